@@ -1,0 +1,49 @@
+#pragma once
+// Errors of the runtime layer. Every runtime call that fails throws
+// runtime::Error carrying the classic error number; callers catch where their
+// own failure handling says and go on with the next step.
+#include <stdexcept>
+#include <string>
+
+namespace runtime {
+
+enum ErrorNumber : int {
+  ErrInvalidCall = 5,        // invalid procedure call or argument
+  ErrOverflow = 6,
+  ErrOutOfMemory = 7,
+  ErrSubscript = 9,          // subscript out of range
+  ErrDivisionByZero = 11,
+  ErrTypeMismatch = 13,
+  ErrBadFileName = 52,       // bad file name or number
+  ErrFileNotFound = 53,
+  ErrBadFileMode = 54,
+  ErrFileAlreadyOpen = 55,
+  ErrDeviceIO = 57,          // device I/O error
+  ErrFileExists = 58,
+  ErrBadRecordLength = 59,
+  ErrDiskFull = 61,
+  ErrInputPastEnd = 62,
+  ErrBadRecordNumber = 63,
+  ErrPermissionDenied = 70,
+  ErrPathFileAccess = 75,
+  ErrPathNotFound = 76,
+  ErrObjectNotSet = 91,
+  ErrInvalidPicture = 481,
+  ErrPrinter = 482,
+  ErrCancel = 32755,
+};
+
+// The standard English text of an error number ("Overflow", "File not found").
+std::string ErrorText(int number);
+
+class Error : public std::runtime_error {
+ public:
+  explicit Error(int number);
+  Error(int number, const std::string& detail);
+  int number;
+};
+
+// True for the file errors 52..76 that most loaders treat as a missing file.
+inline bool IsFileError(int number) { return number >= 52 && number <= 76; }
+
+}  // namespace runtime
