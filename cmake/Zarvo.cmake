@@ -1,28 +1,55 @@
 # Shared build helpers.
 
-# zarvo_tests(<name> LIBS <libs...> [DIR <folder>])
-# Builds every tests/*_test.cpp of the calling folder into one test program
-# and registers its cases with CTest. Fixtures are found through the
-# ZARVO_TEST_DATA definition (the folder's tests/data).
-function(zarvo_tests name)
+# zarvo_tests(<prefix> LIBS <libs...> [DIR <folder>])
+# Builds each tests/<Name>_test.cpp of the calling folder into its own test
+# program <prefix>_<Name> and registers its cases with CTest. Files named
+# tests/*_fixture.cpp are shared helpers linked into every one of them.
+# Tests find their fixtures through ZARVO_TEST_DATA (the folder's
+# tests/data) and the build through ZARVO_BINARY_DIR.
+function(zarvo_tests prefix)
   cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp ${T_DIR}/*_fixture.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE ZARVO_TEST_DATA="${T_DIR}/data"
-                                             ZARVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${T_DIR}/*_fixture.cpp)
+  foreach(lib ${T_LIBS})
+    if(NOT TARGET ${lib})
+      return()
+    endif()
+  endforeach()
+  foreach(t ${tests})
+    get_filename_component(stem ${t} NAME_WE)
+    string(REGEX REPLACE "_test$" "" stem ${stem})
+    set(name ${prefix}_${stem})
+    add_executable(${name} ${t} ${helpers})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE ${T_DIR})
+    target_compile_definitions(${name} PRIVATE ZARVO_TEST_DATA="${T_DIR}/data"
+                                               ZARVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
 endfunction()
 
 # zarvo_sources(<var>) — every .cpp of the calling folder (not its tests).
 function(zarvo_sources var)
   file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(${var} ${s} PARENT_SCOPE)
+endfunction()
+
+# zarvo_static(<target> LIBS <libs...>) — the shared code every deliverable
+# carries: a static library of the folder's sources with hidden visibility.
+function(zarvo_static target)
+  cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
+  zarvo_sources(src)
+  if(NOT src)
+    message(STATUS "${target}: no sources yet")
+    return()
+  endif()
+  add_library(${target} STATIC ${src})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${S_LIBS})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
