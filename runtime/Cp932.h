@@ -8,7 +8,10 @@
 // lone surrogate U+DC00 + b, and ToCp932 turns U+DC00..U+DCFF back into the
 // byte, so a file with broken bytes reads and writes back unchanged.
 // Characters that code page 932 cannot hold become '?' (0x3F), as the
-// system's own converter did.
+// system's own converter did. The conversion goes through the C library's
+// CP932 converter (0x5C is U+005C, 0x7E is U+007E; the duplicate codes of
+// rows 87, ED, EE and FA come back as the preferred code). All functions are
+// thread-safe: each thread keeps its own converters.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,6 +26,10 @@ std::string ToCp932(std::u16string_view text);
 std::size_t Cp932Length(std::u16string_view text);
 
 // UTF-8 <-> UTF-16, for file-system names, diagnostics and the desktop layer.
+// The same escape keeps names that are not UTF-8: FromUtf8 turns each byte
+// that is not part of a well-formed UTF-8 sequence into U+DC00 + byte, and
+// ToUtf8 writes U+DC80..U+DCFF back as the raw byte, so such a file name
+// survives the round trip. Other lone surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
