@@ -63,8 +63,8 @@ int32_t Mod(double a, double b);   // a Mod b (-7 Mod 3 == -1, 7.5 Mod 2 == 0)
 int16_t CheckedInt16(long long v);
 int32_t CheckedInt32(long long v);
 
-// Val: the number at the start of the text. Leading blanks, tabs and line
-// feeds are skipped and blanks inside the number too ("1 2" is 12); a sign,
+// Val: the number at the start of the text. Blanks, tabs and line feeds are
+// skipped wherever they stand ("1 2" is 12; a carriage return stops); a sign,
 // digits, one decimal point, an exponent (E or D), "&H" hex and "&O" octal
 // (as 16-bit signed when the digits fit 16 bits: "&HFFFF" is -1, else 32-bit);
 // reading stops at the first other character; no number gives 0. A "&"
@@ -88,7 +88,7 @@ std::u16string Str(int16_t v);
 template <class T>
   requires IntegerValue<T>
 std::u16string Str(T v) { return Str(static_cast<long long>(v)); }
-std::u16string Str(bool) = delete;  // the sign of True would be lost
+std::u16string Str(bool) = delete;  // a Boolean is no number here: use CStr
 
 // CStr: the same digits without the leading blank, and a fraction keeps its
 // leading zero ("0.5", "-0.25").
