@@ -28,6 +28,7 @@ enum ErrorNumber : int {
   ErrPathFileAccess = 75,
   ErrPathNotFound = 76,
   ErrObjectNotSet = 91,
+  ErrInvalidPattern = 93,    // invalid pattern string (Like)
   ErrInvalidPicture = 481,
   ErrPrinter = 482,
   ErrCancel = 32755,
