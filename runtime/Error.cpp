@@ -24,6 +24,8 @@ std::string ErrorText(int number) {
     case 75: return "Path/File access error";
     case 76: return "Path not found";
     case 91: return "Object variable or With block variable not set";
+    case 93: return "Invalid pattern string";
+    case 94: return "Invalid use of Null";
     case 481: return "Invalid picture";
     case 482: return "Printer error";
     case 32755: return "Cancel was selected";
