@@ -1,0 +1,133 @@
+#pragma once
+// Control: the base of every window object on a form (picture boxes, labels,
+// images, and the form itself), with the members all of them share.
+//
+// Identity: a Name, and an Index inside a control array (-1 when the control
+// is not in one). A control sits in a container (its form, or a picture box
+// or frame on it) and is listed in its form's Controls from construction to
+// destruction. Whoever creates a control owns it (a form class holds its
+// controls as members or unique_ptrs); the form never frees them.
+//
+// Geometry: Left, Top, Width and Height are twips. A control's Left/Top are
+// relative to its container's inner area; a form's are on the screen.
+// Width/Height are the outer size, borders included. Windows are whole
+// pixels: a value set is rounded to the nearest pixel (halves to even) and
+// reads back as that pixel count times Screen::TwipsPerPixelX/Y. Negative
+// sizes are error 380 (invalid property value).
+//
+// Events go to a borrowed ControlEvents (usually the form's code, which
+// handles the events of all its controls); each names its sender, so one
+// handler serves a whole control array. Mouse positions are in the sender's
+// scale units (twips for controls without a scale of their own), buttons
+// 1 left / 2 right / 4 middle, shift 1 Shift / 2 Ctrl / 4 Alt, key codes as
+// the original's virtual keys (see platform/Keys.h). By-reference
+// parameters let the handler change the answer (KeyAscii = 0 swallows a key).
+#include <cstdint>
+#include <memory>
+
+#include "runtime/Strings.h"
+#include "runtime/Variant.h"
+
+namespace platform {
+
+class Control;
+class Form;
+
+class ControlEvents {
+ public:
+  virtual ~ControlEvents() = default;
+  virtual void Click(Control& sender) {}
+  virtual void DblClick(Control& sender) {}
+  virtual void MouseDown(Control& sender, int16_t button, int16_t shift, float x, float y) {}
+  virtual void MouseMove(Control& sender, int16_t button, int16_t shift, float x, float y) {}
+  virtual void MouseUp(Control& sender, int16_t button, int16_t shift, float x, float y) {}
+  virtual void KeyDown(Control& sender, int16_t& keyCode, int16_t shift) {}
+  virtual void KeyUp(Control& sender, int16_t& keyCode, int16_t shift) {}
+  virtual void KeyPress(Control& sender, int16_t& keyAscii) {}
+  virtual void GotFocus(Control& sender) {}
+  virtual void LostFocus(Control& sender) {}
+  // The inner area changed size (forms, picture boxes).
+  virtual void Resize(Control& sender) {}
+  // The window must be redrawn (forms and picture boxes without AutoRedraw).
+  virtual void Paint(Control& sender) {}
+};
+
+class Control : public runtime::Object {
+ public:
+  struct Impl;  // platform/Control_p.h
+
+  ~Control() override;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const runtime::ustring& Name() const;
+  int Index() const;  // -1 outside a control array
+  // The container it sits in; null for a form.
+  Control* Container() const;
+  // The form it belongs to (a form answers itself).
+  Form* Parent() const;
+
+  const runtime::ustring& Tag() const;
+  void setTag(runtime::ustring_view tag);
+
+  float Left() const;
+  float Top() const;
+  float Width() const;
+  float Height() const;
+  virtual void setLeft(float twips);
+  virtual void setTop(float twips);
+  virtual void setWidth(float twips);
+  virtual void setHeight(float twips);
+  // Moves and sizes in one step; a value left out keeps its current one
+  // (pass a negative width or height to keep it).
+  virtual void Move(float left, float top, float width = -1, float height = -1);
+
+  bool Visible() const;
+  virtual void setVisible(bool on);
+  bool Enabled() const;
+  virtual void setEnabled(bool on);
+
+  // The pointer shown over this control (MousePointerConstants).
+  int MousePointer() const;
+  virtual void setMousePointer(int pointer);
+  const runtime::ustring& ToolTipText() const;
+  void setToolTipText(runtime::ustring_view text);
+
+  void SetFocus();
+  // 0 brings the control to the front of its siblings, 1 sends it back.
+  void ZOrder(int position = 0);
+  // Redraws the control now.
+  virtual void Refresh();
+
+  // The handler of this control's events (borrowed; null for none).
+  void setEvents(ControlEvents* events);
+  ControlEvents* Events() const;
+
+  // Geometry in device pixels, as the window has it.
+  int PixelLeft() const;
+  int PixelTop() const;
+  int PixelWidth() const;
+  int PixelHeight() const;
+
+  Impl* impl() const { return d_.get(); }
+
+ protected:
+  // A derived class makes its window and its Impl (see Control_p.h) and
+  // hands them over. container is null only for forms; index is -1 outside
+  // a control array.
+  Control(Control* container, runtime::ustring_view name, int index, std::unique_ptr<Impl> impl);
+
+  // A mouse position in device pixels of this control, in the units its
+  // events report: twips here; controls with a scale of their own override.
+  virtual float EventX(int px) const;
+  virtual float EventY(int py) const;
+  // Called after the window changed its inner size, before Resize is raised.
+  virtual void OnResized() {}
+
+  friend struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace platform
