@@ -1,0 +1,33 @@
+#include "geo/WinDir.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "geo/WinSort.h"
+#include "runtime/Error.h"
+#include "runtime/File.h"
+
+namespace WinDir {
+
+int16_t GetFileList(runtime::ustring_view pattern, runtime::Array<runtime::ustring>& names,
+                    bool sort) {
+  return GetFileListSub(pattern, names, sort);
+}
+
+int16_t GetFileListSub(runtime::ustring_view pattern, runtime::Array<runtime::ustring>& names,
+                       bool sort) {
+  std::vector<runtime::ustring> found;
+  try {
+    found = runtime::DirList(pattern, runtime::vbNormal);
+  } catch (const runtime::Error&) {
+    return 0;  // an empty or bad pattern matches nothing
+  }
+  if (found.empty()) return 0;
+  const long count = std::min<long>(static_cast<long>(found.size()), INT16_MAX);
+  names.ReDim(0, count - 1);
+  std::move(found.begin(), found.begin() + count, names.begin());
+  if (sort) WinSort::SortStr(names);
+  return static_cast<int16_t>(count);
+}
+
+}  // namespace WinDir

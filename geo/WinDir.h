@@ -1,0 +1,24 @@
+#pragma once
+// Listing the names of files that match a pattern.
+#include <cstdint>
+
+#include "runtime/Array.h"
+#include "runtime/Strings.h"
+
+namespace WinDir {
+
+// Fills names with the ordinary files (no folders, no hidden files) that
+// match pattern, a folder and a name with wild cards ("Palette\*.pal";
+// names are matched without regard to letter case). The names come without
+// their folder, at indexes 0 .. count - 1; the array is re-dimensioned to
+// exactly that, and keeps its old contents when nothing matches. With sort
+// set the names are put in code-unit order (WinSort::SortStr). Answers the
+// count; a bad pattern or an unreadable folder counts as nothing found. At
+// most 32767 names are taken, the most a 16-bit count can tell.
+int16_t GetFileList(runtime::ustring_view pattern, runtime::Array<runtime::ustring>& names,
+                    bool sort);
+// The same; GetFileList forwards to it.
+int16_t GetFileListSub(runtime::ustring_view pattern, runtime::Array<runtime::ustring>& names,
+                       bool sort);
+
+}  // namespace WinDir

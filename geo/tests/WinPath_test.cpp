@@ -1,0 +1,28 @@
+#include "geo/WinPath.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/Cp932.h"
+
+namespace {
+
+TEST(WinPath, FileNameAndDirPart) {
+  struct Case {
+    std::u16string path, file, dir;
+  };
+  const Case cases[] = {
+      {u"C:\\maps/a.pal", u"maps/a.pal", u"C:\\maps/"},  // only "\" ends the folder for the name
+      {u"a.pal", u"a.pal", u""},
+      {u"", u"", u""},
+      {u"dir\\", u"", u"dir\\"},
+      {u"x/y/z.txt", u"x/y/z.txt", u"x/y/"},
+      {u"\\\\srv\\p\\地図.pal", u"地図.pal", u"\\\\srv\\p\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(runtime::ToUtf8(c.path));
+    EXPECT_EQ(WinPath::GetFileName(c.path), c.file);
+    EXPECT_EQ(WinPath::GetDirPart(c.path), c.dir);
+  }
+}
+
+}  // namespace
