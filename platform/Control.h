@@ -54,7 +54,7 @@ class ControlEvents {
 
 class Control : public runtime::Object {
  public:
-  struct Impl;  // platform/Control_p.h
+  struct Window;  // platform/Control_p.h
 
   ~Control() override;
   Control(const Control&) = delete;
@@ -103,19 +103,15 @@ class Control : public runtime::Object {
   void setEvents(ControlEvents* events);
   ControlEvents* Events() const;
 
-  // Geometry in device pixels, as the window has it.
-  int PixelLeft() const;
-  int PixelTop() const;
-  int PixelWidth() const;
-  int PixelHeight() const;
-
-  Impl* impl() const { return d_.get(); }
+  // The window behind the control (Qt inside, see Control_p.h). Named apart
+  // from Surface's members, so that a control that is also a surface (a
+  // picture box, a form) sees no two of the same name.
+  Window* window() const { return w_.get(); }
 
  protected:
-  // A derived class makes its window and its Impl (see Control_p.h) and
-  // hands them over. container is null only for forms; index is -1 outside
-  // a control array.
-  Control(Control* container, runtime::ustring_view name, int index, std::unique_ptr<Impl> impl);
+  // A derived class makes its window (see Control_p.h) and hands it over.
+  // container is null only for forms; index is -1 outside a control array.
+  Control(Control* container, runtime::ustring_view name, int index, std::unique_ptr<Window> window);
 
   // A mouse position in device pixels of this control, in the units its
   // events report: twips here; controls with a scale of their own override.
@@ -124,10 +120,10 @@ class Control : public runtime::Object {
   // Called after the window changed its inner size, before Resize is raised.
   virtual void OnResized() {}
 
-  friend struct Impl;
+  friend struct Window;
 
  private:
-  std::unique_ptr<Impl> d_;
+  std::unique_ptr<Window> w_;
 };
 
 }  // namespace platform
