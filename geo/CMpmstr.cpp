@@ -4,6 +4,8 @@
 
 #include "runtime/Number.h"
 
+namespace geo {
+
 using runtime::ustring;
 using runtime::ustring_view;
 
@@ -61,3 +63,5 @@ ustring CMpmstr::Scastr(float bai) const {
   const float scale = bai * 10000.0f;
   return u"1:" + runtime::Format(scale, u"#,###,###,###");
 }
+
+}  // namespace geo

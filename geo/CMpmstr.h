@@ -7,6 +7,8 @@
 
 #include "runtime/Strings.h"
 
+namespace geo {
+
 class CMpmstr {
  public:
   // The menu caption: the Japanese name with its accelerator,
@@ -31,3 +33,5 @@ class CMpmstr {
 
   static constexpr int16_t Count = 11;  // projections 0..10 have names
 };
+
+}  // namespace geo

@@ -7,7 +7,7 @@
 #include "runtime/Error.h"
 #include "runtime/File.h"
 
-namespace WinDir {
+namespace geo::WinDir {
 
 int16_t GetFileList(runtime::ustring_view pattern, runtime::Array<runtime::ustring>& names,
                     bool sort) {
@@ -30,4 +30,4 @@ int16_t GetFileListSub(runtime::ustring_view pattern, runtime::Array<runtime::us
   return static_cast<int16_t>(count);
 }
 
-}  // namespace WinDir
+}  // namespace geo::WinDir

@@ -5,7 +5,7 @@
 #include "runtime/Array.h"
 #include "runtime/Strings.h"
 
-namespace WinDir {
+namespace geo::WinDir {
 
 // Fills names with the ordinary files (no folders, no hidden files) that
 // match pattern, a folder and a name with wild cards ("Palette\*.pal";
@@ -21,4 +21,4 @@ int16_t GetFileList(runtime::ustring_view pattern, runtime::Array<runtime::ustri
 int16_t GetFileListSub(runtime::ustring_view pattern, runtime::Array<runtime::ustring>& names,
                        bool sort);
 
-}  // namespace WinDir
+}  // namespace geo::WinDir

@@ -6,7 +6,7 @@
 #include "runtime/Error.h"
 #include "runtime/File.h"
 
-namespace WinHtml {
+namespace geo::WinHtml {
 
 using runtime::InStr;
 using runtime::Len;
@@ -211,4 +211,4 @@ ustring YomiToRomaji(ustring_view reading) {
   return runtime::UCase(result.substr(0, 1)) + result.substr(1);
 }
 
-}  // namespace WinHtml
+}  // namespace geo::WinHtml

@@ -10,7 +10,7 @@
 
 #include "runtime/Strings.h"
 
-namespace WinHtml {
+namespace geo::WinHtml {
 
 // Answers of ReadAllText.
 constexpr int16_t ReadOk = -1;
@@ -72,4 +72,4 @@ runtime::ustring YomiToRomaji(runtime::ustring_view reading);
 // reading gives the empty syllable.
 void RomajiSyllable(runtime::ustring& reading, runtime::ustring& syllable);
 
-}  // namespace WinHtml
+}  // namespace geo::WinHtml

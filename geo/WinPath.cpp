@@ -1,6 +1,6 @@
 #include "geo/WinPath.h"
 
-namespace WinPath {
+namespace geo::WinPath {
 
 using runtime::ustring;
 using runtime::ustring_view;
@@ -15,4 +15,4 @@ ustring GetDirPart(ustring_view path) {
   return p == ustring_view::npos ? ustring() : ustring(path.substr(0, p + 1));
 }
 
-}  // namespace WinPath
+}  // namespace geo::WinPath

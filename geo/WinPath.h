@@ -3,7 +3,7 @@
 // file system). Both procedures keep the text's own separators and case.
 #include "runtime/Strings.h"
 
-namespace WinPath {
+namespace geo::WinPath {
 
 // The text after the last backslash, or the whole text when it holds none.
 // Only "\" separates here: "C:\maps/a.pal" gives "maps/a.pal".
@@ -13,4 +13,4 @@ runtime::ustring GetFileName(runtime::ustring_view path);
 // there is neither: "C:\maps/a.pal" gives "C:\maps/".
 runtime::ustring GetDirPart(runtime::ustring_view path);
 
-}  // namespace WinPath
+}  // namespace geo::WinPath

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <utility>
 
-namespace WinSort {
+namespace geo::WinSort {
 
 void SortStr(runtime::Array<runtime::ustring>& list) {
   runtime::ustring* a = list.begin();
@@ -27,4 +27,4 @@ void SortStr(runtime::Array<runtime::ustring>& list) {
   }
 }
 
-}  // namespace WinSort
+}  // namespace geo::WinSort

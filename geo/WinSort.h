@@ -3,7 +3,7 @@
 #include "runtime/Array.h"
 #include "runtime/Strings.h"
 
-namespace WinSort {
+namespace geo::WinSort {
 
 // Sorts the texts ascending by their UTF-16 code units, one by one: no
 // locale rules, so "B" comes before "a" and "10" before "9". The sort is a
@@ -13,4 +13,4 @@ namespace WinSort {
 // empty and one-element lists are left as they are.
 void SortStr(runtime::Array<runtime::ustring>& list);
 
-}  // namespace WinSort
+}  // namespace geo::WinSort

@@ -4,7 +4,7 @@
 
 #include "runtime/Clock.h"
 
-namespace WinTime {
+namespace geo::WinTime {
 
 namespace {
 uint32_t g_mark = 0;
@@ -20,4 +20,4 @@ bool TimePassed(float seconds) {
   return false;
 }
 
-}  // namespace WinTime
+}  // namespace geo::WinTime

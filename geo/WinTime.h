@@ -2,7 +2,7 @@
 // A pacing clock on the system's millisecond counter, shared by every caller
 // of the library: long work asks it whether enough time has passed to
 // refresh the picture again.
-namespace WinTime {
+namespace geo::WinTime {
 
 // True, and the pacing mark moved to now, when more than seconds x 1000
 // milliseconds have passed since the mark; false otherwise, with the mark
@@ -13,4 +13,4 @@ namespace WinTime {
 // of seconds always answers true; NaN never does.
 bool TimePassed(float seconds);
 
-}  // namespace WinTime
+}  // namespace geo::WinTime

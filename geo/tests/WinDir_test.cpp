@@ -8,6 +8,8 @@
 
 #include "runtime/Cp932.h"
 
+using namespace geo;
+
 namespace {
 
 namespace fs = std::filesystem;

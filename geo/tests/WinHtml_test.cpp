@@ -4,6 +4,8 @@
 
 #include "runtime/Cp932.h"
 
+using namespace geo;
+
 namespace {
 
 using runtime::ToUtf8;

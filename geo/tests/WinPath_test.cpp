@@ -4,6 +4,8 @@
 
 #include "runtime/Cp932.h"
 
+using namespace geo;
+
 namespace {
 
 TEST(WinPath, FileNameAndDirPart) {

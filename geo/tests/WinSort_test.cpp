@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace geo;
+
 namespace {
 
 using List = runtime::Array<std::u16string>;

@@ -4,6 +4,8 @@
 
 #include "runtime/Clock.h"
 
+using namespace geo;
+
 namespace {
 
 // The pacing mark is shared by the whole library, so each test begins by
