@@ -29,6 +29,7 @@ enum ErrorNumber : int {
   ErrPathNotFound = 76,
   ErrObjectNotSet = 91,
   ErrInvalidPattern = 93,    // invalid pattern string (Like)
+  ErrInvalidUseOfNull = 94,
   ErrInvalidPicture = 481,
   ErrPrinter = 482,
   ErrCancel = 32755,
