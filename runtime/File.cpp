@@ -166,8 +166,9 @@ std::string ReadAllFrom(int fd, const fs::path& p) {
 }
 
 std::uint32_t RandomNumber() {
-  static thread_local std::mt19937 gen(static_cast<std::uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ (::getpid() << 16)));
+  static thread_local std::mt19937 gen(
+      static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint32_t>(::getpid()) << 16));
   return gen();
 }
 

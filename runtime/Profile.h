@@ -16,6 +16,9 @@
 // settings folder; a name with a folder is taken as it is (ResolvePath). In
 // both cases the name is matched without regard to letter case.
 //
+// Nothing is cached: every call reads the file as it is on disk, so a change
+// made by another process is seen by the next call.
+//
 // Reading never fails: a missing or unreadable file, section or key answers
 // the default. Writing throws runtime::Error with the file error numbers of
 // File.h (callers that keep failures silent catch them).

@@ -364,6 +364,29 @@ TEST_F(FileTest, KillNameMkDirRmDir) {
   EXPECT_EQ(ErrorOf([] { ChDir(u"none"); }), ErrPathNotFound);
 }
 
+TEST_F(FileTest, NameMovesAFileToAnotherFileSystem) {
+  struct stat here, shm;
+  if (::stat(".", &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  }
+  char tmpl[] = "/dev/shm/rtfile-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path other = tmpl;
+  Make("moving.txt", "content");
+  ::chmod("moving.txt", 0604);
+  Name(u"MOVING.txt", FromUtf8((other / "moved.txt").string()));
+  EXPECT_FALSE(fs::exists("moving.txt"));
+  EXPECT_EQ(Bytes(other / "moved.txt"), "content");
+  struct stat st;
+  ASSERT_EQ(::stat((other / "moved.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0604u);
+  Make("second.txt", "2");
+  EXPECT_EQ(ErrorOf([&] { Name(u"second.txt", FromUtf8((other / "MOVED.TXT").string())); }),
+            ErrFileExists);
+  EXPECT_EQ(Bytes("second.txt"), "2");
+  fs::remove_all(other);
+}
+
 TEST_F(FileTest, DirListsMatchingNamesSorted) {
   for (const char* n : {"a.PAL", "B.pal", "Z.Pal", "c.txt", "noext", ".hidden.pal", "ab.pal"}) {
     Make(fs::path("pal") / n);
