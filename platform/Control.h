@@ -1,27 +1,31 @@
 #pragma once
 // Control: the base of every window object on a form (picture boxes, labels,
-// images, and the form itself), with the members all of them share.
+// images, timers, and the form itself), with the members all of them share.
 //
 // Identity: a Name, and an Index inside a control array (-1 when the control
 // is not in one). A control sits in a container (its form, or a picture box
 // or frame on it) and is listed in its form's Controls from construction to
 // destruction. Whoever creates a control owns it (a form class holds its
-// controls as members or unique_ptrs); the form never frees them.
+// controls as members or unique_ptrs); the form never frees them. A control
+// that outlives its form or container is left without one and shows
+// nothing; its members still answer.
 //
 // Geometry: Left, Top, Width and Height are twips. A control's Left/Top are
 // relative to its container's inner area; a form's are on the screen.
 // Width/Height are the outer size, borders included. Windows are whole
 // pixels: a value set is rounded to the nearest pixel (halves to even) and
-// reads back as that pixel count times Screen::TwipsPerPixelX/Y. Negative
-// sizes are error 380 (invalid property value).
+// reads back as that pixel count times Screen::TwipsPerPixelX/Y. A negative
+// width or height is error 380 (invalid property value).
 //
 // Events go to a borrowed ControlEvents (usually the form's code, which
 // handles the events of all its controls); each names its sender, so one
 // handler serves a whole control array. Mouse positions are in the sender's
-// scale units (twips for controls without a scale of their own), buttons
-// 1 left / 2 right / 4 middle, shift 1 Shift / 2 Ctrl / 4 Alt, key codes as
-// the original's virtual keys (see platform/Keys.h). By-reference
-// parameters let the handler change the answer (KeyAscii = 0 swallows a key).
+// scale units (twips for controls without a scale of their own), Button and
+// Shift as in platform/Keys.h, KeyCode the original's virtual keys, KeyAscii
+// the character's code page 932 code. By-reference parameters let the
+// handler change the answer: KeyAscii = 0 swallows the key. The order is the
+// original's: MouseDown, MouseUp, Click; for a double click MouseDown,
+// MouseUp, Click, DblClick, MouseUp; KeyDown, KeyPress, KeyUp.
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +36,7 @@ namespace platform {
 
 class Control;
 class Form;
+class Picture;
 
 class ControlEvents {
  public:
@@ -46,10 +51,12 @@ class ControlEvents {
   virtual void KeyPress(Control& sender, int16_t& keyAscii) {}
   virtual void GotFocus(Control& sender) {}
   virtual void LostFocus(Control& sender) {}
-  // The inner area changed size (forms, picture boxes).
+  // The inner area changed size (forms and picture boxes only).
   virtual void Resize(Control& sender) {}
   // The window must be redrawn (forms and picture boxes without AutoRedraw).
   virtual void Paint(Control& sender) {}
+  // A timer's interval has passed (timers only).
+  virtual void Timer(Control& sender) {}
 };
 
 class Control : public runtime::Object {
@@ -62,8 +69,13 @@ class Control : public runtime::Object {
 
   const runtime::ustring& Name() const;
   int Index() const;  // -1 outside a control array
-  // The container it sits in; null for a form.
+  // The container it sits in; null for a form (and for a control whose
+  // container is gone).
   Control* Container() const;
+  // Moves the control into another container of the same form (a picture
+  // box or frame, or the form). Error 5 for a container on another form or
+  // inside this control.
+  void setContainer(Control& container);
   // The form it belongs to (a form answers itself).
   Form* Parent() const;
 
@@ -74,22 +86,24 @@ class Control : public runtime::Object {
   float Top() const;
   float Width() const;
   float Height() const;
-  virtual void setLeft(float twips);
-  virtual void setTop(float twips);
-  virtual void setWidth(float twips);
-  virtual void setHeight(float twips);
-  // Moves and sizes in one step; a value left out keeps its current one
-  // (pass a negative width or height to keep it).
-  virtual void Move(float left, float top, float width = -1, float height = -1);
+  void setLeft(float twips);
+  void setTop(float twips);
+  void setWidth(float twips);
+  void setHeight(float twips);
+  // Moves and sizes in one step; a negative width or height keeps the
+  // current one.
+  void Move(float left, float top, float width = -1, float height = -1);
 
   bool Visible() const;
   virtual void setVisible(bool on);
   bool Enabled() const;
-  virtual void setEnabled(bool on);
+  void setEnabled(bool on);
 
-  // The pointer shown over this control (MousePointerConstants).
+  // The pointer shown over this control (MousePointerConstants); vbCustom
+  // shows MouseIcon, with its hot spot at the icon's centre.
   int MousePointer() const;
-  virtual void setMousePointer(int pointer);
+  void setMousePointer(int pointer);
+  void setMouseIcon(const Picture& icon);
   const runtime::ustring& ToolTipText() const;
   void setToolTipText(runtime::ustring_view text);
 
@@ -103,6 +117,13 @@ class Control : public runtime::Object {
   void setEvents(ControlEvents* events);
   ControlEvents* Events() const;
 
+  // A new element of this control's array at index: a copy of this control
+  // in the same container with every property but Visible (the new element
+  // is hidden) and its place in the tab order. The caller owns it. Error 343
+  // when this control is not in an array, 360 when the index is taken, 380
+  // for a negative index; controls that cannot be copied answer error 5.
+  std::unique_ptr<Control> LoadElement(int index) const;
+
   // The window behind the control (Qt inside, see Control_p.h). Named apart
   // from Surface's members, so that a control that is also a surface (a
   // picture box, a form) sees no two of the same name.
@@ -113,12 +134,18 @@ class Control : public runtime::Object {
   // container is null only for forms; index is -1 outside a control array.
   Control(Control* container, runtime::ustring_view name, int index, std::unique_ptr<Window> window);
 
+  // A new control of the same class in container at index, with the
+  // derived class's own properties copied (LoadElement copies the rest).
+  // The default answers null: the class cannot be copied.
+  virtual std::unique_ptr<Control> NewElement(Control& container, int index) const { return nullptr; }
+
   // A mouse position in device pixels of this control, in the units its
   // events report: twips here; controls with a scale of their own override.
   virtual float EventX(int px) const;
   virtual float EventY(int py) const;
-  // Called after the window changed its inner size, before Resize is raised.
-  virtual void OnResized() {}
+  // Called after the window's inner area changed size, before Resize is
+  // raised; the inner size in pixels.
+  virtual void OnResized(int widthPx, int heightPx) {}
 
   friend struct Window;
 

@@ -1,0 +1,22 @@
+#pragma once
+// Inside of the application object, for the rest of the layer. Qt types are
+// allowed here.
+#include <QString>
+
+#include "runtime/Strings.h"
+
+namespace platform {
+
+// Texts between the layer's UTF-16 strings and Qt's.
+inline QString ToQString(runtime::ustring_view s) {
+  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline runtime::ustring FromQString(const QString& s) {
+  return runtime::ustring(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+
+// A form was hidden or unloaded: ends Run when it was the last one shown
+// and Run was asked to end then.
+void FormClosed();
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// Inside of Control, for the classes built on it. Qt types are allowed here.
+//
+// A derived control makes its widget as a child of ContainerWidget(container)
+// (a form makes a top-level one), wraps it in a Window (or a class derived
+// from it) and hands that to Control's constructor, which installs the
+// event translation (mouse, keys, focus, resize) and lists the control on
+// its form. Painting stays with the widget: a widget that draws a Surface
+// calls RaisePaint() where the original raised Paint.
+#include <QCursor>
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/Control.h"
+
+namespace platform {
+
+struct Control::Window {
+  // Takes the widget over: it is deleted with the window, unless Qt deleted
+  // it first together with its parent.
+  explicit Window(QWidget* widget);
+  virtual ~Window();
+
+  QPointer<QWidget> widget;
+  Control* self = nullptr;
+  Control* container = nullptr;
+  Form* form = nullptr;
+  runtime::ustring name;
+  int index = -1;
+  runtime::ustring tag;
+  runtime::ustring toolTip;
+  ControlEvents* events = nullptr;
+  int mousePointer = 0;
+  QCursor mouseIcon;
+  bool hasMouseIcon = false;
+  // Visible as the program set it (a control on a hidden form is Visible).
+  bool visible = true;
+  bool enabled = true;
+  // Outer rectangle in pixels: relative to the container's inner area, or
+  // on the screen for a form.
+  QRect outer{0, 0, 100, 100};
+  // Between the outer and the inner edge (a 3-D border, a form's frame and
+  // caption).
+  QMargins border;
+  // Which of the size and paint events this kind of control raises.
+  bool raisesResize = false;
+  bool raisesPaint = false;
+
+  // Puts the widget where outer says.
+  virtual void Place();
+  // Takes the outer rectangle from the widget after the window system moved
+  // or sized it (top-level windows only).
+  virtual void SyncFromWidget() {}
+  // Where children's (0, 0) is inside the widget.
+  virtual QPoint ChildOrigin() const { return {border.left(), border.top()}; }
+  QSize InnerSize() const { return outer.size().shrunkBy(border); }
+  // Calls OnResized and raises Resize when the inner size differs from the
+  // one last told.
+  void NoteInnerSize();
+  void RaisePaint();
+  // A position in pixels of the inner area in the units of the control's
+  // mouse events.
+  float MouseX(int px) const;
+  float MouseY(int py) const;
+  void ApplyCursor();
+
+  // Mouse state for the original's event order.
+  int16_t buttonsDown = 0;
+  bool afterDoubleClick = false;
+  QSize lastInner{-1, -1};
+  std::unique_ptr<QObject> filter;
+};
+
+// The widget a control in container is made a child of (null for none).
+QWidget* ContainerWidget(Control* container);
+
+// Input codes of the original from Qt's.
+int16_t VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+int16_t ShiftBits(Qt::KeyboardModifiers modifiers);
+int16_t ButtonBits(Qt::MouseButtons buttons);
+Qt::CursorShape PointerShape(int pointer);
+
+// Twips <-> device pixels on the screen; pixels round halves to even, and
+// sizes beyond what a window can hold are error 6 (overflow).
+int PixelsX(double twips);
+int PixelsY(double twips);
+
+}  // namespace platform
