@@ -1,0 +1,217 @@
+// The printer object: pages drawn on a Surface at printer resolution and
+// delivered as images, so that every pixel rule and raster operation of the
+// screen holds on paper too.
+#include "platform/Printer.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Application.h"
+#include "platform/Surface_p.h"
+#include "runtime/Cp932.h"
+#include "runtime/Error.h"
+#include "runtime/File.h"
+#include "runtime/Profile.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kErrNotWithinPage = 396;
+constexpr double kPaperWidthMm = 210.0, kPaperHeightMm = 297.0;  // A4
+
+// The file a job goes to when nothing else names one.
+runtime::ustring FallbackFile(const runtime::ustring& set) {
+  if (!set.empty()) return set;
+  if (const char* env = std::getenv("ZARVO_PRINTER_FILE"); env && *env) return runtime::FromUtf8(env);
+  return u"";
+}
+
+bool HaveSystemPrinter() {
+  EnsureApplication();
+  return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+}  // namespace
+
+struct Printer::Job {
+  std::unique_ptr<QPdfWriter> pdf;
+  std::unique_ptr<QPrinter> printer;
+  QPainter painter;
+  std::filesystem::path file;
+};
+
+Printer::Printer() : Surface(1, 1) { LayOut(); }
+
+Printer::~Printer() {
+  // A job still open when the program ends is delivered, not lost.
+  try {
+    EndDoc();
+  } catch (const runtime::Error&) {
+  }
+}
+
+Printer& Printer::Default() {
+  static Printer* printer = new Printer();
+  return *printer;
+}
+
+void Printer::LayOut() {
+  double wmm = kPaperWidthMm, hmm = kPaperHeightMm;
+  if (orientation_ == vbPRORLandscape) std::swap(wmm, hmm);
+  const int w = static_cast<int>(std::lround(wmm / 25.4 * dpi_));
+  const int h = static_cast<int>(std::lround(hmm / 25.4 * dpi_));
+  setTwipsPerPixel(1440.0 / dpi_, 1440.0 / dpi_);
+  ResizePixels(w, h);
+  ResetPage();
+}
+
+void Printer::setOutputFile(runtime::ustring_view path) { outputFile_ = runtime::ustring(path); }
+runtime::ustring Printer::OutputFile() const { return outputFile_; }
+
+runtime::ustring Printer::DeviceName() const {
+  const runtime::ustring file = FallbackFile(outputFile_);
+  if (!file.empty()) return u"PDF:" + file;
+  if (HaveSystemPrinter()) return QPrinterInfo::defaultPrinter().printerName().toStdU16String();
+  return u"PDF:" + runtime::FromUtf8((runtime::SettingsFolder() / "print.pdf").string());
+}
+
+int Printer::Orientation() const { return orientation_; }
+void Printer::setOrientation(int orientation) {
+  if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) throw runtime::Error(380);
+  if (job_) throw runtime::Error(kErrNotWithinPage);
+  if (orientation == orientation_) return;
+  orientation_ = orientation;
+  LayOut();
+}
+
+int Printer::Resolution() const { return dpi_; }
+void Printer::setResolution(int dpi) {
+  if (dpi < 72 || dpi > 1200) throw runtime::Error(380);
+  if (job_) throw runtime::Error(kErrNotWithinPage);
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  LayOut();
+}
+
+double Printer::Width() const { return PixelWidth() * TwipsPerPixelX(); }
+double Printer::Height() const { return PixelHeight() * TwipsPerPixelY(); }
+int Printer::Page() const { return page_; }
+
+void Printer::Cls() {
+  Impl& s = impl();
+  s.image.fill(0xFFFFFFFFu);
+  s.currentX = 0;
+  s.currentY = 0;
+}
+
+void Printer::ResetPage() {
+  Impl& s = impl();
+  s.image.fill(0xFFFFFFFFu);
+  s.currentX = s.scaleLeft;
+  s.currentY = s.scaleTop;
+}
+
+void Printer::BeforeDraw() {
+  if (!job_) StartJob();
+}
+
+void Printer::StartJob() {
+  EnsureApplication();
+  auto job = std::make_unique<Job>();
+  runtime::ustring file = FallbackFile(outputFile_);
+  bool inSettings = false;
+  if (file.empty() && !HaveSystemPrinter()) {
+    file = runtime::FromUtf8((runtime::SettingsFolder() / "print.pdf").string());
+    inSettings = true;
+  }
+  const QPageSize paper(QPageSize::A4);
+  const QPageLayout::Orientation orient =
+      orientation_ == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  bool ok = false;
+  if (!file.empty()) {
+    try {
+      job->file = runtime::ResolvePath(file);
+    } catch (const runtime::Error&) {
+      throw runtime::Error(runtime::ErrPrinter, "no such folder for the print file");
+    }
+    if (inSettings) {
+      std::error_code ec;
+      std::filesystem::create_directories(job->file.parent_path(), ec);
+    }
+    job->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(job->file.string()));
+    job->pdf->setResolution(dpi_);
+    job->pdf->setPageLayout(QPageLayout(paper, orient, QMarginsF(0, 0, 0, 0)));
+    job->pdf->setCreator(QStringLiteral("Zarvo"));
+    ok = job->painter.begin(job->pdf.get());
+  } else {
+    job->printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    job->printer->setResolution(dpi_);
+    job->printer->setFullPage(true);
+    job->printer->setPageLayout(QPageLayout(paper, orient, QMarginsF(0, 0, 0, 0)));
+    ok = job->printer->isValid() && job->painter.begin(job->printer.get());
+  }
+  if (!ok) throw runtime::Error(runtime::ErrPrinter, "the print job could not be started");
+  // Pages are images: keep their pixels exact.
+  job->painter.setRenderHint(QPainter::LosslessImageRendering, true);
+  job->painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  job_ = std::move(job);
+}
+
+void Printer::EmitPage() {
+  const QImage& img = impl().image;
+  job_->painter.drawImage(QRect(0, 0, img.width(), img.height()), img);
+}
+
+void Printer::DropJob() {
+  if (!job_) return;
+  if (job_->painter.isActive()) job_->painter.end();
+  if (job_->pdf) {
+    job_->pdf.reset();
+    std::error_code ec;
+    std::filesystem::remove(job_->file, ec);
+  }
+  job_.reset();
+  ResetPage();
+  page_ = 1;
+}
+
+void Printer::NewPage() {
+  if (!job_) StartJob();
+  EmitPage();
+  const bool ok = job_->pdf ? job_->pdf->newPage() : job_->printer->newPage();
+  if (!ok) {
+    DropJob();
+    throw runtime::Error(runtime::ErrPrinter, "no new page");
+  }
+  ++page_;
+  ResetPage();
+}
+
+void Printer::EndDoc() {
+  if (!job_) return;
+  EmitPage();
+  bool ok = job_->painter.end();
+  if (job_->pdf) {
+    job_->pdf.reset();  // closes the file
+    std::error_code ec;
+    ok = ok && std::filesystem::file_size(job_->file, ec) > 0 && !ec;
+  }
+  job_.reset();
+  ResetPage();
+  page_ = 1;
+  if (!ok) throw runtime::Error(runtime::ErrPrinter, "the print job could not be delivered");
+}
+
+void Printer::KillDoc() { DropJob(); }
+
+}  // namespace platform
