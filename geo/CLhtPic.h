@@ -1,0 +1,267 @@
+#pragma once
+// CLhtPic: the projection engine of one picture.
+//
+// It holds one view (projection, centre, scale, heading, depression, bank,
+// eye distance, flight-view values), prepares the constants that view needs
+// once, turns LHT positions (1/10000 degree, see below) into picture points
+// and turns picture points back into LHT positions. Every map drawing and
+// every reported mouse position goes through it.
+//
+// Units
+//  - Positions: LHT, signed 32-bit, x longitude (east positive, 3,600,000 a
+//    full turn), y latitude (north positive, -900,000..900,000).
+//  - Picture points: pixels, or twips on the printer target; x grows to the
+//    right, y downwards. The picture centre is (psmx, psmy), half the
+//    picture's width and height.
+//  - bai: LHT units per millimetre of screen (56.7 twips); houi and fukaku in
+//    degrees; rbank in radians.
+//  - Angles use the system's truncated constants (1.74533e-06 radians per
+//    LHT unit, 0.0174533 per degree, 1.11111e-06 LHT unit per 90 degrees);
+//    pictures match other instances and saved pictures only with them.
+//  - Every float becomes an integer with halves to even (runtime::CLng).
+//
+// Projections (`zuho`): 0 orthographic, 1 azimuthal equidistant, 2 Lambert
+// azimuthal equal-area (these three are "globe" projections, turned by a 3-D
+// rotation), 3 conic, 4 Bonne, 5 Mercator, 6 Miller, 7 equidistant
+// cylindrical, 8 Sanson-Flamsteed, 9 Mollweide, 10 Eckert's 6th, 12 the
+// Sanson-Flamsteed map with the south-western islands moved into an inset.
+// Any other number projects every point onto the picture centre, and its
+// inverse is (0, 0).
+//
+// Life of a view
+//  - Make_LpxProperty sets the whole view and prepares it; the property
+//    setters only store a field, and MaphyojiXYSRote then prepares the view
+//    from the fields. A setter alone never changes what was prepared (scale
+//    factors, rotation, tilt, eye point), but the projection formulas read
+//    the centre, the scale, `mode`, `psyp`, `Kyori` and the flight values
+//    live, as they stand.
+//  - A fresh instance has every field zero: every point projects onto the
+//    picture centre with the factor 1 until a view is prepared.
+//
+// Forward projection
+//  - LHTtopicXY_LpsubM gives the offset from the picture centre, unclamped;
+//    LHTtoPICXY1 and LHTtoPPXY1 reset `mode` to 0, clamp the offset (4095
+//    pixels around the centre on the picture, half the printer area on the
+//    printer) and add the centre.
+//  - The result ("factor") is 1 for flat views; for a flat globe view in
+//    mode 0 it is 1 on the visible and 0 on the hidden side; -1 for a hidden
+//    globe point in mode -3; in the bird's-eye view (fukaku >= 10) the
+//    perspective factor (1 at the map centre, 0 for hidden globe points,
+//    0.01 for points level with or behind the eye).
+//  - Drawing modes: 0 plain; -1 and -2 (line and area drawing) move a hidden
+//    globe point onto the rim of the globe in its own direction and add its
+//    quadrant bit (1, 2, 4, 8) to `siho`; -3 (place names) sends a hidden
+//    globe point far outside the picture and, in the flight view, a point
+//    above the horizon reference to y = -1000.
+//  - A step that fails arithmetically is skipped and the computation goes
+//    on with what it had: a coordinate too large for 32 bits keeps its input
+//    value, and the clamp then pins it to the picture edge. Nothing is
+//    thrown, nothing loops: a position more than two turns out is brought
+//    in once at the entry (the longitude by whole turns, the latitude to
+//    its pole); NaN or infinite view values give finite, clamped points.
+//
+// Inverse (PicXYtoLht)
+//  - A first estimate per projection, then a bounded search (at most 10
+//    passes of 9 forward projections) that stops within 10 pixels of the
+//    target. The search runs in the bird's-eye view and for every flat
+//    projection except 0, 1, 7 and 8, whose estimates are exact (the
+//    azimuthal one to about 0.1%).
+//  - Longitudes of a full turn or more are reduced by whole turns (3600000
+//    gives 0, -3600000 gives 0), but not into -1800000..1800000; latitudes
+//    are clamped to the poles.
+//
+// Errors that reach the caller as runtime::Error (the view or the search
+// cannot work at all): a twips-per-pixel value of 0 (11, division by zero),
+// a scale so small that the pixel factors overflow 32 bits (6), and in the
+// inverse search a step that leaves the 32-bit range (6) or a scale of 0
+// (11). Printer limits out of the 32-bit range are error 6 when set.
+//
+// Single-threaded: `mode` and `siho` are working state between calls, so
+// one instance serves one drawing loop at a time.
+#include <cstdint>
+
+namespace geo {
+
+class CLhtPic {
+ public:
+  // --- View set-up --------------------------------------------------------
+
+  // Sets the whole view and prepares it. picprn 1 (printer) divides bai by
+  // tppx so that the printer output, in twips, has the screen's physical
+  // scale (error 11 when tppx is 0); Mpmbai keeps bai undivided.
+  void Make_LpxProperty(int16_t picprn, int16_t zuho, int32_t psmx, int32_t psmy,
+                        int32_t sbnowx, int32_t sbnowy, float bai, float houi, float fukaku,
+                        int32_t tppx, int32_t tppy, int16_t Zarja, float Kyori, float rbank,
+                        int32_t psyp);
+
+  // Prepares the view from the fields for the given twips per pixel: scale
+  // factors, heading, bank, depression, rotation and tilt, eye point. A
+  // depression below 10 degrees is the flat view and forces Kyori to 0.
+  void MaphyojiXYSRote(int32_t tppx, int32_t tppy);
+
+  // Flight view: the picture point of the horizon reference.
+  void MaphyojixyRote2(int32_t o_chipx, int32_t o_chipy);
+
+  // The limits of the printer clamp come from the printer's drawing area:
+  // int32(ScaleWidth) / 2 and int32(ScaleHeight) / 2 (integer division).
+  // Until set they are 0, so target 1 pins every point to the centre.
+  void setPrinterScale(float scaleWidth, float scaleHeight);
+
+  // --- Properties (fields as stored) --------------------------------------
+  int32_t psmx() const { return psmx_; }
+  void setPsmx(int32_t v) { psmx_ = v; }
+  int32_t psmy() const { return psmy_; }
+  void setPsmy(int32_t v) { psmy_ = v; }
+  int32_t sbnowx() const { return sbnowx_; }
+  void setSbnowx(int32_t v);
+  int32_t sbnowy() const { return sbnowy_; }
+  void setSbnowy(int32_t v);
+  int16_t zuho() const { return zuho_; }
+  void setZuho(int16_t v) { zuho_ = v; }
+  // Stored sign-extended in a 32-bit field; the get returns its low 16 bits.
+  int16_t psyp() const { return static_cast<int16_t>(psyp_); }
+  void setPsyp(int16_t v) { psyp_ = v; }
+  float houi() const { return houi_; }
+  void setHoui(float v) { houi_ = v; }
+  void setKyori(float v) { Kyori_ = v; }  // no get
+  float bai() const { return bai_; }
+  void setBai(float v);
+  int16_t Zarja() const { return Zarja_; }
+  void setZarja(int16_t v) { Zarja_ = v; }
+  int32_t Chipy() const { return Chipy_; }
+  int32_t Chipx() const { return Chipx_; }
+  float fukaku() const { return fukaku_; }
+  void setFukaku(float v) { fukaku_ = v; }
+  float rbank() const { return rbank_; }
+  void setRbank(float v) { rbank_ = v; }
+  float Mpmbai() const { return Mpmbai_; }
+  void setMpmbai(float v) { Mpmbai_ = v; }
+  float mpmpicbai() const { return mpmpicbai_; }
+  int16_t mode() const { return mode_; }
+  void setMode(int16_t v) { mode_ = v; }
+  double picbai() const { return picbai_; }
+  float picbaiptwx() const;  // pixels (printer: twips) per LHT unit
+  float picbaiptwy() const;
+  float Fukrad() const;  // sin((90 - fukaku) degrees)
+  float Psype() const;   // cos((90 - fukaku) degrees)
+  int32_t siho() const { return siho_; }
+  void setSiho(int32_t v) { siho_ = v; }
+
+  // True when the view may show the same longitudes twice, so that map data
+  // must be drawn once more a whole turn away: a projection above 2 with a
+  // view-state scale above 5000 or a centre more than 90 degrees from the
+  // prime meridian.
+  bool Get_w123mode() const;
+
+  // --- Forward ------------------------------------------------------------
+
+  // LHT in, picture point out (clamped to 4095 pixels around the centre);
+  // sets mode to 0 first. Returns the factor.
+  float LHTtoPICXY1(int32_t& retx, int32_t& rety);
+  // The same with the clamp of the given target (0 picture, 1 printer; any
+  // other value pins every point to the centre).
+  float LHTtoPPXY1(int32_t& retx, int32_t& rety, int16_t target);
+  // The pipeline alone, with the current mode: LHT in, unclamped offset
+  // from the picture centre out. linego 0 lets mode -3 in the bird's-eye
+  // view send points behind the globe outside the picture.
+  float LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego);
+
+  // --- Inverse ------------------------------------------------------------
+
+  // Picture point in, LHT out. Returns 0. Leaves mode at 0 when it searched.
+  int16_t PicXYtoLht(int32_t& x, int32_t& y);
+
+ private:
+  struct Angles3 {  // sines and cosines of the three angles of Rote3D
+    double s0, c0, s1, c1, s2, c2;
+  };
+  static Angles3 anglesOf(double a0, double a1, double a2);
+
+  double Zuho_Picbai(int16_t z, float s, int32_t y0) const;
+  static void Rote3D(const Angles3& a, double& X, double& Y, double& Z);
+  void PicClamp(int32_t& x, int32_t& y, int16_t target) const;
+
+  double LHTtoXY_Globe(double v[3], double l, double p);
+  void LHTtoXY_EqCyl(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_Sanson(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_SansonInset(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_Eckert(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_Mollweide(double v[3], int32_t x, int32_t y) const;
+  bool Mollweide_Theta(double a, double& theta) const;
+  void LHTtoXY_Mercator(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_Miller(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_Conic(double v[3], int32_t x, int32_t y) const;
+  void LHTtoXY_Bonne(double v[3], int32_t x, int32_t y) const;
+
+  double XY_Perspective(double v[3], int16_t linego);
+  void Horizon_Clip(double v[3]);
+
+  void PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y);
+  void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
+  static double XY_Houi(double p, double q);
+
+  // The per-point formulas' own constants that follow the centre latitude
+  // and the scale; recomputed lazily after either changes.
+  void refreshCentre();
+
+  // Prepared view, in the order the view defines it.
+  double Ex_ = 0, Ey_ = 0, Ez_ = 0;
+  double M_[9] = {};  // centre and heading, row by row
+  double T_[9] = {};  // depression, row by row
+  int16_t globePerspective_ = 0;
+  double hiddenThreshold_ = 0;
+  double h_ = 0;
+  double sh_ = 0, ch_ = 0;  // sin(-h), cos(-h)
+  double sb_ = 0, cb_ = 0;  // sin(-rbank), cos(-rbank)
+  int32_t Sx_ = 0, Sy_ = 0;
+  double Dx_ = 0, Dy_ = 0;
+  bool globe_ = false;
+  bool perspective_ = false;
+  int16_t mode_ = 0;
+  double Fukrad_ = 0;
+  double picbaiptwx_ = 0, picbaiptwy_ = 0;
+  int32_t siho_ = 0;
+  double picbai_ = 0;
+  double Psype_ = 0;
+  float Mpmbai_ = 0;
+  float mpmpicbai_ = 0;
+  int32_t psmx_ = 0, psmy_ = 0;
+  int32_t sbnowx_ = 0, sbnowy_ = 0;
+  int16_t zuho_ = 0;
+  int32_t psyp_ = 0;
+  float houi_ = 0;
+  float Kyori_ = 0;
+  float bai_ = 0;
+  int16_t Zarja_ = 0;
+  int32_t Chipy_ = 0;
+  float fukaku_ = 0;
+  float rbank_ = 0;
+  int32_t Chipx_ = 0;
+
+  // Derived once per view for the hot path.
+  double sinFukrad_ = 0, cosFukrad_ = 0;  // of the stored Fukrad value
+  double sinH_ = 0, cosH_ = 1;             // of h, for the inverse
+  Angles3 orthoHeading_{0, 1, 0, 1, 0, 1};  // (0, 0, h) for the orthographic inverse
+  int32_t printerLimitX_ = 0, printerLimitY_ = 0;
+
+  // Derived from the centre and the scale (see refreshCentre).
+  struct Centre {
+    bool stale = true;
+    int sgnY0 = 0;
+    double mercatorB = 0;  // 0 when the centre term has no logarithm
+    double millerB = 0;
+    double p1 = 0;         // standard parallel of the conic and Bonne, radians
+    int32_t p1Lht = 0;     // the same in LHT units
+    double coneK = 0;      // 1 / tan(p1)
+    double coneN = 0;      // sin(p1)
+    double conicRho0 = 0;
+    double bonneRho0 = 0;
+    bool thetaOk = false;  // the Mollweide bisection count exists
+    int thetaSteps = 0;    // halvings + 1, or 0 for a result of 0
+    double mollweideY0 = 0;  // sqrt(2) sin(theta of the centre)
+    Angles3 orthoCentre{};   // (0, y0, x0) for the orthographic estimate
+  };
+  Centre centre_;
+};
+
+}  // namespace geo
