@@ -1,0 +1,370 @@
+#include "mapengine/CMapComm.h"
+
+#include <cstdlib>
+
+#include "geo/CLhtPic.h"
+#include "geo/WinTime.h"
+#include "platform/Application.h"
+#include "platform/PictureBox.h"
+#include "platform/Printer.h"
+#include "runtime/Error.h"
+#include "runtime/Number.h"
+
+namespace mapengine {
+
+namespace {
+
+constexpr double kTwipsPerMm = 56.7;
+
+// Errors a picture box raises for a missing control-array element, an
+// object already loaded and an invalid property value: passed over where a
+// drawing is being prepared.
+bool PassedOver(int number) { return number == 340 || number == 360 || number == 380; }
+
+int32_t Held(int32_t v, int32_t limit) { return v > limit ? limit : v < -limit ? -limit : v; }
+
+}  // namespace
+
+// The palette values the colour rules read; a failing accessor is reported
+// under the routine that asked and reads as 0.
+class CMapComm::PaletteReader : public MapColors::Palette {
+ public:
+  explicit PaletteReader(CMapComm& owner) : owner_(owner) {}
+  int32_t Col(int k) override { return Read(k, u"Maphyojisubcolor").col; }
+  bool Sel(int k) override { return Read(k, u"Maphyojisubcolor").sel != 0; }
+  int16_t Img(int k) override { return Read(k, u"Maphyojisubcolor").img; }
+  int32_t TuneCol(int k) override { return Read(k, u"z_Color_tune").col; }
+
+ private:
+  const geo::PalPart& Read(int k, const char16_t* routine) {
+    static const geo::PalPart kNone;
+    try {
+      return owner_.mpalX_->Part(static_cast<int16_t>(k));
+    } catch (const runtime::Error& e) {
+      owner_.Report(e.number, routine);
+      return kNone;
+    }
+  }
+  CMapComm& owner_;
+};
+
+CMapComm::CMapComm(Events* events) : events_(events), mpalX_(std::make_unique<geo::Cpal>()) {
+  mpalX_->setEvents(this);
+}
+
+CMapComm::~CMapComm() {
+  if (mpalX_) mpalX_->setEvents(nullptr);
+}
+
+void CMapComm::Report(int number, const char16_t* routine) {
+  if (events_) events_->Command(102, number, routine);
+}
+
+platform::Printer& CMapComm::printer() {
+  return printer_ ? *printer_ : platform::Printer::Default();
+}
+
+void CMapComm::Set_Magin(int16_t uu, int16_t ll) {
+  topMargin_ = uu;
+  leftMargin_ = ll;
+}
+
+void CMapComm::PalSet(runtime::ustring_view ppath, runtime::ustring_view pfname) {
+  geo::Cpal& p = *mpalX_;
+  p.setKakucho(u"pal");
+  p.setPalShu(kPalShu);
+  p.setPalpath(ppath);
+  p.setMappstr(kMappstr);
+  p.setMappkub(kMappkub);
+  p.setMax(kParts);
+  if (!pfname.empty()) p.setPalfname(pfname);
+  p.Load_Pal(0);
+}
+
+// ---- Pens ------------------------------------------------------------------
+
+void CMapComm::MapColor(int32_t Line_st) { Maphyojisubcolor(Line_st); }
+
+int32_t CMapComm::z_Color_tune(int32_t c) {
+  PaletteReader pal(*this);
+  return MapColors::Tune(c, cTune_, pal);
+}
+
+void CMapComm::Maphyojisubcolor(int32_t code) {
+  if (code == lastStyle_) return;
+  lastStyle_ = code;
+  PaletteReader pal(*this);
+  MapColors::Choose(code, cTune_, pal, pen_);
+  if (code != -1 && code != 24 && code != 999) return;
+  if (!mappic_) return;
+  try {
+    mappic_->setFillStyle(platform::vbFSSolid);
+    if (code == 24) {
+      mpalX_->setPno(24);
+      mappic_->setFontName(mpalX_->FontName());
+      mappic_->setFontSize(mpalX_->FontSize());
+      mappic_->setFontBold(false);
+    }
+  } catch (const runtime::Error& e) {
+    Report(e.number, u"Maphyojisubcolor");
+  }
+  ColSet();
+}
+
+void CMapComm::ColReset() {
+  if (!mappic_) return;
+  applied_ = {mappic_->ForeColor(), mappic_->FillColor(), mappic_->DrawWidth(),
+              mappic_->DrawStyle()};
+}
+
+void CMapComm::ColSet() {
+  // A width below one (a width step of 0 read as -1, or nothing chosen
+  // yet) draws with the thinnest pen, and the record says so.
+  if (pen_.width < 1) pen_.width = 1;
+  if (!mappic_) return;
+  platform::Surface& s = *mappic_;
+  if (pen_.fore != applied_.fore) {
+    s.setForeColor(pen_.fore);
+    applied_.fore = pen_.fore;
+  }
+  if (pen_.fill != applied_.fill) {
+    s.setFillColor(pen_.fill);
+    applied_.fill = pen_.fill;
+  }
+  if (pen_.width != applied_.width) {
+    s.setDrawWidth(pen_.width);
+    applied_.width = pen_.width;
+  }
+  if (pen_.style != applied_.style) {
+    s.setDrawStyle(pen_.style);
+    applied_.style = pen_.style;
+  }
+}
+
+// ---- Conversion ------------------------------------------------------------
+
+void CMapComm::CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n) {
+  const size_t need = static_cast<size_t>(n) + 2;  // 0..n and a closing copy
+  if (pts_.size() < need) pts_.resize(need);
+  platform::PointL* p = pts_.data();
+  for (int32_t i = 0; i <= n; ++i) p[i] = {ppx[i], ppy[i]};
+}
+
+int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n) {
+  int32_t out = 0;
+  try {
+    geo::CLhtPic& lpx = *lpx_;
+    lpx.setMode(mode);
+    centreX_ = lpx.psmx();
+    centreY_ = lpx.psmy();
+    if (picprn_ == 1) {
+      platform::Printer& pr = printer();
+      clampX_ = runtime::CLng(pr.ScaleWidth()) / 2;
+      clampY_ = runtime::CLng(pr.ScaleHeight()) / 2;
+    } else {
+      clampX_ = clampY_ = kPictureClamp;
+    }
+    platform::PointL* p = pts_.data();
+    auto store = [&](int32_t x, int32_t y) {
+      p[out].x = Held(x, clampX_) + centreX_;
+      p[out].y = Held(y, clampY_) + centreY_;
+      ++out;
+    };
+    if (mode == kConvArea) {
+      for (int32_t i = 0; i <= n; ++i) {
+        int32_t x = p[i].x, y = p[i].y;
+        lpx.LHTtopicXY_LpsubM(x, y, 0);
+        store(x, y);
+      }
+    } else if (mode == kConvLine) {
+      bool keep = false;
+      for (int32_t i = 0; i <= n; ++i) {
+        int32_t x = p[i].x, y = p[i].y;
+        const float f = lpx.LHTtopicXY_LpsubM(x, y, keep ? -1 : 0);
+        if (keep || static_cast<double>(f) >= 0.2) {
+          keep = true;
+          store(x, y);
+        }
+      }
+    }
+  } catch (const runtime::Error& e) {
+    if (e.number != runtime::ErrOverflow) Report(e.number, u"z_LHTtoPICXY_Map");
+  }
+  return out - 1;
+}
+
+int32_t CMapComm::LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in,
+                                 int32_t ysosu) {
+  if (ysosu < 0 || !lpx_) return -1;
+  CopyPoints(ppx, ppy, ysosu);
+  return z_LHTtoPICXY_Map(lpm_in, ysosu);
+}
+
+// ---- Drawing ---------------------------------------------------------------
+
+void CMapComm::DrawPolyline(int32_t n) {
+  if (n <= 0 || !mappic_) return;
+  if (picprn_ == 0) {
+    mappic_->Polyline(pts_.data(), static_cast<int>(n + 1));
+  } else if (picprn_ == 1) {
+    PrintPolyline(n + 1, false);
+  }
+}
+
+void CMapComm::DrawPolygon(int32_t count) {
+  if (count <= 0 || !mappic_) return;
+  if (picprn_ == 0) {
+    mappic_->Polygon(pts_.data(), static_cast<int>(count));
+  } else if (picprn_ == 1) {
+    PrintPolyline(count, true);
+  }
+}
+
+void CMapComm::Hyoji_Poly(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
+                          int32_t linest, bool mhyokoline) {
+  try {
+    Maphyojisub2_print(ppx, ppy, ppi, mode, mhyokoline);
+  } catch (const runtime::Error& e) {
+    if (e.number != runtime::ErrPrinter) Report(e.number, u"Maphyojisub2_print");
+  }
+}
+
+void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_t ppi,
+                                  int16_t mode, bool mhyokoline) {
+  if (mode != kModeLine && mode != kModeArea && mode != kModeAreaReversed) return;
+  if (ppi < 2) return;
+  if (!lpx_) throw runtime::Error(runtime::ErrObjectNotSet);
+  CopyPoints(ppx, ppy, ppi - 1);
+  if (mode == kModeLine) {
+    ColSet();
+    DrawPolyline(z_LHTtoPICXY_Map(kConvLine, ppi - 1));
+    return;
+  }
+  lpx_->setSiho(0);
+  const int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1);
+  const int32_t siho = lpx_->siho();
+  // An area that crossed the globe's horizon in two quadrants or more
+  // would be closed along the wrong side of the rim.
+  if (siho != 0 && siho != 1 && siho != 2 && siho != 4 && siho != 8) return;
+  if (n < 3) return;
+  ColSet();
+  if (mhyokoline) {
+    pts_[static_cast<size_t>(n) + 1] = pts_[0];
+    DrawPolyline(n + 1);
+  } else {
+    DrawPolygon(n + 1);
+  }
+}
+
+void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {
+  if (ysosu < 1 || !lpx_) return;
+  CopyPoints(ppx, ppy, ysosu);
+  DrawPolyline(z_LHTtoPICXY_Map(lpm_in, ysosu));
+}
+
+void CMapComm::Hyoji_Str(int32_t ppx, int32_t ppy, runtime::ustring_view sstr) {
+  if (!mappic_ || !lpx_) return;
+  try {
+    int32_t x = ppx, y = ppy;
+    lpx_->LHTtoPICXY1(x, y);
+    const platform::TextSize size = mappic_->GetTextExtentPoint(sstr);
+    mappic_->TextOut(x - size.cx / 2, y - size.cy / 2, sstr);
+  } catch (const runtime::Error& e) {
+    Report(e.number, u"Hyoji_Str");
+  }
+}
+
+void CMapComm::MapRefresh() {
+  const bool due = geo::WinTime::TimePassed(1);
+  if (due && mappic_ && !(lpx_ && lpx_->Zarja() != 0) && hyojiStyle_ == 0) mappic_->Refresh();
+}
+
+// ---- Start and finish of a drawing -----------------------------------------
+
+bool CMapComm::Maphyoji_PicA(int16_t iHyojiStyle) {
+  bool refused = false;
+  // Each step runs on its own; printer error 482 stops the preparation.
+  auto step = [&](auto&& f) {
+    if (refused) return;
+    try {
+      f();
+    } catch (const runtime::Error& e) {
+      if (e.number == runtime::ErrPrinter) refused = true;
+      else if (!PassedOver(e.number)) Report(e.number, u"maphyojipica");
+    }
+  };
+  hyojiStyle_ = iHyojiStyle;
+  if (picprn_ == 0) {
+    step([&] {
+      if (!mappic_) throw runtime::Error(runtime::ErrObjectNotSet);
+      mappic_->setAutoRedraw(true);
+      mappic_->Cls();
+    });
+  } else if (picprn_ == 1) {
+    bool margins = true;
+    step([&] {
+      platform::Printer& pr = printer();
+      if (leftMargin_ * kTwipsPerMm >= 0.9 * pr.Width()) {
+        if (events_) events_->MsgBox(kMarginWide);
+        margins = false;
+        return;
+      }
+      if (topMargin_ * kTwipsPerMm >= 0.9 * pr.Height()) {
+        if (events_) events_->MsgBox(kMarginTall);
+        margins = false;
+        return;
+      }
+      pr.setScaleLeft(static_cast<float>(-(leftMargin_ * kTwipsPerMm)));
+      pr.setScaleTop(static_cast<float>(-(topMargin_ * kTwipsPerMm)));
+    });
+    if (!margins) return false;
+  }
+  if (refused) return false;
+  step([&] { Maphyojisubcolor(-1); });
+  cTune_ = 0;
+  if (refused) return false;
+  if (events_) events_->Command(999, 0, u"");
+  return true;
+}
+
+void CMapComm::Maphyoji_PicB() {
+  if (picprn_ == 0) {
+    if (!mappic_) return;
+    mappic_->Refresh();
+    mappic_->setAutoRedraw(false);
+  } else if (picprn_ == 1) {
+    z_Maphyoji_Prnb();
+  }
+}
+
+// ---- Events of the palette ---------------------------------------------------
+
+void CMapComm::PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) {
+  if (events_) events_->PalChange(palfname, paltitle);
+}
+
+void CMapComm::PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) {
+  if (events_) events_->PalRemake(palfname, paltitle);
+}
+
+void CMapComm::Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {
+  if (events_) events_->Command(cmd, pval, pstr);
+}
+
+void CMapComm::ChooseColor(int32_t& col, int16_t& ret) {
+  if (events_) events_->ChooseColor(col, ret);
+}
+
+void CMapComm::ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni,
+                          int32_t& fonc, int16_t& ret) {
+  if (events_) events_->ChooseFont(fonn, fons, fonb, foni, fonc, ret);
+}
+
+void CMapComm::ChooseFile(int16_t opsv, runtime::ustring& fname, const runtime::ustring& title,
+                          const runtime::ustring& filtx, int16_t filtindex,
+                          const runtime::ustring& defex, const runtime::ustring& idir,
+                          int16_t& ret) {
+  if (events_) events_->ChooseFile(opsv, fname, title, filtx, filtindex, defex, idir, ret);
+}
+
+}  // namespace mapengine

@@ -1,0 +1,277 @@
+#pragma once
+// CMapComm: the drawing context through which every part of the map engine
+// draws.
+//
+// It holds the drawing target (Picprn: 0 the map picture, in pixels; 1 the
+// printer, in twips), the projection engine of the view being drawn (lpx)
+// and the map palette with its 26 parts. It chooses pens for style codes
+// (the rules are MapColors.h), projects lists of positions into target
+// points with a clamp, and draws open lines, closed areas and centred texts.
+// It also frames every drawing: Maphyoji_PicA prepares the target and
+// Maphyoji_PicB finishes it (on the printer with the page decoration).
+//
+// The map palette parts (MapPaletteParts), numbered from 1; the number is
+// the part index of every palette accessor:
+//    1 SKY "#空"           sky around the globe (code 1)
+//    2 SEA "#海"           sea (code 2, coast and sea styles)
+//    3 SEL "*海岸線"       coastlines
+//    4 SHA "*影"           land shadow
+//    5 LLL "*経緯度"       graticule
+//    6 EQU "*赤道"         equator
+//    7 KAI "*回帰線"       tropics and polar circles
+//    8 DAY "*日付変更線"   date line
+//    9 0m- "\0m-"          land below 100 m
+//   10..18 100m- .. 6000m- "\100m-" .. "\6000m-"  the elevation classes
+//   19 POL "/極地方"       polar regions
+//   20 NBD "*国境"         national borders
+//   21 SUB "*州境"         state borders
+//   22 KBD "*県境"         prefecture borders
+//   23 SBD "*市町村境"     municipal borders
+//   24 DIS "&距離尺"       distance scale bar
+//   25 LOS "+経緯度海上のみ"  graticule over the sea only
+//   26 SSH "+正射図法影"   globe shading of the straight-down globe
+// The first character of a stored title is the part's kind mark (which
+// values the palette editor offers); for "*" parts the img value is the
+// width step and the pen width is the step plus one.
+//
+// The pen. MapColor computes the pen record for a style code, and does
+// nothing when the code is the one it last computed (also when C_tune
+// changed meanwhile). ColSet writes the pen record to the map picture, each
+// of its four values only when it differs from the applied pen (what was
+// last written to, or read from, the picture); ColReset reads the picture's
+// pen into the applied pen. The pen always goes to the map picture, also
+// when printing: the printer takes its state from the picture before each
+// output.
+//
+// Point conversion (LHTtoPICXY_Map, Hyoji_Line, Hyoji_Poly): positions are
+// LHT (1/10000 degree) in two parallel arrays; each is projected to an
+// offset from the picture centre, held within the clamp limit (4095 pixels
+// on the picture; half the printer's drawing area, rounded, on the printer)
+// and moved by the centre (lpx psmx, psmy). Mode -1 (areas) keeps every
+// point; mode -2 (lines) drops the leading points whose factor is below 0.2
+// (behind the eye, hidden globe points) and keeps every point from the
+// first kept one on; any other mode converts nothing. Hidden globe points
+// go onto the globe's rim and mark their quadrant in lpx siho.
+//
+// Errors never stop a drawing: they are reported as Command 102 with the
+// error number and the routine ("Maphyojisubcolor", "z_Color_tune",
+// "Maphyojisub2_print", "z_LHTtoPICXY_Map", "maphyojipica",
+// "z_Maphyoji_Prnb"), and the next step runs. Printer error 482 is passed
+// over in Hyoji_Poly, overflow (6) in the conversion.
+//
+// The hot path allocates nothing per point or per item: the point list is
+// one buffer that only grows.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "geo/Cpal.h"
+#include "mapengine/MapColors.h"
+#include "platform/Surface.h"
+#include "runtime/Strings.h"
+
+namespace geo {
+class CLhtPic;
+}
+namespace platform {
+class PictureBox;
+class Printer;
+}  // namespace platform
+
+namespace mapengine {
+
+class CMapComm : private geo::Cpal::Events {
+ public:
+  // The events, in their order; by-reference parameters carry the host's
+  // answers back. The palette's events come out here unchanged.
+  class Events {
+   public:
+    virtual ~Events() = default;
+    virtual void PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) {}
+    virtual void PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) {}
+    virtual void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {}
+    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
+    virtual void ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni,
+                            int32_t& fonc, int16_t& ret) {}
+    virtual void ChooseFile(int16_t opsv, runtime::ustring& FName, const runtime::ustring& Title,
+                            const runtime::ustring& Filtx, int16_t filtindex,
+                            const runtime::ustring& defex, const runtime::ustring& idir,
+                            int16_t& ret) {}
+    // A warning for the owner to show with the application's title (this
+    // class has no windows of its own).
+    virtual void MsgBox(const runtime::ustring& prompt) {}
+  };
+
+  static constexpr int kParts = 26;
+  // The stored titles and the keys of the 26 parts, joined by commas.
+  static constexpr const char16_t* kMappstr =
+      u"#空,#海,*海岸線,*影,*経緯度,*赤道,*回帰線,*日付変更線,\\0m-,\\100m-,\\200m-,\\500m-,"
+      u"\\1000m-,\\2000m-,\\3000m-,\\4000m-,\\5000m-,\\6000m-,/極地方,*国境,*州境,*県境,"
+      u"*市町村境,&距離尺,+経緯度海上のみ,+正射図法影";
+  static constexpr const char16_t* kMappkub =
+      u"SKY,SEA,SEL,SHA,LLL,EQU,KAI,DAY,0m-,100m-,200m-,500m-,1000m-,2000m-,3000m-,4000m-,"
+      u"5000m-,6000m-,POL,NBD,SUB,KBD,SBD,DIS,LOS,SSH";
+  static constexpr const char16_t* kPalShu = u"地図パレット";
+  static constexpr const char16_t* kMarginWide = u"左右マージンが大きすぎます。";
+  static constexpr const char16_t* kMarginTall = u"上下マージンが大きすぎます。";
+
+  // Part numbers by key.
+  enum Part : int16_t {
+    SKY = 1, SEA, SEL, SHA, LLL, EQU, KAI, DAY, M0, M100, M200, M500, M1000, M2000, M3000,
+    M4000, M5000, M6000, POL, NBD, SUB, KBD, SBD, DIS, LOS, SSH
+  };
+
+  // Drawing modes of Hyoji_Poly.
+  static constexpr int16_t kModeLine = 0;
+  static constexpr int16_t kModeArea = 9;
+  static constexpr int16_t kModeAreaReversed = 19;
+  // Conversion modes.
+  static constexpr int16_t kConvArea = -1;
+  static constexpr int16_t kConvLine = -2;
+  static constexpr int32_t kPictureClamp = 4095;
+
+  explicit CMapComm(Events* events = nullptr);
+  ~CMapComm() override;
+  CMapComm(const CMapComm&) = delete;
+  CMapComm& operator=(const CMapComm&) = delete;
+
+  void setEvents(Events* events) { events_ = events; }
+
+  // --- members in slot order ---
+  // The text printed under the map on the printer.
+  void PrnJstr(runtime::ustring_view dd) { prnText_ = runtime::ustring(dd); }
+  // Print margins in millimetres: top uu, left ll.
+  void Set_Magin(int16_t uu, int16_t ll);
+  // The map picture (borrowed).
+  void setMappic(platform::PictureBox* pic) { mappic_ = pic; }
+  platform::PictureBox* Mappic() const { return mappic_; }
+  // The projection engine of the view being drawn (borrowed).
+  void setLpx(geo::CLhtPic* lpx) { lpx_ = lpx; }
+  geo::CLhtPic* lpx() const { return lpx_; }
+  // The map palette.
+  geo::Cpal& Pal() { return *mpalX_; }
+  const geo::Cpal& Pal() const { return *mpalX_; }
+  // Colour adjustment mode (MapColors.h).
+  void setC_tune(int16_t v) { cTune_ = v; }
+  int16_t C_tune() const { return cTune_; }
+  // Drawing target: 0 the map picture, 1 the printer.
+  void setPicprn(int16_t v) { picprn_ = v; }
+  int16_t Picprn() const { return picprn_; }
+  // Configures the palette for map use (extension "pal", the 26 parts) in
+  // the folder ppath, switches to pfname when it is not empty, and loads it.
+  void PalSet(runtime::ustring_view ppath, runtime::ustring_view pfname);
+  // Chooses the pen for a style code (MapColors.h). Only the codes -1, 24
+  // and 999 change the picture at once (solid fill, the pen applied; 24
+  // also takes the scale-bar part's font); the others reach it through
+  // ColSet or Hyoji_Poly.
+  virtual void MapColor(int32_t Line_st);
+  // Draws one map item from the positions 0..ppi-1: mode 0 an open line;
+  // 9 and 19 a closed area (filled, or with mhyokoline a closed outline),
+  // not drawn when it crossed the globe's horizon in more than one
+  // quadrant or kept fewer than four points; any other mode nothing. The
+  // pen is applied (ColSet) before drawing. linest does not change the
+  // drawing.
+  virtual void Hyoji_Poly(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
+                          int32_t linest, bool mhyokoline);
+  // Draws the text centred on a position, on the map picture, in its
+  // current font and colours.
+  void Hyoji_Str(int32_t ppx, int32_t ppy, runtime::ustring_view sstr);
+  // Draws a line through the positions 0..ysosu converted with lpm_in; the
+  // pen is left as the caller set it. Fewer than two positions: nothing.
+  void Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu);
+  // Converts the positions 0..ysosu as Hyoji_Line would and draws nothing;
+  // answers the index of the last point kept (-1 for none).
+  int32_t LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu);
+  // Refreshes the map picture when more than a second has passed since the
+  // last refresh of the shared pacing clock, the view is not the flight
+  // view and the drawing is of display style 0.
+  void MapRefresh();
+  void ColReset();
+  void ColSet();
+  // Prepares the target for a drawing of display style iHyojiStyle.
+  // Picture: persistent drawing on, cleared. Printer: the margins are
+  // checked (a left margin of 90 % of the page width or more, or a top one
+  // of 90 % of its height, is refused with a warning and answers False) and
+  // the origin moved to the margins' corner. Then the pen is reset (code
+  // -1), C_tune set to 0 and Command 999 raised. Printer error 482 answers
+  // False at once.
+  bool Maphyoji_PicA(int16_t iHyojiStyle);
+  // Finishes the drawing. Picture: refreshed, persistent drawing off, so
+  // the map stays as the background of later temporary drawing. Printer:
+  // the page decoration, which ends the print document.
+  void Maphyoji_PicB();
+
+  // --- beyond the slots ---
+  // The printer of target 1 (borrowed); platform::Printer::Default() until
+  // set.
+  void setPrinter(platform::Printer* printer) { printer_ = printer; }
+  platform::Printer& printer();
+  // The display style given to the last Maphyoji_PicA.
+  int16_t HyojiStyle() const { return hyojiStyle_; }
+  int16_t TopMargin() const { return topMargin_; }
+  int16_t LeftMargin() const { return leftMargin_; }
+  const runtime::ustring& PrintText() const { return prnText_; }
+  // The pen record, the applied pen and the code the record was computed for.
+  const MapColors::Pen& PenRecord() const { return pen_; }
+  const MapColors::Pen& AppliedPen() const { return applied_; }
+  int32_t LastStyle() const { return lastStyle_; }
+  // The points the last conversion kept (target units), valid until the
+  // next conversion.
+  const platform::PointL* Points() const { return pts_.data(); }
+  // The colour of part k adjusted by the current C_tune.
+  int32_t z_Color_tune(int32_t c);
+
+ protected:
+  void Report(int number, const char16_t* routine);
+
+ private:
+  class PaletteReader;
+
+  void Maphyojisubcolor(int32_t code);
+  void Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
+                          bool mhyokoline);
+  // Copies positions 0..n into the point list (grown when needed, with one
+  // spare place for closing an outline).
+  void CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n);
+  // Converts the point list in place; answers the last index kept.
+  int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n);
+  void DrawPolyline(int32_t n);  // points 0..n
+  void DrawPolygon(int32_t count);  // points 0..count-1
+  // The printer's side of the two: the picture's drawing state copied to
+  // the printer, then the points joined segment by segment, a segment
+  // drawn whole when its end lies strictly inside the printable area or
+  // its start did (closed: back to point 0 as well; never filled).
+  void PrintPolyline(int32_t count, bool closed);
+  void CopyStateToPrinter();
+  void z_Maphyoji_Prnb();
+
+  // Events of the palette, passed on unchanged.
+  void PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) override;
+  void PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) override;
+  void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) override;
+  void ChooseColor(int32_t& col, int16_t& ret) override;
+  void ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni, int32_t& fonc,
+                  int16_t& ret) override;
+  void ChooseFile(int16_t opsv, runtime::ustring& fname, const runtime::ustring& title,
+                  const runtime::ustring& filtx, int16_t filtindex, const runtime::ustring& defex,
+                  const runtime::ustring& idir, int16_t& ret) override;
+
+  Events* events_;
+  std::unique_ptr<geo::Cpal> mpalX_;
+  geo::CLhtPic* lpx_ = nullptr;
+  platform::PictureBox* mappic_ = nullptr;
+  platform::Printer* printer_ = nullptr;
+  int16_t picprn_ = 0;
+  int16_t cTune_ = 0;
+  int32_t centreX_ = 0, centreY_ = 0;
+  int32_t clampX_ = kPictureClamp, clampY_ = kPictureClamp;
+  int16_t leftMargin_ = 0, topMargin_ = 0;
+  runtime::ustring prnText_;
+  int16_t hyojiStyle_ = 0;
+  MapColors::Pen pen_;
+  MapColors::Pen applied_;
+  int32_t lastStyle_ = 0;
+  std::vector<platform::PointL> pts_;
+};
+
+}  // namespace mapengine

@@ -1,0 +1,170 @@
+#pragma once
+// CMapMake: the map files and elevation tiles in memory, and the drawing of
+// their layers.
+//
+// Files. The owner names three map files relative to the data folder, in
+// the order first ("mapdata\ZARVO1.MAP": land, borders, prefectures), second
+// ("mapdata\ZARVO2.MAP": relief) and third ("mapdata\ZARVO3.MAP": municipal
+// borders). The folder text is joined to a name without a separator, so it
+// ends with "\" (or "/"). Loading policy:
+//  - the first file is read by Read_Mapfile at start-up and by
+//    ReRead_Mapfile; while it is not available no chapter of any file is
+//    drawn;
+//  - the second and third are read on their first use (Mapfile_Load 1 and
+//    2) and by ReRead_Mapfile; one attempt only, so a file that failed once
+//    is not tried again until ReRead_Mapfile;
+//  - elevation tiles (Tiles_Load) are the pairs under the four picture
+//    corners while SpMapMode > 0 and the projection's scale is below it.
+// A file is replaced as a whole: a re-read that fails leaves the file not
+// loaded, never a mixture of old and new records.
+//
+// Damaged files. A missing or unreadable file (errors 52..76) is quiet: the
+// read answers False. Every other failure is reported through the command
+// event 102 with the error number and the routine "mapfileread". A file
+// whose structure is damaged (part block at the end, an index leading
+// outside) is reported the same way with error 321 once when it is read and
+// then drawn as far as it is sound: MapFile only hands out entries whose
+// whole item lies inside the file.
+//
+// Events (the owner implements them; the default bodies leave the by-
+// reference answers as they were put in):
+//   InmapUsgs, Inmapdatmode, Inmap4  coverage questions of the layer drawer
+//   command(cmd, pval, pstr)         notices 114, 115, 116 and reports 102
+//   MsgBox(prompt)                   a message box with an OK button for the
+//                                    owner to show (this class has no
+//                                    windows of its own)
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "mapengine/MapFile.h"
+#include "mapengine/MapRecord.h"
+#include "runtime/Strings.h"
+
+namespace geo {
+class CLhtPic;
+}
+
+namespace mapengine {
+
+class CMapComm;
+
+class CMapMake {
+ public:
+  class Events {
+   public:
+    virtual ~Events() = default;
+    virtual void InmapUsgs(int16_t uno, bool mode, bool& ret) {}
+    virtual void Inmapdatmode(int16_t& ret) {}
+    virtual void Inmap4(int32_t px, int32_t py, int32_t px2, int32_t py2, int32_t& newari,
+                        int16_t& mW123, bool& ret) {}
+    virtual void command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {}
+    virtual void MsgBox(const runtime::ustring& prompt) {}
+  };
+
+  // The message of Read_Mapfile when the first map file cannot be read.
+  static constexpr const char16_t* kMapfileMissing = u"地図データファイルが見つかりません";
+
+  // events may be null: nothing is then reported.
+  explicit CMapMake(Events* events = nullptr);
+  ~CMapMake();
+  CMapMake(const CMapMake&) = delete;
+  CMapMake& operator=(const CMapMake&) = delete;
+
+  // ---- Settings --------------------------------------------------------
+
+  // Elevation tiles are used while the projection's scale is below this
+  // value; 0 or less: never.
+  void SpMapMode(int32_t v) { spMapMode_ = v; }
+  int32_t SpMapMode() const { return spMapMode_; }
+  // The drawing context (borrowed).
+  void mcomX(CMapComm* c) { mcom_ = c; }
+  CMapComm* mcomX() const { return mcom_; }
+  // The projection engine whose picture corners choose the elevation tiles
+  // (borrowed; the owner passes the engine of its drawing context). Without
+  // one, tiles are never used.
+  void SetProjection(geo::CLhtPic* lpx) { lpx_ = lpx; }
+
+  // ---- Files -------------------------------------------------------------
+
+  // Start-up: stores the data folder dd and the three names and reads the
+  // first file. True when it was read; then the first file is available.
+  // Otherwise the first file is not available, the answer is False and,
+  // when mf is not empty, the owner is asked to show kMapfileMissing.
+  bool Read_Mapfile(const runtime::ustring& dd, const runtime::ustring& mf,
+                    const runtime::ustring& hf, const runtime::ustring& sf);
+  // Stores the folder and names, reads all three files again and reloads
+  // the elevation tiles. Answers whether the first file was read, and makes
+  // the first file available exactly then. No message is shown.
+  bool ReRead_Mapfile(const runtime::ustring& dd, const runtime::ustring& mf,
+                      const runtime::ustring& hf, const runtime::ustring& sf);
+
+  // File n (0, 1, 2) in memory: file 0 is read on every call, files 1 and 2
+  // on their first call after start-up or ReRead_Mapfile only. True when
+  // that file's records are in memory; False for an empty name, a failed
+  // read (also on later calls) or another n.
+  bool Mapfile_Load(int n);
+
+  // Reads one file (path as the runtime resolves it) into out, replacing
+  // what it held. True on success; on failure out is left as it was.
+  bool mapfileread(const runtime::ustring& path, MapFile& out);
+
+  // ---- Elevation tiles ---------------------------------------------------
+
+  // Whether tiles are in use for this drawing. On: loads the pairs under
+  // the picture corners 0 (top left), 1 (bottom left), 2 (top right) and 3
+  // (bottom right) when the set of corner names changed or force is set,
+  // and answers True. Off: forgets the corner names and loaded flags
+  // (records stay in memory, undrawn) and answers False.
+  bool Tiles_Load(bool force);
+  // Reads the pair of tile name into corner's two files; answers whether
+  // the "a" and the "b" file were read.
+  std::pair<bool, bool> Tile_Read(int corner, const runtime::ustring& name);
+
+  // ---- What the drawer reads -------------------------------------------
+
+  // The first file is available (False until Read_Mapfile succeeds).
+  bool MapAvailable() const { return mapAvailable_; }
+  // The records of file n (0..2); empty when not loaded.
+  const MapFile& File(int n) const;
+  bool FileLoaded(int n) const { return n >= 0 && n < 3 && fileLoaded_[n]; }
+  // Corner c (0..3): loaded only when both of its files were read.
+  bool TileLoaded(int c) const { return c >= 0 && c < 4 && corners_[c].loaded; }
+  const MapFile& TileA(int c) const;
+  const MapFile& TileB(int c) const;
+  const runtime::ustring& TileName(int c) const;
+
+  // ---- Layer drawing -----------------------------------------------------
+  // The drawing members (Maphyoji_PicA1, Maphyoji_PicA2 and their helpers
+  // and state) are declared here and defined in CMapMake_draw.cpp.
+
+ private:
+  void Report(int number, const char16_t* routine);
+
+  Events* events_;
+  CMapComm* mcom_ = nullptr;
+  geo::CLhtPic* lpx_ = nullptr;
+
+  // Files.
+  runtime::ustring dd_;
+  std::array<runtime::ustring, 3> names_;
+  std::array<MapFile, 3> files_;
+  std::array<bool, 3> fileLoaded_{};
+  std::array<bool, 3> readOnce_{};  // used for files 1 and 2
+  bool mapAvailable_ = false;
+
+  // Elevation tiles. Corners under the same tile share one copy of its
+  // records; each corner still counts (and is drawn) on its own.
+  struct Corner {
+    bool loaded = false;
+    std::shared_ptr<const MapFile> a, b;
+    runtime::ustring name;
+  };
+  int32_t spMapMode_ = 0;
+  std::array<Corner, 4> corners_;
+
+  // ---- Drawing state (layer drawing) -------------------------------------
+};
+
+}  // namespace mapengine

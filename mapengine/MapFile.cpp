@@ -1,0 +1,105 @@
+#include "mapengine/MapFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace mapengine {
+
+MapFile::MapFile(std::vector<MapRecord> records, int64_t byteLength)
+    : records_(std::move(records)), byteLength_(byteLength) {}
+
+void MapFile::DecodeRecords(std::span<const uint8_t> bytes, MapRecord* out) {
+  const size_t n = bytes.size() / 8;
+  if (n == 0) return;  // an empty span may hold no pointer at all
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, bytes.data(), n * 8);
+  } else {
+    const uint8_t* p = bytes.data();
+    auto word = [](const uint8_t* q) {
+      return static_cast<int32_t>(uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 |
+                                  uint32_t(q[3]) << 24);
+    };
+    for (size_t i = 0; i < n; ++i, p += 8) out[i] = MapRecord{word(p), word(p + 4)};
+  }
+}
+
+MapFile MapFile::FromBytes(std::span<const uint8_t> bytes) {
+  const int64_t length = static_cast<int64_t>(bytes.size());
+  std::vector<MapRecord> records(static_cast<size_t>(RecordCountFor(length)));
+  const size_t whole = static_cast<size_t>(length / kMapBlockBytes) * kMapBlockBytes;
+  DecodeRecords(bytes.first(whole), records.data());
+  return MapFile(std::move(records), length);
+}
+
+MapFile::Range MapFile::Chapter(int c) const {
+  Range r;
+  if (c < 1 || c > kMapChapters || c >= size()) return r;
+  const MapRecord& ch = records_[static_cast<size_t>(c)];
+  // 64-bit: F + 2 must not overflow for F near the 32-bit limit.
+  int64_t begin = int64_t{ch.a} + 2;
+  int64_t end = ch.b;
+  if (begin >= end) return r;
+  if (begin < 0) {
+    begin = 0;
+    r.clipped = true;
+  }
+  if (end > size()) {
+    end = size();
+    r.clipped = true;
+  }
+  if (begin >= end) return r;
+  r.begin = static_cast<int32_t>(begin);
+  r.end = static_cast<int32_t>(end);
+  return r;
+}
+
+MapFile::EntryState MapFile::Entry(int32_t i, MapEntry& e) const {
+  const int64_t n = size();
+  if (i < 0 || i >= n) return EntryState::Bad;
+  const MapRecord& entry = records_[static_cast<size_t>(i)];
+  const int32_t h = entry.a;
+  if (h < 0 || h >= n) return EntryState::Bad;
+  const MapRecord& header = records_[static_cast<size_t>(h)];
+  const int64_t s = header.a;
+  const int64_t p = header.b;
+  if (s <= 0) return EntryState::Skip;  // empty item: style at S-1 < 0
+  // Style at S-1, box at S and S+1, points S+2 .. P-1.
+  if (s + 1 >= n || p < s + 2 || p > n) return EntryState::Bad;
+  e.header = h;
+  e.first = static_cast<int32_t>(s);
+  e.end = static_cast<int32_t>(p);
+  e.kind = MapEntryKind::Of(entry.b);
+  return EntryState::Ok;
+}
+
+MapItem MapFile::Item(const MapEntry& e) const {
+  MapItem it;
+  const size_t s = static_cast<size_t>(e.first);
+  it.style = records_[s - 1].a;
+  it.x1 = records_[s].a;
+  it.y1 = records_[s].b;
+  it.x2 = records_[s + 1].a;
+  it.y2 = records_[s + 1].b;
+  it.points = std::span<const MapRecord>(records_).subspan(s + 2, static_cast<size_t>(e.end) - (s + 2));
+  return it;
+}
+
+MapFile::Fault MapFile::Check() const {
+  if (byteLength_ == 0) return Fault::Empty;
+  if (byteLength_ % kMapBlockBytes != 0) return Fault::PartBlock;
+  for (int c = 1; c <= kMapChapters; ++c) {
+    const Range r = Chapter(c);
+    if (r.clipped) return Fault::ChapterRange;
+    MapEntry e;
+    for (int32_t i = r.begin; i < r.end; ++i) {
+      if (Entry(i, e) != EntryState::Bad) continue;
+      const int32_t h = records_[static_cast<size_t>(i)].a;
+      return (h < 0 || h >= size()) ? Fault::EntryHeader : Fault::ItemRange;
+    }
+  }
+  return Fault::None;
+}
+
+}  // namespace mapengine
