@@ -61,7 +61,18 @@ Printer::~Printer() {
 }
 
 Printer& Printer::Default() {
-  static Printer* printer = new Printer();
+  // Made once and kept to the end of the process; a job still open then is
+  // delivered, as the original sent it when the program ended.
+  static Printer* printer = [] {
+    auto* p = new Printer();
+    std::atexit([] {
+      try {
+        Default().EndDoc();
+      } catch (const runtime::Error&) {
+      }
+    });
+    return p;
+  }();
   return *printer;
 }
 
