@@ -1,6 +1,7 @@
 #include "mapengine/CMapComm.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "geo/CLhtPic.h"
 #include "geo/WinTime.h"
@@ -335,6 +336,139 @@ void CMapComm::Maphyoji_PicB() {
   } else if (picprn_ == 1) {
     z_Maphyoji_Prnb();
   }
+}
+
+// ---- The printer --------------------------------------------------------------
+
+void CMapComm::CopyStateToPrinter() {
+  platform::Printer& pr = printer();
+  const platform::PictureBox& pic = *mappic_;
+  // One step each, in this order; the printer's own error is passed over.
+  auto step = [&](auto&& f) {
+    try {
+      f();
+    } catch (const runtime::Error& e) {
+      if (e.number != runtime::ErrPrinter) Report(e.number, u"z_Printset");
+    }
+  };
+  step([&] { pr.setDrawMode(pic.DrawMode()); });
+  step([&] { pr.setDrawStyle(pic.DrawStyle()); });
+  // Printer dots are smaller than the screen's pixels.
+  step([&] { pr.setDrawWidth(pic.DrawWidth() * 4 - 3); });
+  step([&] { pr.setFillColor(pic.FillColor()); });
+  step([&] { pr.setFillStyle(pic.FillStyle()); });
+  step([&] { pr.setFontName(pic.FontName()); });
+  step([&] { pr.setFontBold(pic.FontBold()); });
+  step([&] { pr.setFontCharset(pic.FontCharset()); });
+  step([&] { pr.setFontItalic(pic.FontItalic()); });
+  step([&] { pr.setFontSize(pic.FontSize()); });
+  step([&] { pr.setForeColor(pic.ForeColor()); });
+}
+
+void CMapComm::PrintPolyline(int32_t count, bool closed) {
+  CopyStateToPrinter();
+  platform::Printer& pr = printer();
+  const double left = pr.ScaleLeft(), top = pr.ScaleTop();
+  const double right = left + pr.ScaleWidth(), bottom = top + pr.ScaleHeight();
+  const platform::PointL* p = pts_.data();
+  const int32_t last = closed ? count : count - 1;
+  double cx = p[0].x, cy = p[0].y;
+  bool previousInside = false;
+  for (int32_t i = 1; i <= last; ++i) {
+    const platform::PointL& q = p[i == count ? 0 : i];
+    const bool inside = left < q.x && q.x < right && top < q.y && q.y < bottom;
+    // A segment leaving the area is drawn whole; one outside all along is
+    // left out.
+    if (inside || previousInside) pr.Line(cx, cy, q.x, q.y);
+    previousInside = inside;
+    cx = q.x;
+    cy = q.y;
+  }
+}
+
+void CMapComm::z_Maphyoji_Prnb() {
+  platform::Printer& pr = printer();
+  auto step = [&](auto&& f) {
+    try {
+      f();
+    } catch (const runtime::Error& e) {
+      Report(e.number, u"z_Maphyoji_Prnb");
+    }
+  };
+  using platform::LineBox;
+  // The map's rectangle on the page, in twips from the margins' corner.
+  double W = 0, H = 0;
+  step([&] {
+    if (!mappic_) throw runtime::Error(runtime::ErrObjectNotSet);
+    W = runtime::CLng(mappic_->Width() - 5.0 * platform::Screen::TwipsPerPixelX());
+    H = runtime::CLng(mappic_->Height() - 5.0 * platform::Screen::TwipsPerPixelY());
+  });
+  step([&] {
+    pr.setForeColor(0xFFFFFF);
+    pr.setFillColor(0xFFFFFF);
+    pr.setFillStyle(platform::vbFSSolid);
+  });
+  step([&] {
+    pr.setCurrentX(pr.ScaleLeft());
+    pr.setCurrentY(0);
+    pr.setDrawWidth(2);
+  });
+  // White bands over all that the drawing put outside the rectangle.
+  step([&] { pr.LineTo(pr.ScaleWidth(), pr.ScaleTop(), {}, LineBox::BoxFill); });
+  step([&] { pr.LineTo(W, pr.ScaleHeight(), {}, LineBox::BoxFill); });
+  step([&] { pr.LineTo(pr.ScaleLeft(), H, {}, LineBox::BoxFill); });
+  step([&] { pr.LineTo(0, 0, {}, LineBox::BoxFill); });
+  step([&] {
+    pr.setFillStyle(platform::vbFSTransparent);
+    pr.LineTo(W, H, 0, LineBox::Box);
+  });
+  step([&] { pr.setFillStyle(platform::vbFSSolid); });
+  step([&] {
+    pr.setCurrentX(0);
+    pr.setCurrentY(H + 567);
+    pr.setForeColor(0);
+  });
+
+  runtime::ustring rest = prnText_;
+  for (;;) {
+    runtime::ustring line;
+    bool lastLine = false;
+    const size_t lf = rest.find(u'\n');
+    if (lf == runtime::ustring::npos) {
+      line = rest;
+      lastLine = true;
+    } else {
+      line = rest.substr(0, lf);
+      rest = rest.substr(lf + 1);
+    }
+    std::erase(line, u'\r');
+    step([&] {
+      const double room = pr.Width() - leftMargin_ * kTwipsPerMm;
+      runtime::ustring overflow;
+      for (;;) {
+        // Break between characters at the last one that fits; a row keeps
+        // at least one character, so even a glyph wider than the page ends.
+        while (line.size() > 1 && room <= pr.TextWidth(line)) {
+          size_t cut = line.size() - 1;
+          if (cut > 0 && (line[cut] & 0xFC00) == 0xDC00 && (line[cut - 1] & 0xFC00) == 0xD800)
+            --cut;
+          if (cut == 0) break;
+          overflow.insert(0, line, cut);
+          line.erase(cut);
+        }
+        pr.Print(line);
+        if (overflow.empty()) break;
+        line.swap(overflow);
+        overflow.clear();
+      }
+    });
+    if (lastLine) break;
+    step([&] {
+      pr.setCurrentY(pr.CurrentY() + runtime::CLng(pr.TextHeight(u"88")) / 3);
+      if (pr.CurrentY() > pr.Height() - topMargin_ * kTwipsPerMm) pr.NewPage();
+    });
+  }
+  step([&] { pr.EndDoc(); });
 }
 
 // ---- Events of the palette ---------------------------------------------------
