@@ -88,7 +88,7 @@ enum DrawStyleConstants : int {
   vbDashDot = 3,
   vbDashDotDot = 4,
   vbInvisible = 5,
-  vbInsideSolid = 6,
+  vbInsideSolid = 6,  // drawn as solid
 };
 
 // Fill styles of closed figures (Line B, Circle, Polygon, Rectangle,
@@ -319,6 +319,8 @@ class Surface {
   bool FillRgn(const Region& region, int32_t color);
   bool PaintRgn(const Region& region);
 
+  // The inside (platform/Surface_p.h), for the platform library's own
+  // classes built on surfaces.
   struct Impl;
   Impl& impl() { return *d_; }
   const Impl& impl() const { return *d_; }
