@@ -99,9 +99,15 @@ class EventFilter : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove:
+      case QEvent::MouseMove: {
+        // The handler may destroy the control: keep what is needed after.
+        QPointer<QWidget> alive = w_.widget;
+        const bool consume = w_.consumesMouse;
         Mouse(static_cast<QMouseEvent*>(e));
-        return false;
+        if (alive && !consume) return false;
+        e->accept();
+        return true;
+      }
       case QEvent::KeyPress:
         return KeyPress(static_cast<QKeyEvent*>(e));
       case QEvent::KeyRelease:
@@ -126,7 +132,6 @@ class EventFilter : public QObject {
 
  private:
   void Mouse(QMouseEvent* e) {
-    // The handler may destroy the control; keep only what is needed.
     QPointer<QWidget> alive = w_.widget;
     const QPoint p = e->position().toPoint() - w_.ChildOrigin();
     const int16_t shift = ShiftBits(e->modifiers());
@@ -248,8 +253,11 @@ Control::Window::Window(QWidget* w) : widget(w) {}
 
 Control::Window::~Window() {
   if (widget) {
+    // A control may go from inside one of its own events; the widget is
+    // deleted once that event is over.
     widget->removeEventFilter(filter.get());
-    delete widget.data();
+    widget->hide();
+    widget->deleteLater();
   }
 }
 

@@ -97,7 +97,7 @@ class Control : public runtime::Object {
   bool Visible() const;
   virtual void setVisible(bool on);
   bool Enabled() const;
-  void setEnabled(bool on);
+  virtual void setEnabled(bool on);
 
   // The pointer shown over this control (MousePointerConstants); vbCustom
   // shows MouseIcon, with its hot spot at the icon's centre.

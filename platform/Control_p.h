@@ -49,6 +49,10 @@ struct Control::Window {
   // Which of the size and paint events this kind of control raises.
   bool raisesResize = false;
   bool raisesPaint = false;
+  // Mouse events end at this control, as the original's windows kept them;
+  // a control over a native Qt widget that handles the mouse itself clears
+  // this.
+  bool consumesMouse = true;
 
   // Puts the widget where outer says.
   virtual void Place();

@@ -5,10 +5,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/Application.h"
 #include "platform/Application_p.h"
+#include "runtime/Error.h"
 
 namespace platform::Fonts {
 
@@ -113,3 +115,21 @@ QFont Resolve(runtime::ustring_view name, int pixelSize, bool bold, bool italic)
 }
 
 }  // namespace platform::Fonts
+
+namespace platform {
+
+void FontState::setSize(float points, int twipsPerPixelY) {
+  constexpr float kMaxPoints = 2160.0f;
+  if (!(points > 0)) throw runtime::Error(380);
+  if (points > kMaxPoints) points = kMaxPoints;
+  pixels = std::max(1, static_cast<int>(std::nearbyint(points * 20.0 / twipsPerPixelY)));
+}
+
+QFont FontState::Make() const {
+  QFont f = Fonts::Resolve(name, pixels, bold, italic);
+  f.setUnderline(underline);
+  f.setStrikeOut(strikethru);
+  return f;
+}
+
+}  // namespace platform

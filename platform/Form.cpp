@@ -146,11 +146,12 @@ void MakeActive(Form* f) {
 }
 
 // f is no longer shown: the form shown most recently before it becomes
-// active.
-void Withdraw(Form* f) {
+// active. A form being unloaded is not told it lost the activation.
+void Withdraw(Form* f, bool unloading) {
   Registry& r = Reg();
   Erase(r.activation, f);
   if (r.active != f) return;
+  if (unloading) r.active = nullptr;
   Form* next = nullptr;
   for (auto it = r.activation.rbegin(); it != r.activation.rend(); ++it)
     if ((*it)->Visible()) {
@@ -249,7 +250,7 @@ void Form::Hide() {
   w.visible = false;
   if (w.widget) w.widget->hide();
   if (f_->modalLoop) f_->modalLoop->exit(0);
-  Withdraw(this);
+  Withdraw(this, !f_->loaded);
   if (was) FormClosed();
 }
 

@@ -1,0 +1,216 @@
+// Labels: captions painted with the original's wrapping and auto-size rules.
+#include "platform/Label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Application_p.h"
+#include "platform/Control_p.h"
+#include "platform/Fonts_p.h"
+#include "platform/Surface.h"
+#include "runtime/Error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kErrInvalidPropertyValue = 380;
+constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
+constexpr int32_t kButtonText = static_cast<int32_t>(0x80000012);
+constexpr int kUnbounded = 1 << 20;
+
+QColor ToQColor(int32_t color) {
+  const int32_t c = ResolveColor(color);
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// CR LF and lone CR become the line breaks Qt draws.
+QString CaptionText(const runtime::ustring& caption) {
+  QString s = ToQString(caption);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QChar(u'\r'), QChar(u'\n'));
+  return s;
+}
+
+}  // namespace
+
+struct Label::Data {
+  runtime::ustring caption;
+  bool autoSize = false;
+  bool wordWrap = false;
+  int alignment = vbLeftJustify;
+  bool useMnemonic = true;
+  int32_t backColor = kButtonFace;
+  int32_t foreColor = kButtonText;
+  int backStyle = 1;
+  int borderStyle = 0;
+  FontState font;
+
+  int TextFlags(bool wrap) const {
+    static constexpr int kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    int f = kAlign[alignment] | Qt::AlignTop;
+    if (wrap) f |= Qt::TextWordWrap;
+    if (useMnemonic) f |= Qt::TextShowMnemonic;
+    return f;
+  }
+  QString Text() const { return CaptionText(caption); }
+};
+
+struct LabelWidget : QWidget {
+  Label* label = nullptr;
+  explicit LabelWidget(QWidget* parent) : QWidget(parent) {}
+
+  void paintEvent(QPaintEvent*) override {
+    if (!label) return;
+    const Label::Data& d = *label->l_;
+    QPainter p(this);
+    const QRect all = rect();
+    if (d.backStyle == 1) p.fillRect(all, ToQColor(d.backColor));
+    QRect inner = all;
+    if (d.borderStyle == 1) {
+      p.setPen(QColor(0, 0, 0));
+      p.drawRect(all.adjusted(0, 0, -1, -1));
+      inner = all.adjusted(1, 1, -1, -1);
+    }
+    p.setFont(d.font.Make());
+    p.setPen(ToQColor(d.foreColor));
+    p.drawText(inner, d.TextFlags(true), d.Text());
+  }
+};
+
+namespace {
+
+std::unique_ptr<Control::Window> LabelWindow(Control& container) {
+  auto w = std::make_unique<Control::Window>(new LabelWidget(ContainerWidget(&container)));
+  w->outer = QRect(0, 0, PixelsX(1200), PixelsY(255));
+  return w;
+}
+
+}  // namespace
+
+Label::Label(Control& container, runtime::ustring_view name, int index)
+    : Control(&container, name, index, LabelWindow(container)), l_(std::make_unique<Data>()) {
+  l_->caption = runtime::ustring(name);
+  static_cast<LabelWidget*>(window()->widget.data())->label = this;
+  Changed();
+}
+
+Label::~Label() {
+  if (auto* w = static_cast<LabelWidget*>(window()->widget.data())) w->label = nullptr;
+}
+
+void Label::Changed() {
+  Window& w = *window();
+  if (l_->autoSize) {
+    const int b = l_->borderStyle == 1 ? 1 : 0;
+    const QFontMetrics fm(l_->font.Make());
+    QRect text;
+    if (l_->wordWrap) {
+      const int innerWidth = std::max(1, w.outer.width() - 2 * b);
+      text = fm.boundingRect(QRect(0, 0, innerWidth, kUnbounded), l_->TextFlags(true), l_->Text());
+      w.outer.setHeight(std::max(text.height(), fm.height()) + 2 * b);
+    } else {
+      text = fm.boundingRect(QRect(0, 0, kUnbounded, kUnbounded), l_->TextFlags(false), l_->Text());
+      w.outer.setWidth(text.width() + 2 * b);
+      w.outer.setHeight(std::max(text.height(), fm.height()) + 2 * b);
+    }
+    w.Place();
+  }
+  if (w.widget) w.widget->update();
+}
+
+const runtime::ustring& Label::Caption() const { return l_->caption; }
+void Label::setCaption(runtime::ustring_view caption) {
+  l_->caption = runtime::ustring(caption);
+  Changed();
+}
+
+bool Label::AutoSize() const { return l_->autoSize; }
+void Label::setAutoSize(bool on) {
+  l_->autoSize = on;
+  Changed();
+}
+bool Label::WordWrap() const { return l_->wordWrap; }
+void Label::setWordWrap(bool on) {
+  l_->wordWrap = on;
+  Changed();
+}
+int Label::Alignment() const { return l_->alignment; }
+void Label::setAlignment(int alignment) {
+  if (alignment < vbLeftJustify || alignment > vbCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  l_->alignment = alignment;
+  Changed();
+}
+bool Label::UseMnemonic() const { return l_->useMnemonic; }
+void Label::setUseMnemonic(bool on) {
+  l_->useMnemonic = on;
+  Changed();
+}
+
+int32_t Label::BackColor() const { return l_->backColor; }
+void Label::setBackColor(int32_t color) {
+  l_->backColor = color;
+  Changed();
+}
+int32_t Label::ForeColor() const { return l_->foreColor; }
+void Label::setForeColor(int32_t color) {
+  l_->foreColor = color;
+  Changed();
+}
+int Label::BackStyle() const { return l_->backStyle; }
+void Label::setBackStyle(int style) {
+  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  l_->backStyle = style;
+  Changed();
+}
+int Label::BorderStyle() const { return l_->borderStyle; }
+void Label::setBorderStyle(int style) {
+  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  l_->borderStyle = style;
+  Changed();
+}
+
+runtime::ustring Label::FontName() const { return l_->font.name; }
+void Label::setFontName(runtime::ustring_view name) {
+  l_->font.name = runtime::ustring(name);
+  Changed();
+}
+float Label::FontSize() const { return l_->font.Size(Screen::TwipsPerPixelY()); }
+void Label::setFontSize(float points) {
+  l_->font.setSize(points, Screen::TwipsPerPixelY());
+  Changed();
+}
+bool Label::FontBold() const { return l_->font.bold; }
+void Label::setFontBold(bool on) {
+  l_->font.bold = on;
+  Changed();
+}
+bool Label::FontItalic() const { return l_->font.italic; }
+void Label::setFontItalic(bool on) {
+  l_->font.italic = on;
+  Changed();
+}
+bool Label::FontUnderline() const { return l_->font.underline; }
+void Label::setFontUnderline(bool on) {
+  l_->font.underline = on;
+  Changed();
+}
+bool Label::FontStrikethru() const { return l_->font.strikethru; }
+void Label::setFontStrikethru(bool on) {
+  l_->font.strikethru = on;
+  Changed();
+}
+int Label::FontCharset() const { return l_->font.charset; }
+void Label::setFontCharset(int charset) { l_->font.charset = charset; }
+
+std::unique_ptr<Control> Label::NewElement(Control& container, int index) const {
+  auto copy = std::make_unique<Label>(container, Name(), index);
+  *copy->l_ = *l_;
+  return copy;
+}
+
+}  // namespace platform
