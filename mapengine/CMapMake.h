@@ -112,11 +112,13 @@ class CMapMake {
 
   // ---- Elevation tiles ---------------------------------------------------
 
-  // Whether tiles are in use for this drawing. On: loads the pairs under
+  // Whether tiles are in use for this drawing. On: names the tiles under
   // the picture corners 0 (top left), 1 (bottom left), 2 (top right) and 3
-  // (bottom right) when the set of corner names changed or force is set,
-  // and answers True. Off: forgets the corner names and loaded flags
-  // (records stay in memory, undrawn) and answers False.
+  // (bottom right); when one of them is not among the four names held (or
+  // force is set) drops all tiles and loads the four pairs afresh; answers
+  // True. A view whose corners all lie in tiles already held keeps them.
+  // Off: forgets the corner names and loaded flags (records stay in memory,
+  // undrawn) and answers False.
   bool Tiles_Load(bool force);
   // Reads the pair of tile name into corner's two files; answers whether
   // the "a" and the "b" file were read.
