@@ -635,7 +635,7 @@ bool Surface::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom
   const raster::Pen pen = s.MakePen(s.foreColor);
   const raster::Brush brush = s.MakeBrush();
   if (pen.visible()) {
-    if (right - left >= 1 && bottom - top >= 1) {
+    if (int64_t{right} - left >= 1 && int64_t{bottom} - top >= 1) {
       FillBox(s, int64_t{left} + 1, int64_t{top} + 1, int64_t{right} - 2, int64_t{bottom} - 2, brush);
       BoxOutline(s, left, top, int64_t{right} - 1, int64_t{bottom} - 1, pen);
     }
@@ -650,7 +650,7 @@ bool Surface::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom
 bool Surface::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (right - left < 1 || bottom - top < 1) return true;
+  if (int64_t{right} - left < 1 || int64_t{bottom} - top < 1) return true;
   BeforeDraw();
   Impl& s = *d_;
   raster::EllipseShape e;

@@ -692,3 +692,29 @@ TEST(SurfaceColor, SystemColoursResolve) {
   p.PSet(1, 1, static_cast<int32_t>(0x80000011));
   EXPECT_EQ(p.GetPixel(1, 1), 0x808080);
 }
+
+TEST(SurfaceLimits, ExtremeCoordinatesAreClippedNotFatal) {
+  const int32_t M = INT32_MAX, m = INT32_MIN;
+  const int32_t wild[] = {m, m, M, M, 5, 5, M, m, m, M, 0, 0};
+  Pic p(32, 24);
+  p.setFillStyle(platform::vbFSSolid);
+  const std::function<void()> calls[] = {
+      [&] { p.Line(-1e300, -1e300, 1e300, 1e300); },
+      [&] { p.Line(std::nan(""), 0, 10, 10); },
+      [&] { p.Circle(16, 12, 1e12); },
+      [&] { p.Circle(16, 12, 1e12, {}, -0.5, -1.0, 1e-9); },
+      [&] { p.Circle(1e15, -1e15, 5, {}, {}, {}, 1e9); },
+      [&] { p.Polyline(wild, 6); },
+      [&] { p.Polygon(wild, 6); },
+      [&] { p.Rectangle(m, m, M, M); },
+      [&] { p.Ellipse(m, 0, M, 20); },
+      [&] { p.BitBlt(m, m, M, M, p, M, M, platform::SRCCOPY); },
+      [&] { p.BitBlt(-5, -5, 100, 100, p, 3, 3, platform::SRCINVERT); },
+      [&] { p.PaintPicture(platform::Picture::Blank(3, 3, 0), -1e9, 5, 1e12, -1e12); },
+      [&] { (void)platform::Region::FromPolygon(wild, 6, platform::WINDING); },
+      [&] { p.setDrawWidth(32767); p.Line(0, 0, 31, 23); p.PSet(5, 5); p.setDrawWidth(1); },
+  };
+  for (const auto& call : calls) call();
+  EXPECT_EQ(p.PixelWidth(), 32);
+  EXPECT_EQ(p.GetPixel(31, 23), kBlack);  // the huge pen covered everything
+}
