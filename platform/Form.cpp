@@ -129,6 +129,11 @@ struct FormWindow : Control::Window {
   QPoint ChildOrigin() const override { return {0, 0}; }
 };
 
+std::unique_ptr<Control::Window> MakeFormWindow() {
+  EnsureApplication();  // before the first widget
+  return std::make_unique<FormWindow>(new FormWidget());
+}
+
 // Makes f the active form, raising Deactivate on the one before.
 void MakeActive(Form* f) {
   Registry& r = Reg();
@@ -166,7 +171,7 @@ void Withdraw(Form* f, bool unloading) {
 // ---------------------------------------------------------------------------
 
 Form::Form(runtime::ustring_view name)
-    : Control(nullptr, name, -1, std::make_unique<FormWindow>(new FormWidget())),
+    : Control(nullptr, name, -1, MakeFormWindow()),
       Surface(1, 1),
       f_(std::make_unique<Data>()) {
   Window& w = *window();

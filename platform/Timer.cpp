@@ -24,7 +24,8 @@ std::unique_ptr<Control::Window> HiddenWindow(Control& container) {
 }  // namespace
 
 struct Timer::Data {
-  QTimer timer;
+  // Deleted later: a timer may be destroyed from inside its own tick.
+  QTimer* timer = new QTimer;
   int32_t interval = 0;
   bool inTick = false;
   // Cleared when the timer goes, so a handler that destroys it is noticed.
@@ -33,13 +34,15 @@ struct Timer::Data {
 
 Timer::Timer(Control& container, runtime::ustring_view name, int index)
     : Control(&container, name, index, HiddenWindow(container)), t_(std::make_unique<Data>()) {
-  t_->timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&t_->timer, &QTimer::timeout, [this] { Tick(); });
+  t_->timer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(t_->timer, &QTimer::timeout, [this] { Tick(); });
 }
 
 Timer::~Timer() {
   *t_->alive = false;
-  t_->timer.stop();
+  t_->timer->stop();
+  t_->timer->disconnect();
+  t_->timer->deleteLater();
 }
 
 int32_t Timer::Interval() const { return t_->interval; }
@@ -57,8 +60,8 @@ void Timer::setEnabled(bool on) {
 }
 
 void Timer::Restart() {
-  t_->timer.stop();
-  if (Enabled() && t_->interval > 0) t_->timer.start(t_->interval);
+  t_->timer->stop();
+  if (Enabled() && t_->interval > 0) t_->timer->start(t_->interval);
 }
 
 void Timer::Tick() {
