@@ -299,11 +299,8 @@ void FillSpan(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brush& b) {
 
 void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
               const Pen& pen, Dash* dash) {
+  if (!pen.visible()) return;
   const int64_t steps = std::max(std::llabs(Pin(x1) - Pin(x0)), std::llabs(Pin(y1) - Pin(y0)));
-  if (!pen.visible()) {
-    if (dash) dash->pos += static_cast<int>(steps % 24);
-    return;
-  }
   if (pen.styled()) {
     const int64_t base = dash ? dash->pos : 0;
     ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h, [&](int64_t x, int64_t y, int64_t i) {
@@ -418,7 +415,7 @@ void Ellipse(const Bitmap& bm, Coverage& cov, const EllipseShape& e, const Pen& 
   // The pen's outer and inner bounds; a thin pen's outline is the boundary
   // of the filled set.
   const EllipseRows outer(e.cx, e.cy, e.rx, e.ry, grow);
-  const EllipseRows inner(e.cx, e.cy, e.rx, e.ry, wide ? -pen.width / 2.0 : 0.5);
+  const EllipseRows inner(e.cx, e.cy, e.rx, e.ry, -pen.width / 2.0);  // wide pens only
   const bool pie = e.arc && (e.pieStart || e.pieEnd);
   const bool fill = brush.visible() && (!e.arc || pie);
   const double a0 = NormAngle(e.a0);

@@ -104,7 +104,6 @@ class Coverage {
  public:
   void Begin(int w, int h);
   void Add(int y, int64_t x0, int64_t x1);  // inclusive, clipped
-  void Plot(int64_t x, int64_t y) { if (y >= 0 && y < h_) Add(static_cast<int>(y), x, x); }
   bool Empty() const { return y0_ > y1_; }
   // Applies a pen colour or a brush to every covered pixel and clears.
   void ApplyPen(const Bitmap& bm, uint32_t color, int rop2);
