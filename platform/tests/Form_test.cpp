@@ -513,3 +513,30 @@ TEST_F(FormTest, KeysBecomeVirtualKeyCodesAndCodePageCharacters) {
     EXPECT_EQ(press.isAccepted(), answer == 0);
   }
 }
+
+TEST_F(FormTest, WindowStateMaximisesToTheScreenAndBack) {
+  Recorder rec;
+  Form f(u"frmMap");
+  f.setEvents(&rec);
+  f.Move(0, 0, 3000, 2250);
+  f.Show();
+  rec.Take();
+  f.setWindowState(platform::vbMaximized);
+  platform::DoEvents();
+  EXPECT_EQ(f.WindowState(), platform::vbMaximized);
+  // The inner area spans the screen, less what the window system keeps.
+  EXPECT_GT(f.ScaleWidth(), platform::Screen::Width() * 0.9);
+  EXPECT_LE(f.ScaleWidth(), platform::Screen::Width());
+  const Log log = rec.Take();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Resize frmMap"), 1);
+  f.setWindowState(platform::vbNormal);
+  platform::DoEvents();
+  EXPECT_EQ(f.WindowState(), platform::vbNormal);
+  EXPECT_EQ(f.Width(), 3000);
+  try {
+    f.setWindowState(3);
+    FAIL() << "no error";
+  } catch (const runtime::Error& e) {
+    EXPECT_EQ(e.number, 380);
+  }
+}
