@@ -100,7 +100,7 @@ TEST(Timer, ATickIsNotNestedInsideTheOneBefore) {
   ticks.body = [&] {
     ++depth;
     deepest = std::max(deepest, depth);
-    // Long work that keeps the events flowing, as the Parts' loops do.
+    // Long work that keeps the events flowing.
     PumpFor(std::chrono::milliseconds(20));
     --depth;
   };
