@@ -231,10 +231,7 @@ void Cpal::applyText(ustring_view text) {
     if (eq == ustring_view::npos || eq == 0) continue;
     const ustring key = runtime::Trim(line.substr(0, eq));
     for (int16_t n = 1; n <= max_; ++n) {
-      const std::size_t i = static_cast<std::size_t>(n) - 1;
-      const bool byKey = i < keys_.size() && key == runtime::Trim(keys_[i]);
-      const bool byText = i < names_.size() && key == runtime::Trim(runtime::Mid(names_[i], 2));
-      if (byKey || byText) {
+      if (key == PartKey(n) || key == PartText(n)) {
         setValues(at(n), n, line.substr(eq + 1));
         break;
       }
