@@ -184,8 +184,11 @@ TEST_F(CpalTest, PartLineFieldsAndTheirDefaults) {
     }
     p.Load_Palstr(ustring(c.line) + u"\r\n");
     EXPECT_EQ(p.Part(c.part), c.want);
-    for (int16_t n = 1; n <= 4; ++n)
-      if (n != c.part) EXPECT_EQ(p.Part(n), before) << "part " << n;
+    for (int16_t n = 1; n <= 4; ++n) {
+      if (n != c.part) {
+        EXPECT_EQ(p.Part(n), before) << "part " << n;
+      }
+    }
   }
 }
 
