@@ -35,8 +35,8 @@
 // width step and the pen width is the step plus one.
 //
 // The pen. MapColor computes the pen record for a style code, and does
-// nothing when the code is the one it last computed (also when C_tune
-// changed meanwhile). ColSet writes the pen record to the map picture, each
+// nothing when the code is the one it last computed, unless C_tune has
+// changed since. ColSet writes the pen record to the map picture, each
 // of its four values only when it differs from the applied pen (what was
 // last written to, or read from, the picture); ColReset reads the picture's
 // pen into the applied pen. The pen always goes to the map picture, also
@@ -129,6 +129,8 @@ class CMapComm : private geo::Cpal::Events {
   static constexpr int16_t kConvArea = -1;
   static constexpr int16_t kConvLine = -2;
   static constexpr int32_t kPictureClamp = 4095;
+  // The last style code before any pen was chosen (no code is 0).
+  static constexpr int32_t kNoStyle = 0;
 
   explicit CMapComm(Events* events = nullptr);
   ~CMapComm() override;
@@ -151,8 +153,13 @@ class CMapComm : private geo::Cpal::Events {
   // The map palette.
   geo::Cpal& Pal() { return *mpalX_; }
   const geo::Cpal& Pal() const { return *mpalX_; }
-  // Colour adjustment mode (MapColors.h).
-  void setC_tune(int16_t v) { cTune_ = v; }
+  // Colour adjustment mode (MapColors.h). A change of mode makes the next
+  // MapColor compute its pen afresh even for the code it last computed, so
+  // that a pass in shadow or pale colours never leaves its pen to the next.
+  void setC_tune(int16_t v) {
+    if (v != cTune_) lastStyle_ = kNoStyle;
+    cTune_ = v;
+  }
   int16_t C_tune() const { return cTune_; }
   // Drawing target: 0 the map picture, 1 the printer.
   void setPicprn(int16_t v) { picprn_ = v; }
@@ -270,7 +277,7 @@ class CMapComm : private geo::Cpal::Events {
   int16_t hyojiStyle_ = 0;
   MapColors::Pen pen_;
   MapColors::Pen applied_;
-  int32_t lastStyle_ = 0;
+  int32_t lastStyle_ = kNoStyle;
   std::vector<platform::PointL> pts_;
 };
 

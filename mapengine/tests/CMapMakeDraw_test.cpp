@@ -3,11 +3,14 @@
 // sea must be; layer order and thresholds; sampling; damaged files.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "MapDrawRig.h"
+#include "runtime/Number.h"
 #include "MapTestFolder.h"
 #include "tools/mapwriter/MapWriter.h"
 
@@ -80,6 +83,185 @@ TEST(CMapMakeDrawTest, FixtureMapInEveryProjection) {
       EXPECT_EQ(rig.At(-380000, 0), Colour::Sea);
     }
   }
+}
+
+TEST(CMapMakeDrawTest, ShadowOutlinesTheLandAndLeavesItsColour) {
+  Data data({.shadow = true, .shadowLevel = 2});
+  Rig rig(data.dir.path(), 400, 300);
+  rig.View(7, 1125000, 265000, 4500);
+  rig.Draw();
+  maptest::SavePng(rig.pic.Image(), PicturesDir() / "mapdraw_shadow.png");
+  EXPECT_EQ(rig.At(1030000, 340000), Colour::Land);
+  // Two pixels off the east coast lies the shadow: 70 % of the sea colour.
+  int32_t x = Fx::E, y = 300000;
+  rig.lpx.LHTtoPICXY1(x, y);
+  EXPECT_EQ(rig.pic.Image().PixelColor(x + 2, y), runtime::RGB(45, 90, 134));
+  EXPECT_EQ(rig.pic.Image().PixelColor(x + 8, y), Colour::Sea);
+  EXPECT_EQ(rig.comm.Pal().Get_Sel(CMapComm::SHA), -1);  // shown again afterwards
+}
+
+TEST(CMapMakeDrawTest, BordersAppearBelowTheirScales) {
+  Data data;
+  Rig rig(data.dir.path(), 400, 300);
+  struct Line {
+    const char* what;
+    int32_t x, y, colour;
+    float below;  // drawn at scales below this
+  };
+  const Line lines[] = {
+      {"state", Fx::PrefX + 20000, Fx::StateY, Colour::State, 2500},
+      {"prefecture", Fx::PrefX, Fx::MuniY + 20000, Colour::Prefecture, 1000},
+      {"municipal", Fx::PrefX + 20000, Fx::MuniY, Colour::Municipal, 100},
+  };
+  for (const Line& l : lines) {
+    for (float bai : {l.below, l.below - 1}) {
+      SCOPED_TRACE(std::string(l.what) + " at " + std::to_string(bai));
+      rig.View(7, l.x, l.y, bai);
+      rig.Draw();
+      EXPECT_EQ(rig.Near(l.x, l.y, l.colour), bai < l.below);
+      EXPECT_TRUE(rig.Near(l.x, l.y, Colour::Land));
+    }
+  }
+  // Up close: all borders, the prefecture and municipal ones crossing.
+  rig.View(7, Fx::PrefX + 2500, Fx::MuniY, 60);
+  rig.Draw();
+  maptest::SavePng(rig.pic.Image(), PicturesDir() / "mapdraw_borders_bai60.png");
+}
+
+TEST(CMapMakeDrawTest, SamplingFollowsTheScale) {
+  Data data;
+  Rig rig(data.dir.path(), 400, 300);
+  // A nine-point island: too short for the world view's stride, whole up
+  // close.
+  rig.View(7, Fx::IslandX, Fx::IslandY, 30000);
+  rig.Draw();
+  EXPECT_GT(rig.make.LineStep(), 4);
+  EXPECT_EQ(rig.At(Fx::IslandX, Fx::IslandY), Colour::Sea);
+  rig.View(7, Fx::IslandX, Fx::IslandY, 300);
+  rig.Draw();
+  EXPECT_EQ(rig.make.LineStep(), 1);
+  EXPECT_EQ(rig.At(Fx::IslandX, Fx::IslandY), Colour::Land);
+  maptest::SavePng(rig.pic.Image(), PicturesDir() / "mapdraw_island.png");
+}
+
+TEST(CMapMakeDrawTest, SamplingSteps) {
+  Data data;
+  Rig rig(data.dir.path(), 400, 300);
+  struct Case {
+    const char* what;
+    int16_t target, style, seido;
+    float bai;  // equirectangular: picbai = 56.7 / bai (printer: 56.7 x 15 / bai)
+    int32_t tiles;  // SpMapMode
+    int16_t line, area;
+  };
+  const Case cases[] = {
+      {"picbai 0.01, precision 0", 0, 0, 0, 5670, 0, 20, 40},
+      {"the same with tiles", 0, 0, 0, 5670, 6000, 8, 16},
+      {"a moving style doubles", 0, 2, 1, 5670, 0, 10, 20},
+      {"precision 2 quarters", 0, 0, 2, 5670, 0, 1, 2},
+      {"printer picbai 0.125", 1, 0, 0, 6804, 0, 4, 8},
+      {"a huge picbai", 0, 0, 1, 1, 0, 1, 1},
+      {"the smallest scale", 0, 0, 1, 100000, 0, 88, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.comm.setPicprn(c.target);
+    rig.make.SpMapMode(c.tiles);
+    rig.View(7, 1125000, 265000, c.bai);
+    rig.make.Maphyoji_PicA1(c.seido, c.style, u"ap00.pal");
+    EXPECT_EQ(rig.make.LineStep(), c.line);
+    EXPECT_EQ(rig.make.AreaStep(), c.area);
+  }
+  rig.comm.setPicprn(0);
+}
+
+TEST(CMapMakeDrawTest, TilesReplaceTheFirstFileUpClose) {
+  Data data;
+  // The tile under the whole view holds land only west of 113 E.
+  mapwriter::MapWriter a, b;
+  maptest::AddLand(a, 51 + 22, maptest::Ring(1050000, 200000, 1130000, 320000), mapengine::MapStyle::LandOutline);
+  mapwriter::WriteTilePair(data.dir.path(), "E100N40", a, b);
+  Rig rig(data.dir.path(), 400, 300);
+  rig.make.SpMapMode(500);
+  rig.View(7, 1125000, 265000, 400);
+  rig.Draw();
+  maptest::SavePng(rig.pic.Image(), PicturesDir() / "mapdraw_tiles.png");
+  EXPECT_TRUE(rig.make.TilesInUse());
+  EXPECT_EQ(rig.At(1110000, 265000), Colour::Land);
+  EXPECT_EQ(rig.At(1140000, 265000), Colour::Sea);  // the first file's land is not drawn
+  // At 500 and above the first file is drawn again.
+  rig.View(7, 1125000, 265000, 500);
+  rig.Draw();
+  EXPECT_FALSE(rig.make.TilesInUse());
+  EXPECT_EQ(rig.At(1140000, 265000), Colour::Land);
+}
+
+TEST(CMapMakeDrawTest, DamagedFilesDrawWhatIsSound) {
+  namespace St = mapengine::MapStyle;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<mapengine::MapRecord>&, mapwriter::MapWriter&)> damage;
+    bool land, border;
+  };
+  auto build = [](mapwriter::MapWriter& w) {
+    maptest::AddLand(w, 51 + 22, maptest::Ring(Fx::W, Fx::S, Fx::E, Fx::N), St::LandOutline);
+    w.AddEntry(99, w.AddItem(St::NationalBorder, maptest::Run(Fx::NationalX, Fx::S + 10000, Fx::NationalX, Fx::N - 10000)));
+  };
+  const Case cases[] = {
+      {"sound", [](auto&, auto&) {}, true, true},
+      {"a chapter reaching past the end",
+       [](std::vector<mapengine::MapRecord>& r, auto&) { r[99] = {int32_t(r.size()) - 3, INT32_MAX}; },
+       true, false},
+      {"an item header past the end",
+       [](std::vector<mapengine::MapRecord>& r, auto&) {
+         const int32_t f = r[99].a;
+         r[f + 2].a = INT32_MAX - 1;
+       },
+       true, false},
+      {"points past the end",
+       [](std::vector<mapengine::MapRecord>& r, auto&) {
+         const int32_t f = r[99].a;
+         r[r[f + 2].a].b = INT32_MAX;
+       },
+       true, false},
+      {"a negative chapter", [](std::vector<mapengine::MapRecord>& r, auto&) { r[73] = {-5, 40}; },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder dir;
+    maptest::WritePalette(dir.path() / "Palette", "ap00.pal");
+    mapwriter::MapWriter w;
+    build(w);
+    std::vector<mapengine::MapRecord> r = w.Records();
+    c.damage(r, w);
+    mapwriter::WriteFile(maptest::MapPath(dir, 1), mapwriter::ToBytes(r));
+    Rig rig(dir.path(), 400, 300);
+    rig.View(7, 1125000, 265000, 4500);
+    rig.Draw();
+    EXPECT_EQ(rig.At(1030000, 340000), c.land ? Colour::Land : Colour::Sea);
+    EXPECT_EQ(rig.Near(Fx::NationalX, 330000, Colour::National), c.border);
+  }
+}
+
+TEST(CMapMakeDrawTest, MissingFilesDrawNothingOfTheirs) {
+  Data data;
+  std::filesystem::remove(data.dir.path() / "mapdata" / "ZARVO2.MAP");
+  {
+    Rig rig(data.dir.path(), 400, 300);
+    rig.View(7, 1125000, 265000, 4500);
+    rig.Draw();
+    EXPECT_EQ(rig.At(1030000, 340000), Colour::Land);
+    EXPECT_EQ(rig.At(1075000, 210000), Colour::Land);  // no relief
+    EXPECT_TRUE(rig.Errors().empty());
+  }
+  // Without the first file the notices still come, in their order.
+  std::filesystem::remove(data.dir.path() / "mapdata" / "ZARVO1.MAP");
+  Rig rig(data.dir.path(), 400, 300);
+  rig.View(7, 1125000, 265000, 4500);
+  rig.Draw();
+  EXPECT_EQ(rig.At(1030000, 340000), Colour::Sea);
+  EXPECT_EQ(rig.NoticeCodes(), (std::vector<int16_t>{999, 116, 116, 115, 114, 116}));
 }
 
 // ---- Layer order and thresholds, through a recording drawing context -------
