@@ -1,0 +1,148 @@
+#include "geo/WinFonWP.h"
+
+#include "platform/Application.h"
+#include "platform/Label.h"
+#include "runtime/Error.h"
+#include "runtime/Number.h"
+
+// The standard controls join the desktop layer one by one; those that are
+// there take part here as soon as their headers are.
+#if __has_include("platform/ComboBox.h")
+#include "platform/ComboBox.h"
+#define ZARVO_HAVE_COMBOBOX 1
+#endif
+#if __has_include("platform/TextBox.h")
+#include "platform/TextBox.h"
+#define ZARVO_HAVE_TEXTBOX 1
+#endif
+#if __has_include("platform/ListBox.h")
+#include "platform/ListBox.h"
+#define ZARVO_HAVE_LISTBOX 1
+#endif
+#if __has_include("platform/CommandButton.h")
+#include "platform/CommandButton.h"
+#define ZARVO_HAVE_COMMANDBUTTON 1
+#endif
+#if __has_include("platform/CheckBox.h")
+#include "platform/CheckBox.h"
+#define ZARVO_HAVE_CHECKBOX 1
+#endif
+#if __has_include("platform/OptionButton.h")
+#include "platform/OptionButton.h"
+#define ZARVO_HAVE_OPTIONBUTTON 1
+#endif
+#if __has_include("platform/Frame.h")
+#include "platform/Frame.h"
+#define ZARVO_HAVE_FRAME 1
+#endif
+
+namespace geo::WinFonWP {
+
+namespace {
+
+const runtime::ustring kCellText = u"88";
+
+struct FontSpec {
+  runtime::ustring name;
+  float size;
+  int charset;
+};
+
+// Each setting is its own step: one that fails leaves the others.
+template <class F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (const runtime::Error&) {
+  }
+}
+
+// Gives the control the font when it is a T; answers whether it was one.
+template <class T>
+bool ApplyFont(platform::Control& ctl, const FontSpec& font) {
+  T* c = dynamic_cast<T*>(&ctl);
+  if (!c) return false;
+  if constexpr (requires(T& t) { t.setFontName(font.name); }) Step([&] { c->setFontName(font.name); });
+  if constexpr (requires(T& t) { t.setFontSize(font.size); }) Step([&] { c->setFontSize(font.size); });
+  if constexpr (requires(T& t) { t.setFontCharset(font.charset); })
+    Step([&] { c->setFontCharset(font.charset); });
+  return true;
+}
+
+using FontApplier = bool (*)(platform::Control&, const FontSpec&);
+
+// The kinds of control that carry a font of their own.
+constexpr FontApplier kFontHolders[] = {
+    ApplyFont<platform::Surface>,  // picture boxes
+    ApplyFont<platform::Label>,
+#ifdef ZARVO_HAVE_COMBOBOX
+    ApplyFont<platform::ComboBox>,
+#endif
+#ifdef ZARVO_HAVE_TEXTBOX
+    ApplyFont<platform::TextBox>,
+#endif
+#ifdef ZARVO_HAVE_LISTBOX
+    ApplyFont<platform::ListBox>,
+#endif
+#ifdef ZARVO_HAVE_COMMANDBUTTON
+    ApplyFont<platform::CommandButton>,
+#endif
+#ifdef ZARVO_HAVE_CHECKBOX
+    ApplyFont<platform::CheckBox>,
+#endif
+#ifdef ZARVO_HAVE_OPTIONBUTTON
+    ApplyFont<platform::OptionButton>,
+#endif
+#ifdef ZARVO_HAVE_FRAME
+    ApplyFont<platform::Frame>,
+#endif
+};
+
+// A combo box's height follows its font and list style.
+bool KeepsItsHeight(const platform::Control& ctl) {
+#ifdef ZARVO_HAVE_COMBOBOX
+  return dynamic_cast<const platform::ComboBox*>(&ctl) != nullptr;
+#else
+  (void)ctl;
+  return false;
+#endif
+}
+
+}  // namespace
+
+void GetFontCell(FontCellMetrics& cell, const platform::Form* form, const platform::Surface* pic) {
+  cell.TwipsPerPixelX = platform::Screen::TwipsPerPixelX();
+  cell.TwipsPerPixelY = platform::Screen::TwipsPerPixelY();
+  if (form) {
+    cell.FormCellHeight = runtime::CLng(form->TextHeight(kCellText));
+    cell.FormCellWidth = runtime::CLng(form->TextWidth(kCellText));
+  }
+  if (pic) {
+    cell.PicCellHeight = runtime::CLng(pic->TextHeight(kCellText));
+    cell.PicCellWidth = runtime::CLng(pic->TextWidth(kCellText));
+  }
+}
+
+void MoveByCell(const FontCellMetrics& cell, platform::Control& ctl, float left, float top,
+                float width, float height) {
+  const double W = cell.FormCellWidth, H = cell.FormCellHeight;
+  const auto l = static_cast<float>(left * W), t = static_cast<float>(top * H);
+  const auto w = static_cast<float>(width * W);
+  Step([&] {
+    if (KeepsItsHeight(ctl))
+      ctl.Move(l, t, w);
+    else
+      ctl.Move(l, t, w, static_cast<float>(height * H));
+  });
+}
+
+void FontToControls(platform::Form& form) {
+  const FontSpec font{form.FontName(), form.FontSize(), form.FontCharset()};
+  for (platform::Control* ctl : form.Controls()) {
+    if (!ctl || ctl == &form) continue;
+    for (FontApplier apply : kFontHolders)
+      if (apply(*ctl, font)) break;
+  }
+}
+
+}  // namespace geo::WinFonWP
