@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "geo/CKyoho.h"
+#include "geo/Projections.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -34,34 +36,13 @@ constexpr int32_t kFarOut = 2 * kFullTurn;
 // only guards against a future caller with another type.
 constexpr int kMaxThetaSteps = 128;
 
-inline int sgn(double v) { return (v > 0) - (v < 0); }
-
-// The 32-bit conversion of the pipeline: nearest, halves to even. Returns
-// false (and leaves `out`) where the conversion would overflow, so the
-// caller can skip the step instead of unwinding.
-inline bool toInt32(double v, int32_t& out) {
-  if (!(v >= -2147483648.5 && v < 2147483647.5)) return false;
-  out = runtime::CLng(v);
-  return true;
-}
+using Projections::sgn;
+using Projections::toInt32;
 
 // A 64-bit intermediate stored into a 32-bit variable: fails outside.
 inline bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 inline void sinCos(double a, double& s, double& c) { ::sincos(a, &s, &c); }
-
-// sin(x) for |x| <= 4.5 within 1e-11: the odd Taylor polynomial to x^15
-// after folding into [-pi/2, pi/2] (the next term is below 6.2e-12 there).
-inline double sinNear(double x) {
-  if (x > kHalfPi) {
-    x = kPi - x;
-  } else if (x < -kHalfPi) {
-    x = -kPi - x;
-  }
-  const double x2 = x * x;
-  return x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
-          x2 * (-1.0 / 39916800 + x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000))))))));
-}
 
 // The scale factor rule: divisor of 56.7 / bai and whether the centre
 // latitude enters, per projection number 0..12.
@@ -458,6 +439,7 @@ void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by
   int n = 1;
   for (int pass = 0; pass < 10; ++pass) {
     const double s = 100 / picbaiptwx_ / n;  // 100 pixels in the first pass
+    if (std::abs(s) < 0.5) return;  // every candidate would be A itself from here on
     int32_t cand[9][2];
     bool usable[9];
     cand[0][0] = ax;
@@ -790,41 +772,11 @@ void CLhtPic::LHTtoXY_Mollweide(double v[3], int32_t x, int32_t y) const {
   v[1] = centre_.mollweideY0 - kSqrt2 * st;
 }
 
-// Solves 2t + sin 2t = a by bisection with a count that follows the scale.
-// Most comparisons are settled by a cheap sine whose error (< 1e-11) cannot
-// change their sign; only values within 1e-10 of zero take the full sine, so
-// every step decides exactly as with the full sine throughout.
+// Solves 2t + sin 2t = a by bisection, with the count of halvings that the
+// scale gives (see refreshCentre).
 bool CLhtPic::Mollweide_Theta(double a, double& theta) const {
   if (!centre_.thetaOk) return false;
-  const int steps = centre_.thetaSteps;
-  if (steps == 0) {
-    theta = 0;
-    return true;
-  }
-  double lo = a / 2 - 0.5, hi = a / 2 + 0.5, m = 0;
-  for (int i = 0; i < steps; ++i) {
-    m = (lo + hi) / 2;
-    const double m2 = 2 * m;
-    bool below;
-    if (std::abs(m2) <= 4.5) {
-      const double g = m2 + sinNear(m2) - a;
-      if (g < -1e-10) {
-        below = true;
-      } else if (g > 1e-10) {
-        below = false;
-      } else {
-        below = m2 + std::sin(m2) - a < 0;
-      }
-    } else {
-      below = m2 + std::sin(m2) - a < 0;
-    }
-    if (below) {
-      lo = m;
-    } else {
-      hi = m;
-    }
-  }
-  theta = m;
+  theta = centre_.thetaSteps == 0 ? 0 : Projections::mollweideTheta(a, centre_.thetaSteps);
   return true;
 }
 

@@ -62,19 +62,27 @@
 //
 // Inverse (PicXYtoLht)
 //  - A first estimate per projection, then a bounded search (at most 10
-//    passes of 9 forward projections) that stops within 10 pixels of the
-//    target. The search runs in the bird's-eye view and for every flat
-//    projection except 0, 1, 7 and 8, whose estimates are exact (the
-//    azimuthal one to about 0.1%).
+//    passes of 9 forward projections, the first with steps of 100 pixels)
+//    that stops within 10 pixels of the target. The search runs in the
+//    bird's-eye view and for every flat projection except 0, 1, 7 and 8,
+//    whose estimates are exact (the azimuthal one to about 0.1%).
+//  - The estimates of 3 to 6, 9, 10 and 12 take one unit of the picture as
+//    90 degrees of latitude and longitude, and the search can travel at
+//    most about 1000 pixels from them. Far from the centre of a world-scale
+//    view, near the poles of the Mollweide map and in clipped bands
+//    (Mercator beyond 85 degrees, the conic beyond 60 degrees across the
+//    equator) the search can therefore end short of its target.
+//  - Inside the inset box of projection 12 (115-138 E, 38-55 N) a picture
+//    point is taken as one of the inset's islands.
 //  - Longitudes of a full turn or more are reduced by whole turns (3600000
 //    gives 0, -3600000 gives 0), but not into -1800000..1800000; latitudes
-//    are clamped to the poles.
+//    are clamped to the poles. Nothing is thrown.
 //
-// Errors that reach the caller as runtime::Error (the view or the search
-// cannot work at all): a twips-per-pixel value of 0 (11, division by zero),
-// a scale so small that the pixel factors overflow 32 bits (6), and in the
-// inverse search a step that leaves the 32-bit range (6) or a scale of 0
-// (11). Printer limits out of the 32-bit range are error 6 when set.
+// Errors that reach the caller as runtime::Error (the view cannot be
+// prepared at all): a twips-per-pixel value of 0 (11, division by zero) and
+// a scale so small, or NaN, that the pixel factors overflow 32 bits (6). The
+// fields set before the failing step keep their new values. Printer limits
+// beyond the 32-bit range are error 6 when set.
 //
 // Single-threaded: `mode` and `siho` are working state between calls, so
 // one instance serves one drawing loop at a time.

@@ -1,0 +1,118 @@
+#include "geo/Projections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "runtime/Error.h"
+#include "runtime/Number.h"
+
+namespace P = geo::Projections;
+
+namespace {
+
+// What runtime::CLng makes of v, or false where it fails.
+bool viaRuntime(double v, int32_t& out) {
+  try {
+    out = runtime::CLng(v);
+    return true;
+  } catch (const runtime::Error&) {
+    return false;
+  }
+}
+
+// The bisection with the full sine at every step.
+double plainTheta(double a, int steps) {
+  double lo = a / 2 - 0.5, hi = a / 2 + 0.5, m = 0;
+  for (int i = 0; i < steps; ++i) {
+    m = (lo + hi) / 2;
+    if (2 * m + std::sin(2 * m) - a < 0) {
+      lo = m;
+    } else {
+      hi = m;
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+TEST(Projections, ConversionRoundsAsTheRuntimeAndReportsOverflow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double v;
+    bool fits;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0.5, true, 0},
+      {1.5, true, 2},
+      {2.5, true, 2},
+      {-0.5, true, 0},
+      {-1.5, true, -2},
+      {-2.5, true, -2},
+      {1000000000.5, true, 1000000000},
+      {1000000001.5, true, 1000000002},
+      {0.49999999999999994, true, 0},
+      {2147483647.4999998, true, 2147483647},
+      {2147483647.5, false, 0},
+      {-2147483648.5, true, INT32_MIN},
+      {-2147483648.5000005, false, 0},
+      {1e300, false, 0},
+      {nan, false, 0},
+      {inf, false, 0},
+      {-inf, false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t out = 12345, rt = 0;
+    EXPECT_EQ(P::toInt32(c.v, out), c.fits) << c.v;
+    EXPECT_EQ(viaRuntime(c.v, rt), c.fits) << c.v;
+    if (c.fits) {
+      EXPECT_EQ(out, c.expected) << c.v;
+      EXPECT_EQ(rt, c.expected) << c.v;
+    } else {
+      EXPECT_EQ(out, 12345) << c.v;  // left as it was
+    }
+  }
+  // Values of every size, halves among them.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mag(-33, 33);
+  for (int i = 0; i < 200000; ++i) {
+    double v = std::ldexp(1.0, static_cast<int>(mag(rng))) * (rng() % 2 ? 1 : -1) *
+               std::uniform_real_distribution<double>(1, 2)(rng);
+    if (i % 4 == 0) v = std::floor(v) + 0.5;
+    int32_t a = 0, b = 0;
+    const bool fa = P::toInt32(v, a), fb = viaRuntime(v, b);
+    ASSERT_EQ(fa, fb) << v;
+    if (fa) {
+      ASSERT_EQ(a, b) << v;
+    }
+  }
+}
+
+TEST(Projections, CheapSineStaysWithinItsBound) {
+  double worst = 0;
+  for (int i = -450000; i <= 450000; ++i) {
+    const double x = i / 100000.0;
+    worst = std::max(worst, std::abs(P::sinNear(x) - std::sin(x)));
+  }
+  EXPECT_LT(worst, 1e-11);
+}
+
+TEST(Projections, MollweideBisectionStepsAsWithTheFullSine) {
+  const double pi = 4 * std::atan(1.0);
+  for (int steps : {0, 1, 6, 11, 18, 40, 121}) {
+    for (int i = -20000; i <= 20000; ++i) {
+      const double a = pi * std::sin(i / 20000.0 * 1.5707963);
+      ASSERT_EQ(P::mollweideTheta(a, steps), plainTheta(a, steps)) << a << " " << steps;
+    }
+    // The poles and the equator, where the sign of each step is closest.
+    for (double a : {pi, -pi, pi * std::sin(1.570797), 0.0, 1e-300, -1e-17, 3.1415926}) {
+      ASSERT_EQ(P::mollweideTheta(a, steps), plainTheta(a, steps)) << a << " " << steps;
+    }
+  }
+}
