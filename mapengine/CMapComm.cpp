@@ -4,6 +4,8 @@
 #include <string>
 
 #include "geo/CLhtPic.h"
+#include "geo/CPolyPrn.h"
+#include "geo/WinPicPr.h"
 #include "geo/WinTime.h"
 #include "platform/Application.h"
 #include "platform/PictureBox.h"
@@ -238,7 +240,7 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
   CopyPoints(ppx, ppy, ppi - 1);
   if (mode == kModeLine) {
     ColSet();
-    DrawPolyline(z_LHTtoPICXY_Map(kConvLine, ppi - 1));
+    DrawPolyline(Compact(z_LHTtoPICXY_Map(kConvLine, ppi - 1)));
     return;
   }
   lpx_->setSiho(0);
@@ -249,12 +251,30 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
   if (siho != 0 && siho != 1 && siho != 2 && siho != 4 && siho != 8) return;
   if (n < 3) return;
   ColSet();
+  const int32_t m = Compact(n);
   if (mhyokoline) {
-    pts_[static_cast<size_t>(n) + 1] = pts_[0];
-    DrawPolyline(n + 1);
+    pts_[static_cast<size_t>(m) + 1] = pts_[0];
+    DrawPolyline(m + 1);
   } else {
-    DrawPolygon(n + 1);
+    DrawPolygon(m + 1);
   }
+}
+
+int32_t CMapComm::Compact(int32_t n) {
+  // Detailed items seen from afar put many points on one pixel. A repeated
+  // point adds a segment of no length, which draws nothing, so dropping it
+  // leaves the picture as it is; a list that would shrink to one point is
+  // kept at two, so that a wide pen still leaves its dot.
+  if (n < 2) return n;
+  platform::PointL* p = pts_.data();
+  int32_t out = 0;
+  for (int32_t i = 1; i <= n; ++i)
+    if (p[i].x != p[out].x || p[i].y != p[out].y) p[++out] = p[i];
+  if (out == 0) {
+    p[1] = p[0];
+    out = 1;
+  }
+  return out;
 }
 
 void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {
@@ -340,50 +360,15 @@ void CMapComm::Maphyoji_PicB() {
 
 // ---- The printer --------------------------------------------------------------
 
-void CMapComm::CopyStateToPrinter() {
-  platform::Printer& pr = printer();
-  const platform::PictureBox& pic = *mappic_;
-  // One step each, in this order; the printer's own error is passed over.
-  auto step = [&](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      if (e.number != runtime::ErrPrinter) Report(e.number, u"z_Printset");
-    }
-  };
-  step([&] { pr.setDrawMode(pic.DrawMode()); });
-  step([&] { pr.setDrawStyle(pic.DrawStyle()); });
-  // Printer dots are smaller than the screen's pixels.
-  step([&] { pr.setDrawWidth(pic.DrawWidth() * 4 - 3); });
-  step([&] { pr.setFillColor(pic.FillColor()); });
-  step([&] { pr.setFillStyle(pic.FillStyle()); });
-  step([&] { pr.setFontName(pic.FontName()); });
-  step([&] { pr.setFontBold(pic.FontBold()); });
-  step([&] { pr.setFontCharset(pic.FontCharset()); });
-  step([&] { pr.setFontItalic(pic.FontItalic()); });
-  step([&] { pr.setFontSize(pic.FontSize()); });
-  step([&] { pr.setForeColor(pic.ForeColor()); });
-}
-
 void CMapComm::PrintPolyline(int32_t count, bool closed) {
-  CopyStateToPrinter();
   platform::Printer& pr = printer();
-  const double left = pr.ScaleLeft(), top = pr.ScaleTop();
-  const double right = left + pr.ScaleWidth(), bottom = top + pr.ScaleHeight();
+  geo::WinPicPr::z_Printset(*mappic_, pr);
+  geo::CPolyPrn poly;
+  poly.setSu(closed ? count + 1 : count);
   const platform::PointL* p = pts_.data();
-  const int32_t last = closed ? count : count - 1;
-  double cx = p[0].x, cy = p[0].y;
-  bool previousInside = false;
-  for (int32_t i = 1; i <= last; ++i) {
-    const platform::PointL& q = p[i == count ? 0 : i];
-    const bool inside = left < q.x && q.x < right && top < q.y && q.y < bottom;
-    // A segment leaving the area is drawn whole; one outside all along is
-    // left out.
-    if (inside || previousInside) pr.Line(cx, cy, q.x, q.y);
-    previousInside = inside;
-    cx = q.x;
-    cy = q.y;
-  }
+  for (int32_t i = 0; i < count; ++i) poly.Polyline_Set(i, p[i].x, p[i].y);
+  if (closed) poly.Polyline_Set(count, p[0].x, p[0].y);
+  poly.Polyline_Prn(pr);
 }
 
 void CMapComm::z_Maphyoji_Prnb() {

@@ -242,14 +242,14 @@ class CMapComm : private geo::Cpal::Events {
   void CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n);
   // Converts the point list in place; answers the last index kept.
   int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n);
+  // Drops repeated consecutive points 0..n; answers the new last index.
+  int32_t Compact(int32_t n);
   void DrawPolyline(int32_t n);  // points 0..n
   void DrawPolygon(int32_t count);  // points 0..count-1
   // The printer's side of the two: the picture's drawing state copied to
-  // the printer, then the points joined segment by segment, a segment
-  // drawn whole when its end lies strictly inside the printable area or
-  // its start did (closed: back to point 0 as well; never filled).
+  // the printer, then a printer polyline through the points (closed: back
+  // to point 0; never filled).
   void PrintPolyline(int32_t count, bool closed);
-  void CopyStateToPrinter();
   void z_Maphyoji_Prnb();
 
   // Events of the palette, passed on unchanged.

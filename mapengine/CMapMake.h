@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "mapengine/MapFile.h"
 #include "mapengine/MapRecord.h"
@@ -140,6 +141,43 @@ class CMapMake {
   // ---- Layer drawing -----------------------------------------------------
   // The drawing members (Maphyoji_PicA1, Maphyoji_PicA2 and their helpers
   // and state) are declared here and defined in CMapMake_draw.cpp.
+  //
+  // Maphyoji_PicA1 sets the sampling of the next drawing: the contour flag
+  // (palette "toko.pal", or land part 0m- hidden: areas become outlines,
+  // sea, land and second-series areas are left out), the nine class flags
+  // (class n drawn while part 9+n is shown), the tiles in use, and the line
+  // and area steps (strides through an item's points; 1..100). With p the
+  // projection's picbai and N the nearest integer, halves to even:
+  //   printer            line N(0.5/p), area N(1/p)
+  //   picture, style 0   line N(0.05/p/d), area N(0.1/p/d)
+  //   picture, other     line N(0.1/p/d),  area N(0.2/p/d)
+  // with d = 2.5 when tiles are in use, else 1, and on the picture each
+  // step then N(step x 4, 1 or 0.25) for precision 0, 1 or 2 (0 for any
+  // other precision, which the clamp makes 1).
+  //
+  // Maphyoji_PicA2 draws every layer onto the drawing context's target, in
+  // this order: the graticule under the land (notice 115, when LOS is
+  // shown); the land of every tile in view (with the shadow pass when SHA
+  // is shown), or with a prefecture k only the pale land and prefecture k;
+  // then, without a prefecture, the relief (second file) with the coast
+  // lines drawn again over it, and chapters 49, 96 and (picture only) 97;
+  // then for display styles 0 and 3: the graticule over the land (unless
+  // LOS), national borders (NBD), state borders below scale 2500 (SUB),
+  // prefecture borders below 1000 (KBD, no prefecture), municipal borders
+  // below 100 (SBD, third file); finally the globe shading (notice 114, on
+  // the picture for styles 0, 1, 3) and a progress notice 116. The drawing
+  // leaves SHA as it found it, C_tune 0 and the picture's pen width 1.
+  // Errors are reported as command 102 ("maphyojipica1", "maphyojiA2",
+  // "Maphyojisub", "z_Maphyojisub2_dset1", "z_Maphyojisub2_dset2") and the
+  // drawing goes on.
+  void Maphyoji_PicA1(int16_t iMapseido, int16_t iHyojiStyle, const runtime::ustring& palfname);
+  void Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly);
+
+  // The sampling the last Maphyoji_PicA1 chose.
+  int16_t LineStep() const { return lineStep_; }
+  int16_t AreaStep() const { return areaStep_; }
+  bool ContourMode() const { return contour_; }
+  bool TilesInUse() const { return tilesInUse_; }
 
  private:
   void Report(int number, const char16_t* routine);
@@ -167,6 +205,39 @@ class CMapMake {
   std::array<Corner, 4> corners_;
 
   // ---- Drawing state (layer drawing) -------------------------------------
+  // A chapter of a record array as the drawer addresses it.
+  enum class Source { First, TilesA, TileA0, Second, TilesB, TileB0, Third };
+  void DrawChapter(Source source, int c);
+  void LandLayers(bool sha, int16_t style);
+  void ReliefLayers(bool sha, int16_t style);
+  void PrefectureLayers(int16_t k);
+  void ShadowPass(int c);
+  void BorderChapter(int c);
+  void Chapter_Draw(const MapFile& file, int c);
+  void Maphyojisub(const MapFile& file, int c);
+  // Chooses the points of an item: answers false when none, else the
+  // first and last index and the stride for z_Maphyojisub2_dset2.
+  bool z_Maphyojisub2_dset1(const MapFile& file, const MapEntry& e, const MapItem& item,
+                            int32_t stride, int16_t kind, int32_t style, int16_t coarse,
+                            int32_t& u, int32_t& v, int32_t& t);
+  void z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t);
+  void Notice(int16_t cmd);
+  void SetPenWidth(int w);
+  bool PartShown(int16_t part) const;
+  int16_t Picprn() const;
+
+  int16_t lineStep_ = 1;
+  int16_t areaStep_ = 1;
+  int16_t wrap_ = 0;  // -1, 0, +1 turns
+  bool contour_ = false;
+  bool linePass_ = false;
+  bool tilesInUse_ = false;
+  std::array<bool, 10> classFlag_{};  // 1..9
+  std::array<bool, 28> tileFlag_{};
+  // The pending outline: longitudes and latitudes, and how many.
+  std::vector<int32_t> bufX_, bufY_;
+  int32_t pending_ = 0;
+  int32_t pendingFlag_ = 0;  // the coverage's newari: 0 nothing seen yet, -1 draw
 };
 
 }  // namespace mapengine

@@ -39,8 +39,8 @@ struct Host : CMapComm::Events {
   void MsgBox(const runtime::ustring& prompt) override { messages.push_back(prompt); }
 };
 
-struct Context : ::testing::Test {
-  Context() : form(u"frmTest"), pic(form, u"picMap"), comm(&host) {
+struct CMapCommTest : ::testing::Test {
+  CMapCommTest() : form(u"frmTest"), pic(form, u"picMap"), comm(&host) {
     pic.setBorderStyle(0);
     pic.Move(0, 0, 200 * 15, 150 * 15);
     pic.setScaleMode(platform::vbPixels);
@@ -65,7 +65,7 @@ struct Context : ::testing::Test {
   CMapComm comm;
 };
 
-TEST_F(Context, PaletteOfTheMap) {
+TEST_F(CMapCommTest, PaletteOfTheMap) {
   geo::Cpal& pal = comm.Pal();
   EXPECT_EQ(pal.Max(), 26);
   EXPECT_EQ(pal.PartKey(CMapComm::SEA), u"SEA");
@@ -83,7 +83,7 @@ TEST_F(Context, PaletteOfTheMap) {
   EXPECT_EQ(pal.Get_col(CMapComm::SEL), 0x123456);
 }
 
-TEST_F(Context, PenIsComputedOncePerCode) {
+TEST_F(CMapCommTest, PenIsComputedOncePerCode) {
   const int32_t land = MapStyleCode(0x30);
   comm.MapColor(land);
   EXPECT_EQ(comm.PenRecord().fore, Colour::Land);
@@ -101,7 +101,7 @@ TEST_F(Context, PenIsComputedOncePerCode) {
   comm.setC_tune(0);
 }
 
-TEST_F(Context, ColSetWritesOnlyWhatChanged) {
+TEST_F(CMapCommTest, ColSetWritesOnlyWhatChanged) {
   // A width step of -1 gives a width of 0, drawn as 1.
   comm.Pal().Set_Img(CMapComm::NBD, -1);
   comm.MapColor(MapStyleCode(0x42));
@@ -126,7 +126,7 @@ TEST_F(Context, ColSetWritesOnlyWhatChanged) {
   EXPECT_EQ(pic.ForeColor(), 0);
 }
 
-TEST_F(Context, ConversionClampsAndKeeps) {
+TEST_F(CMapCommTest, ConversionClampsAndKeeps) {
   // Three positions, all kept; one far right of the picture is held at
   // the centre plus 4095.
   const int32_t x[] = {0, 1000, 1000000};
@@ -142,7 +142,7 @@ TEST_F(Context, ConversionClampsAndKeeps) {
   EXPECT_EQ(comm.LHTtoPICXY_Map(x, y, CMapComm::kConvLine, -1), -1);
 }
 
-TEST_F(Context, ItemsOnThePicture) {
+TEST_F(CMapCommTest, ItemsOnThePicture) {
   struct Case {
     const char* what;
     std::vector<int32_t> x, y;
@@ -178,7 +178,7 @@ TEST_F(Context, ItemsOnThePicture) {
   EXPECT_TRUE(host.routines.empty());
 }
 
-TEST_F(Context, AreaAcrossTheGlobesHorizon) {
+TEST_F(CMapCommTest, AreaAcrossTheGlobesHorizon) {
   // An orthographic globe around (0, 0): an area whose hidden part lies in
   // one quadrant of the rim is drawn; one hidden in two quadrants is not.
   lpx.Make_LpxProperty(0, 0, 100, 75, 0, 0, 20000, 0, 0, 15, 15, 0, 0, 0, 0);
@@ -208,7 +208,7 @@ TEST_F(Context, AreaAcrossTheGlobesHorizon) {
   }
 }
 
-TEST_F(Context, StartAndFinishOnThePicture) {
+TEST_F(CMapCommTest, StartAndFinishOnThePicture) {
   pic.setAutoRedraw(false);
   comm.setC_tune(20);
   EXPECT_TRUE(comm.Maphyoji_PicA(0));
@@ -220,17 +220,17 @@ TEST_F(Context, StartAndFinishOnThePicture) {
   EXPECT_FALSE(pic.AutoRedraw());
 }
 
-struct PrinterContext : Context {
-  PrinterContext() {
+struct CMapCommPrinterTest : CMapCommTest {
+  CMapCommPrinterTest() {
     printer.setOutputFile((dir.path() / "page.pdf").u16string());
     comm.setPrinter(&printer);
     comm.setPicprn(1);
   }
-  ~PrinterContext() override { printer.KillDoc(); }
+  ~CMapCommPrinterTest() override { printer.KillDoc(); }
   platform::Printer printer;
 };
 
-TEST_F(PrinterContext, MarginsMustLeaveRoom) {
+TEST_F(CMapCommPrinterTest, MarginsMustLeaveRoom) {
   // Refused once the margin reaches 90 % of the page.
   const int most = int(std::ceil(0.9 * printer.Width() / 56.7)) - 1;
   comm.Set_Magin(0, int16_t(most));
@@ -245,7 +245,7 @@ TEST_F(PrinterContext, MarginsMustLeaveRoom) {
   EXPECT_EQ(host.commands, (std::vector<int16_t>{999}));  // only the drawing that started
 }
 
-TEST_F(PrinterContext, AreasAreOutlinedAndThePageIsFinished) {
+TEST_F(CMapCommPrinterTest, AreasAreOutlinedAndThePageIsFinished) {
   comm.Set_Magin(10, 10);
   ASSERT_TRUE(comm.Maphyoji_PicA(0));
   // The printer's view works in twips.

@@ -54,7 +54,7 @@ struct PaletteSpec {
   bool coast = true, shadow = false, graticule = false, land = true, classes = true;
   bool national = true, state = true, prefecture = true, municipal = true, seaOnly = false;
   int shadowLevel = 2;
-  int nationalStep = 1;
+  int borderStep = 1;  // width step of the national, state and prefecture borders
 };
 
 // Writes <folder>/<name> (cp932 is plain ASCII here).
@@ -75,9 +75,9 @@ inline void WritePalette(const std::filesystem::path& folder, const std::string&
                            "3000m-", "4000m-", "5000m-", "6000m-"};
   for (int i = 0; i < 9; ++i) s += PalLine(classes[i], p.classes && i == 4, Colour::Class);
   s += PalLine("POL", true, Colour::Polar);
-  s += PalLine("NBD", p.national, Colour::National, p.nationalStep);
-  s += PalLine("SUB", p.state, Colour::State, 1);
-  s += PalLine("KBD", p.prefecture, Colour::Prefecture, 1);
+  s += PalLine("NBD", p.national, Colour::National, p.borderStep);
+  s += PalLine("SUB", p.state, Colour::State, p.borderStep);
+  s += PalLine("KBD", p.prefecture, Colour::Prefecture, p.borderStep);
   s += PalLine("SBD", p.municipal, Colour::Municipal);
   s += PalLine("DIS", true, 0);
   s += PalLine("LOS", p.seaOnly, 0);

@@ -1,0 +1,149 @@
+// Layer drawing of a whole map at 1280 x 960 pixels, in milliseconds per
+// drawing: a world view and a Japan view of a fixture of realistic size
+// (land of every tile, a detailed Japan, relief and borders; several
+// hundred thousand points). Goal: under 16 ms each.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "mapengine/tests/MapDrawRig.h"
+
+namespace {
+
+namespace St = mapengine::MapStyle;
+using maptest::Pts;
+
+// A ring around (cx, cy) with radii rx, ry (LHT), its coast made ragged,
+// a point every `step` units of arc.
+Pts RaggedRing(std::mt19937& rng, double cx, double cy, double rx, double ry, double step) {
+  const int n = std::max(16, int(2 * M_PI * std::max(rx, ry) / step));
+  std::uniform_real_distribution<double> jitter(-1, 1);
+  Pts p;
+  double r = 1;
+  for (int i = 0; i < n; ++i) {
+    // A ragged coast: each step turns by at most about half its length.
+    r = std::clamp(r + 0.6 * jitter(rng) * step / std::max(rx, ry), 0.8, 1.1);
+    const double a = 2 * M_PI * i / n;
+    p.push_back({int32_t(cx + rx * r * std::cos(a)), int32_t(cy + ry * r * std::sin(a))});
+  }
+  p.push_back(p.front());
+  return p;
+}
+
+void AddRing(mapwriter::MapWriter& w, int c, const Pts& ring, int32_t style) {
+  maptest::AddLand(w, c, ring, style, 8);
+}
+
+// Counts the points written, for the report.
+size_t gPoints = 0;
+
+void WriteWorld(const std::filesystem::path& data) {
+  std::mt19937 rng(7);
+  mapwriter::MapWriter one, two, three;
+  // Land in every tile: a few ragged islands of a few thousand points.
+  for (int t = 0; t < 28; ++t) {
+    const double w = t == 27 ? -1800000 : 400000.0 * (t / 3) - 1800000;
+    const double n = t == 27 ? -600000 : t % 3 == 0 ? 900000 : t % 3 == 1 ? 400000 : -100000;
+    const double s = t == 27 ? -900000 : t % 3 == 0 ? 400000 : t % 3 == 1 ? -100000 : -600000;
+    const double width = t == 27 ? 3600000 : 400000;
+    for (int k = 0; k < 3; ++k) {
+      const double cx = w + width * (0.25 + 0.25 * k), cy = (n + s) / 2 + (k - 1) * 60000;
+      Pts ring = RaggedRing(rng, cx, cy, width * 0.11, (n - s) * 0.18, 300);
+      gPoints += ring.size();
+      AddRing(one, 51 + t, ring, t == 27 ? St::PolarOutline : St::LandOutline);
+      // Relief on the larger islands.
+      Pts relief = RaggedRing(rng, cx, cy, width * 0.05, (n - s) * 0.08, 300);
+      gPoints += relief.size();
+      AddRing(two, 101 + t, relief, mapengine::MapStyleCode(0x25));
+    }
+  }
+  // A detailed Japan: an arc of islands of about 120,000 points.
+  for (int k = 0; k < 12; ++k) {
+    const double cx = 1300000 + 12000.0 * k, cy = 310000 + 11000.0 * k;
+    Pts ring = RaggedRing(rng, cx, cy, 60000, 25000, 40);
+    gPoints += ring.size();
+    AddRing(one, 50, ring, St::LandOutline);
+    Pts relief = RaggedRing(rng, cx, cy, 30000, 12000, 40);
+    gPoints += relief.size();
+    AddRing(two, 129, relief, mapengine::MapStyleCode(0x25));
+  }
+  // National borders across the continents, prefecture borders in Japan.
+  for (int k = 0; k < 40; ++k) {
+    const int32_t x = -1700000 + 85000 * k;
+    Pts line = maptest::Run(x, -500000, x + 100000, 700000, 400);
+    gPoints += line.size();
+    one.AddEntry(99, one.AddItem(St::NationalBorder, line));
+  }
+  for (int k = 0; k < 20; ++k) {
+    const int32_t x = 1300000 + 7000 * k;
+    Pts line = maptest::Run(x, 300000 + 5000 * k, x + 30000, 340000 + 5000 * k, 40);
+    gPoints += line.size();
+    one.AddEntry(48, one.AddItem(St::PrefectureBorder, line));
+  }
+  one.Write(data / "mapdata" / "ZARVO1.MAP");
+  two.Write(data / "mapdata" / "ZARVO2.MAP");
+  three.Write(data / "mapdata" / "ZARVO3.MAP");
+  // Thin pens throughout, as the default palette draws them.
+  maptest::WritePalette(data / "Palette", "ap00.pal",
+                        {.state = false, .municipal = false, .borderStep = 0});
+}
+
+struct World {
+  World() : dir(std::filesystem::temp_directory_path() / ("zarvo-bench-" + std::to_string(::getpid()))) {
+    WriteWorld(dir);
+    rig = std::make_unique<maptest::Rig>(dir, 1280, 960);
+  }
+  ~World() {
+    rig.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+  std::unique_ptr<maptest::Rig> rig;
+};
+
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+// With ZARVO_BENCH_PICTURES naming a folder, each view is saved there as a
+// PNG to look at.
+void Drawing(benchmark::State& state, const char* name, int16_t zuho, int32_t cx, int32_t cy,
+             float bai) {
+  maptest::Rig& rig = *TheWorld().rig;
+  rig.View(zuho, cx, cy, bai);
+  for (auto _ : state) {
+    rig.Draw();
+    benchmark::ClobberMemory();
+  }
+  state.counters["fixture_points"] = double(gPoints);
+  state.counters["line_step"] = rig.make.LineStep();
+  if (const char* dir = std::getenv("ZARVO_BENCH_PICTURES"))
+    maptest::SavePng(rig.pic.Image(), std::filesystem::path(dir) / (std::string(name) + ".png"));
+}
+
+void BM_WorldView(benchmark::State& state) { Drawing(state, "bench_world", 7, 0, 0, 10600); }
+void BM_WorldGlobe(benchmark::State& state) { Drawing(state, "bench_globe", 0, 1383000, 367000, 8000); }
+void BM_JapanView(benchmark::State& state) { Drawing(state, "bench_japan", 0, 1383000, 367000, 700); }
+
+BENCHMARK(BM_WorldView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldGlobe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JapanView)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
