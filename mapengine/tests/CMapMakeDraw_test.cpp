@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -283,8 +284,10 @@ struct RecordingComm : CMapComm {
   };
   std::string* log = nullptr;
   std::vector<Item> items;
+  int failWith = 0;  // an error to raise from the next item drawn
   void Hyoji_Poly(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode, int32_t,
                   bool) override {
+    if (int e = std::exchange(failWith, 0)) throw runtime::Error(e);
     items.push_back({std::vector<int32_t>(ppx, ppx + ppi), mode, C_tune()});
     if (log && ppi > 0) *log += Name(ppx[0]) + " ";
   }
@@ -296,8 +299,10 @@ struct Recorder : CMapMake::Events {
   void Inmap4(int32_t, int32_t, int32_t, int32_t, int32_t&, int16_t&, bool& ret) override {
     ret = true;
   }
-  void command(int16_t cmd, int32_t pval, const runtime::ustring&) override {
-    log += (cmd == 102 ? "E" + std::to_string(pval) : "N" + std::to_string(cmd)) + " ";
+  void command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) override {
+    log += (cmd == 102 ? "E" + std::to_string(pval) + ":" + std::string(pstr.begin(), pstr.end())
+                       : "N" + std::to_string(cmd)) +
+           " ";
   }
 };
 
@@ -420,6 +425,28 @@ TEST(CMapMakeLayersTest, WrapPassShiftsByATurn) {
   rig.Draw(6000, 2, 0, 0, 7, 0);
   ASSERT_GE(rig.comm.items.size(), 4u);
   EXPECT_EQ(rig.comm.items[2].x, rig.comm.items[3].x);
+}
+
+TEST(CMapMakeLayersTest, ErrorsAreReportedAndTheDrawingGoesOn) {
+  LayerRig rig;
+  // Chapter 99 with two borders.
+  namespace St = mapengine::MapStyle;
+  mapwriter::MapWriter w;
+  for (int32_t x : {109900, 109901})
+    w.AddEntry(99, w.AddItem(St::NationalBorder, {{x, 0}, {x, 1}, {x, 2}}));
+  w.Write(maptest::MapPath(rig.dir, 1));
+  ASSERT_TRUE(rig.make.ReRead_Mapfile(rig.dir.dd(), maptest::kMap1, u"", u""));
+  struct Case {
+    int error;
+    const char* expected;
+  };
+  for (const Case& c : {Case{5, "N116 N116 N115 E5:Maphyojisub 99 N114 N116"},
+                        Case{480, "N116 N116 N115 E480:Maphyojisub N114 N116"},
+                        Case{63, "N116 N116 N115 N114 N116"}}) {
+    SCOPED_TRACE(c.error);
+    rig.comm.failWith = c.error;
+    EXPECT_EQ(rig.Draw(50), c.expected);
+  }
 }
 
 }  // namespace
