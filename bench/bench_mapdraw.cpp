@@ -1,7 +1,12 @@
 // Layer drawing of a whole map at 1280 x 960 pixels, in milliseconds per
 // drawing: a world view and a Japan view of a fixture of realistic size
-// (land of every tile, a detailed Japan, relief and borders; several
-// hundred thousand points). Goal: under 16 ms each.
+// (land of every tile, a detailed Japan, relief and borders; about half a
+// million points). Goal: under 16 ms each.
+//
+// Point spacing follows what the sampling steps are made for: the line step
+// is 1 from a scale of about 700 down, where a pixel is some 300 map units,
+// so the world's coasts have a point every 300 units and the detailed Japan
+// one every 120.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -52,24 +57,24 @@ void WriteWorld(const std::filesystem::path& data) {
     const double n = t == 27 ? -600000 : t % 3 == 0 ? 900000 : t % 3 == 1 ? 400000 : -100000;
     const double s = t == 27 ? -900000 : t % 3 == 0 ? 400000 : t % 3 == 1 ? -100000 : -600000;
     const double width = t == 27 ? 3600000 : 400000;
-    for (int k = 0; k < 3; ++k) {
-      const double cx = w + width * (0.25 + 0.25 * k), cy = (n + s) / 2 + (k - 1) * 60000;
-      Pts ring = RaggedRing(rng, cx, cy, width * 0.11, (n - s) * 0.18, 300);
+    for (int k = 0; k < 6; ++k) {
+      const double cx = w + width * (0.2 + 0.12 * k), cy = (n + s) / 2 + (k % 3 - 1) * 110000;
+      Pts ring = RaggedRing(rng, cx, cy, width * 0.07, (n - s) * 0.12, 300);
       gPoints += ring.size();
       AddRing(one, 51 + t, ring, t == 27 ? St::PolarOutline : St::LandOutline);
       // Relief on the larger islands.
-      Pts relief = RaggedRing(rng, cx, cy, width * 0.05, (n - s) * 0.08, 300);
+      Pts relief = RaggedRing(rng, cx, cy, width * 0.035, (n - s) * 0.06, 300);
       gPoints += relief.size();
       AddRing(two, 101 + t, relief, mapengine::MapStyleCode(0x25));
     }
   }
-  // A detailed Japan: an arc of islands of about 120,000 points.
+  // A detailed Japan: an arc of islands of about 30,000 points.
   for (int k = 0; k < 12; ++k) {
     const double cx = 1300000 + 12000.0 * k, cy = 310000 + 11000.0 * k;
-    Pts ring = RaggedRing(rng, cx, cy, 60000, 25000, 40);
+    Pts ring = RaggedRing(rng, cx, cy, 60000, 25000, 120);
     gPoints += ring.size();
     AddRing(one, 50, ring, St::LandOutline);
-    Pts relief = RaggedRing(rng, cx, cy, 30000, 12000, 40);
+    Pts relief = RaggedRing(rng, cx, cy, 30000, 12000, 120);
     gPoints += relief.size();
     AddRing(two, 129, relief, mapengine::MapStyleCode(0x25));
   }
@@ -82,7 +87,7 @@ void WriteWorld(const std::filesystem::path& data) {
   }
   for (int k = 0; k < 20; ++k) {
     const int32_t x = 1300000 + 7000 * k;
-    Pts line = maptest::Run(x, 300000 + 5000 * k, x + 30000, 340000 + 5000 * k, 40);
+    Pts line = maptest::Run(x, 300000 + 5000 * k, x + 30000, 340000 + 5000 * k, 120);
     gPoints += line.size();
     one.AddEntry(48, one.AddItem(St::PrefectureBorder, line));
   }
