@@ -142,6 +142,30 @@ TEST_F(CMapCommTest, ConversionClampsAndKeeps) {
   EXPECT_EQ(comm.LHTtoPICXY_Map(x, y, CMapComm::kConvLine, -1), -1);
 }
 
+TEST_F(CMapCommTest, LinesStartAtTheFirstPointInFront) {
+  // A bird's-eye view looking north: far south lies behind the eye.
+  lpx.Make_LpxProperty(0, 7, 100, 75, 0, 0, 378, 0, 60, 15, 15, 0, 0.0222f, 0, 0);
+  const int32_t x[] = {0, 0, 0, 0, 0};
+  const int32_t y[] = {-800000, -600000, 0, 1000, -800000};
+  float factor[5];
+  for (int i = 0; i < 5; ++i) {
+    int32_t px = x[i], py = y[i];
+    lpx.setMode(CMapComm::kConvLine);
+    factor[i] = lpx.LHTtopicXY_LpsubM(px, py, 0);
+  }
+  ASSERT_LT(factor[0], 0.2f);
+  ASSERT_LT(factor[1], 0.2f);
+  ASSERT_GE(factor[2], 0.2f);
+  ASSERT_LT(factor[4], 0.2f);
+  // The two behind are dropped; from the first in front on every point is
+  // kept, the last one behind too.
+  EXPECT_EQ(comm.LHTtoPICXY_Map(x, y, CMapComm::kConvLine, 4), 2);
+  EXPECT_EQ(comm.Points()[0].x, 100);
+  EXPECT_EQ(comm.Points()[0].y, 75);
+  // Areas keep them all.
+  EXPECT_EQ(comm.LHTtoPICXY_Map(x, y, CMapComm::kConvArea, 4), 4);
+}
+
 TEST_F(CMapCommTest, ItemsOnThePicture) {
   struct Case {
     const char* what;
