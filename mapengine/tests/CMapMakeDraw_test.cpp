@@ -29,9 +29,9 @@ std::filesystem::path PicturesDir() {
 }
 
 struct Data {
-  explicit Data(const maptest::PaletteSpec& spec = {}) {
+  explicit Data(const maptest::PaletteSetup& setup = {}) {
     maptest::WriteFixtureMap(dir.path());
-    maptest::WritePalette(dir.path() / "Palette", "ap00.pal", spec);
+    maptest::WritePalette(dir.path() / "Palette", "ap00.pal", setup);
   }
   TestFolder dir;
 };
@@ -307,7 +307,7 @@ struct Recorder : CMapMake::Events {
 };
 
 struct LayerRig {
-  explicit LayerRig(const maptest::PaletteSpec& spec = {}) : make(&rec) {
+  explicit LayerRig(const maptest::PaletteSetup& setup = {}) : make(&rec) {
     namespace St = mapengine::MapStyle;
     mapwriter::MapWriter files[3];
     const std::vector<std::vector<int>> chapters = {
@@ -319,7 +319,7 @@ struct LayerRig {
       }
       files[f].Write(maptest::MapPath(dir, f + 1));
     }
-    maptest::WritePalette(dir.path() / "Palette", "ap00.pal", spec);
+    maptest::WritePalette(dir.path() / "Palette", "ap00.pal", setup);
     comm.PalSet(dir.dd() + u"Palette/", u"ap00.pal");
     comm.setLpx(&lpx);
     comm.log = &rec.log;
@@ -348,7 +348,7 @@ struct LayerRig {
 
 struct OrderCase {
   const char* what;
-  maptest::PaletteSpec spec;
+  maptest::PaletteSetup palette;
   float bai;
   int16_t style, ken, target;
   const char* expected;
@@ -393,7 +393,7 @@ const OrderCase kOrder[] = {
 TEST(CMapMakeLayersTest, OrderAndThresholds) {
   for (const OrderCase& c : kOrder) {
     SCOPED_TRACE(c.what);
-    LayerRig rig(c.spec);
+    LayerRig rig(c.palette);
     const int16_t sha = rig.comm.Pal().Get_Sel(CMapComm::SHA);
     EXPECT_EQ(rig.Draw(c.bai, c.style, c.ken, c.target), c.expected);
     // The drawing leaves the shadow part and the adjustment as it found them.

@@ -50,7 +50,7 @@ inline std::string PalLine(const char* key, bool shown, int32_t col, int img = 0
   return buf;
 }
 
-struct PaletteSpec {
+struct PaletteSetup {
   bool coast = true, shadow = false, graticule = false, land = true, classes = true;
   bool national = true, state = true, prefecture = true, municipal = true, seaOnly = false;
   int shadowLevel = 2;
@@ -59,7 +59,7 @@ struct PaletteSpec {
 
 // Writes <folder>/<name> (cp932 is plain ASCII here).
 inline void WritePalette(const std::filesystem::path& folder, const std::string& name,
-                         const PaletteSpec& p = {}) {
+                         const PaletteSetup& p = {}) {
   std::filesystem::create_directories(folder);
   std::string s = "<html>\r\n<head>\r\n<title>rig</title>\r\n</head>\r\n<body>\r\n";
   s += PalLine("SKY", true, Colour::Sky);
