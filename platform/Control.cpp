@@ -158,7 +158,8 @@ class EventFilter : public QObject {
       case QEvent::MouseButtonRelease: {
         const int16_t b = ButtonBits(e->button());
         w_.buttonsDown = ButtonBits(e->buttons());
-        const bool click = !w_.afterDoubleClick && w_.widget && w_.widget->rect().contains(e->position().toPoint());
+        const bool click = w_.raisesClick && !w_.afterDoubleClick && w_.widget &&
+                           w_.widget->rect().contains(e->position().toPoint());
         if (!e->buttons()) w_.afterDoubleClick = false;
         if (ev && b) ev->MouseUp(self, b, shift, x, y);
         if (ev && b && click && alive) ev->Click(self);
@@ -463,7 +464,7 @@ std::unique_ptr<Control> Control::LoadElement(int index) const {
   c.ApplyCursor();
   copy->setToolTipText(w_->toolTip);
   copy->setEnabled(w_->enabled);
-  copy->setVisible(false);
+  copy->setVisible(copy->ElementStartsVisible());
   c.outer = w_->outer;
   c.Place();
   c.NoteInnerSize();

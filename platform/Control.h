@@ -57,6 +57,11 @@ class ControlEvents {
   virtual void Paint(Control& sender) {}
   // A timer's interval has passed (timers only).
   virtual void Timer(Control& sender) {}
+  // The contents changed: a text box's or combo box's text, a scroll bar's
+  // value (by the program too).
+  virtual void Change(Control& sender) {}
+  // A scroll bar's thumb is being dragged (Value is where it is now).
+  virtual void Scroll(Control& sender) {}
 };
 
 class Control : public runtime::Object {
@@ -119,7 +124,7 @@ class Control : public runtime::Object {
 
   // A new element of this control's array at index: a copy of this control
   // in the same container with every property but Visible (the new element
-  // is hidden) and its place in the tab order. The caller owns it. Error 343
+  // is hidden; a menu entry is shown) and its place in the tab order. The caller owns it. Error 343
   // when this control is not in an array, 360 when the index is taken, 380
   // for a negative index; controls that cannot be copied answer error 5.
   std::unique_ptr<Control> LoadElement(int index) const;
@@ -138,6 +143,9 @@ class Control : public runtime::Object {
   // derived class's own properties copied (LoadElement copies the rest).
   // The default answers null: the class cannot be copied.
   virtual std::unique_ptr<Control> NewElement(Control& container, int index) const { return nullptr; }
+  // Whether a new element made by LoadElement starts visible (menu entries
+  // do; other controls start hidden).
+  virtual bool ElementStartsVisible() const { return false; }
 
   // A mouse position in device pixels of this control, in the units its
   // events report: twips here; controls with a scale of their own override.

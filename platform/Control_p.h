@@ -53,6 +53,9 @@ struct Control::Window {
   // a control over a native Qt widget that handles the mouse itself clears
   // this.
   bool consumesMouse = true;
+  // Click follows a mouse release inside the control; controls that raise
+  // Click on their own terms (buttons, lists, scroll bars) clear this.
+  bool raisesClick = true;
 
   // Puts the widget where outer says.
   virtual void Place();

@@ -1,0 +1,107 @@
+// Helpers shared by the standard controls built on Qt's widgets.
+#include "platform/StdControl_p.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <memory>
+
+#include "platform/Surface.h"
+
+namespace platform {
+
+namespace {
+
+// Hands a child's mouse events to the control's translation, moved into the
+// control widget's coordinates; the child then handles them as usual.
+class MouseRelay : public QObject {
+ public:
+  MouseRelay(Control::Window& w, QWidget* child)
+      : QObject(child), target_(w.widget), filter_(w.filter.get()), child_(child) {}
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != child_) return false;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        break;
+      default:
+        return false;
+    }
+    QWidget* target = target_;
+    if (!target || !filter_) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QPointF at = child_->mapTo(target, m->position());
+    QMouseEvent moved(m->type(), at, m->scenePosition(), m->globalPosition(), m->button(), m->buttons(),
+                      m->modifiers(), m->pointingDevice());
+    QPointer<QWidget> alive = child_;
+    filter_->eventFilter(target, &moved);
+    // The child goes on with the event unless the control went with it.
+    return !alive;
+  }
+
+ private:
+  // Both go with the control; the relay then stays silent.
+  QPointer<QWidget> target_;
+  QPointer<QObject> filter_;
+  QWidget* child_;
+};
+
+}  // namespace
+
+QColor ToQColor(int32_t color) {
+  const int32_t c = ResolveColor(color);
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void SetColors(QWidget* w, int32_t back, int32_t fore, QPalette::ColorRole backRole) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  pal.setColor(backRole, ToQColor(back));
+  const QColor text = ToQColor(fore);
+  pal.setColor(QPalette::Text, text);
+  pal.setColor(QPalette::WindowText, text);
+  pal.setColor(QPalette::ButtonText, text);
+  if (backRole == QPalette::Window) pal.setColor(QPalette::Button, ToQColor(back));
+  w->setPalette(pal);
+  w->setAutoFillBackground(backRole == QPalette::Window);
+}
+
+void PrepareNative(Control::Window& w) {
+  w.consumesMouse = false;
+  w.raisesClick = false;
+  if (w.widget) w.widget->setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void ForwardMouse(Control::Window& w, QWidget* child) {
+  if (!child) return;
+  child->setAttribute(Qt::WA_NoMousePropagation);
+  child->installEventFilter(new MouseRelay(w, child));
+}
+
+void ReplaceWidget(Control::Window& w, QWidget* fresh) {
+  QWidget* old = w.widget;
+  QWidget* parent = old ? old->parentWidget() : nullptr;
+  if (old) {
+    old->removeEventFilter(w.filter.get());
+    fresh->setParent(parent);
+    fresh->setToolTip(old->toolTip());
+    if (old->testAttribute(Qt::WA_SetCursor)) fresh->setCursor(old->cursor());
+    if (old->testAttribute(Qt::WA_NoMousePropagation)) fresh->setAttribute(Qt::WA_NoMousePropagation);
+  }
+  const bool focused = old && old->hasFocus();
+  if (old) {
+    old->hide();
+    old->deleteLater();
+  }
+  w.widget = fresh;
+  if (w.filter) fresh->installEventFilter(w.filter.get());
+  fresh->setEnabled(w.enabled);
+  w.Place();
+  if (w.container) fresh->setVisible(w.visible);
+  if (focused) fresh->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace platform
