@@ -26,6 +26,7 @@ const double kHalfPi = 2 * std::atan(1.0);
 const double kQuarterPi = std::atan(1.0);
 const double kSqrt2 = std::sqrt(2.0);
 const double kLn10 = std::log(10.0);
+const double kInvLn10 = 1 / kLn10;
 
 constexpr int32_t kFullTurn = 3600000;
 constexpr int32_t kPole = 900000;
@@ -252,13 +253,292 @@ void CLhtPic::refreshCentre() {
   c.mollweideY0 = kSqrt2 * std::sin(t0);
 
   c.orthoCentre = anglesOf(0, y0 * k, sbnowx_ * k);
+
+  // The azimuthal radii of a hidden globe point, as the globe routine
+  // computes them from vz at the threshold.
+  const double vz = hiddenThreshold_;
+  c.hiddenArc = kHalfPi - std::atan(vz / std::sqrt(1 - vz * vz));
+  c.hiddenChord = 2 * std::sin(c.hiddenArc / 2);
   c.stale = false;
+}
+
+// ---------------------------------------------------------------------------
+// Quick forward path
+//
+// In a flat view every point goes first through cheap polynomial forms of
+// the same formulas (Projections.h). Each routine below returns the vector
+// together with `err`, a bound on how far either component can lie from the
+// vector the plain routines above compute for the same point: the library
+// functions' own error, the polynomials' and every rounding of both ways,
+// generously. Only when the pixel conversion lies further than that from a
+// half (and the visibility test further from its threshold) is the quick
+// pixel taken: then it is necessarily the plain one. Anything else (a
+// rounding too close to call, a pole, a huge argument, NaN) goes the plain
+// way, which stays the definition of every result.
+
+namespace {
+
+using Projections::atanQuick;
+using Projections::kQuickLogError;
+using Projections::kQuickTrigError;
+using Projections::kQuickTrigRange;
+using Projections::logQuick;
+using Projections::sinCosQuick;
+
+constexpr double kEps = 1.2e-16;  // above the relative rounding of one operation
+
+// The bound on the globe vector U(l, p) M: three products of two quick
+// factors each, against the library's, through a rotation matrix.
+constexpr double kGlobeError = 4 * kQuickTrigError + 1e-15;
+
+// The rounded value when `v` is certain to round there although it may be
+// off by `e`; false where the conversion could go either way or fail.
+inline bool certainInt32(double v, double e, int32_t& out) {
+  if (!(std::abs(v) < 2e9)) return false;
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  const double r = (v + kShift) - kShift;
+  if (!(std::abs(v - r) + e < 0.5)) return false;
+  out = static_cast<int32_t>(r);
+  return true;
+}
+
+// log10(tan z) for z in (0, pi/2) and its bound against the library's
+// log(tan(z)) / ln 10, or false near the ends.
+// Only for z in [pi/4, pi/2), where the sine exceeds 0.7.
+[[gnu::always_inline]] inline bool log10TanQuick(double z, double invLn10, double& A,
+                                                 double& err) {
+  double s, c;
+  sinCosQuick(z, s, c);
+  if (!(s > 0.7 && c > 1e-3)) return false;
+  const double invC = 1 / c;
+  const double L = logQuick(s * invC);
+  A = L * invLn10;
+  // The quotient's relative error, then the logarithms'.
+  const double rel = kQuickTrigError * (1.5 + invC) + 4 * kEps;
+  err = (1.01 * rel + kQuickLogError * std::max(1.0, std::abs(L)) + 2 * kEps) / 2.3 +
+        4 * kEps * std::abs(A);
+  return true;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool CLhtPic::quickForward(int32_t lx, int32_t ly, int32_t& x, int32_t& y, double& F) const {
+  double vx = 0, vy = 0, err = 0;
+  if (globe_) {
+    if (!quickGlobe(lx, ly, vx, vy, err, F)) return false;
+  } else {
+    if (!quickFlat(lx, ly, vx, vy, err)) return false;
+    F = 1;
+    if (sh_ != 0) {
+      const double rx = vx * ch_ - vy * sh_;
+      const double ry = vx * sh_ + vy * ch_;
+      err = 1.5 * err + 6 * kEps * (std::abs(vx) + std::abs(vy));
+      vx = rx;
+      vy = ry;
+    }
+  }
+  const double px = Sx_ * vx, py = Sy_ * vy + psyp_;
+  const double ex = std::abs(static_cast<double>(Sx_)) * err + 4 * kEps * std::abs(px);
+  const double ey = std::abs(static_cast<double>(Sy_)) * err +
+                    4 * kEps * (std::abs(py) + std::abs(static_cast<double>(psyp_)));
+  int32_t rx, ry;
+  if (!certainInt32(px, ex, rx) || !certainInt32(py, ey, ry)) return false;
+  x = rx;
+  y = ry;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CLhtPic::quickGlobe(int32_t lx, int32_t ly, double& vx, double& vy, double& err,
+                         double& F) const {
+  double sl, cl, sp, cp;
+  sinCosQuick(lx * k, sl, cl);
+  sinCosQuick(ly * k, sp, cp);
+  const double ux = cp * sl, uy = -sp, uz = cp * cl;
+  const double v0 = ux * M_[0] + uy * M_[3] + uz * M_[6];
+  const double v1 = ux * M_[1] + uy * M_[4] + uz * M_[7];
+  const double v2 = ux * M_[2] + uy * M_[5] + uz * M_[8];
+
+  // Visible, or hidden in mode 0 (which keeps the point where it is); the
+  // rim moves of the other modes go the plain way.
+  const bool visible = v2 - hiddenThreshold_ > kGlobeError;
+  if (!visible && !(hiddenThreshold_ - v2 > kGlobeError && mode_ == 0)) return false;
+  F = visible ? 1 : 0;
+  if (zuho_ != 1 && zuho_ != 2) {
+    vx = v0;
+    vy = v1;
+    err = kGlobeError;
+    return true;
+  }
+
+  // The azimuthal radius: the arc arccos vz (1), or the chord
+  // sqrt(2 (1 - vz)) (2), in the direction of (vx, vy). Near the centre and
+  // the antipode the plain arc tangent of vz / sqrt(1 - vz^2) magnifies the
+  // error of vz by 1 / sqrt(1 - |vz|), and so does the bound.
+  double radius, radiusErr;
+  if (visible) {
+    const double below = 1 - v2, above = 1 + v2;
+    const double gap = std::min(below, above);
+    if (!(gap > 1e4 * kGlobeError)) return false;
+    radius = zuho_ == 1 ? 2 * atanQuick(std::sqrt(below / above)) : std::sqrt(2 * below);
+    radiusErr = 1.1 * kGlobeError / std::sqrt(gap) + 1e-14;
+  } else {
+    // The plain way puts a hidden point at vz = threshold: a fixed radius.
+    radius = zuho_ == 1 ? centre_.hiddenArc : centre_.hiddenChord;
+    radiusErr = 0;
+  }
+  const double r = std::sqrt(v0 * v0 + v1 * v1);
+  if (!(r > 1e4 * kGlobeError)) return false;
+  const double invR = 1 / r;
+  const double dirErr = 3 * kGlobeError * invR + 1e-15;
+  vx = radius * (v0 * invR);
+  vy = radius * (v1 * invR);
+  err = radiusErr + std::abs(radius) * (dirErr + 4 * kEps);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CLhtPic::quickFlat(int32_t x, int32_t y, double& vx, double& vy, double& err) const {
+  const Centre& c = centre_;
+  const double dl = static_cast<double>(static_cast<int64_t>(x) - sbnowx_);
+  switch (zuho_) {
+    case 7:  // the same operations as the plain routine
+      vx = dl * u;
+      vy = static_cast<double>(static_cast<int64_t>(sbnowy_) - y) * u;
+      err = 0;
+      return true;
+    case 8:
+    case 12: {
+      int64_t xm = x, ym = y;
+      if (zuho_ == 12 && x / 10000.0 < 132.5 && y / 10000.0 < 30) {
+        xm += 29000;
+        ym += 160000;
+      }
+      const double dm = static_cast<double>(xm - sbnowx_);
+      double s, cy;
+      sinCosQuick(y * k, s, cy);
+      vx = dm * cy * u;
+      vy = static_cast<double>(sbnowy_ - ym) * u;
+      err = std::abs(dm * u) * 1.01 * kQuickTrigError + 6 * kEps * std::abs(vx);
+      return true;
+    }
+    case 10: {
+      double s, cy;
+      sinCosQuick(y * k, s, cy);
+      vx = dl * 0.31184 * (1 + cy) * u;
+      vy = static_cast<double>(static_cast<int64_t>(sbnowy_) - y) * 0.62369 * u;
+      err = std::abs(dl * 0.31184 * u) * 1.01 * kQuickTrigError + 10 * kEps * std::abs(vx);
+      return true;
+    }
+    case 5: {
+      vx = dl * u;
+      int32_t yc = y;
+      if (std::abs(y) >= 850000) yc = sgn(y) * 850000;
+      double A, errA;
+      if (!log10TanQuick((std::abs(yc) / 2.0 + 450000) * k, kInvLn10, A, errA)) return false;
+      const double B = c.sgnY0 * c.mercatorB;
+      vy = 1.5 * (B - sgn(yc) * A);
+      err = 1.5 * (errA + 4 * kEps * (std::abs(A) + std::abs(B)));
+      return true;
+    }
+    case 6: {
+      int64_t d = static_cast<int64_t>(x) - sbnowx_;
+      if (d < -kFullTurn) d += kFullTurn;
+      vx = static_cast<double>(d) * u;
+      int32_t yc = y;
+      if (std::abs(y) >= kPole) yc = sgn(y) * 899999;
+      double A, errA;
+      if (!log10TanQuick((2.0 * std::abs(yc) / 5 + 450000) * k, kInvLn10, A, errA)) return false;
+      const double B = c.sgnY0 * c.millerB;
+      vy = 1.9 * (B - sgn(yc) * A);
+      err = 1.9 * (errA + 4 * kEps * (std::abs(A) + std::abs(B)));
+      return true;
+    }
+    case 3: {
+      int32_t yc = y;
+      if (sbnowy_ >= 0) {
+        if (yc < -600000) yc = -600000;
+      } else if (yc > 600000) {
+        yc = 600000;
+      }
+      // rho = K - tan(yc k - p1): its error grows as the cosine goes to 0.
+      double sa, ca;
+      sinCosQuick(yc * k - c.p1, sa, ca);
+      if (!(std::abs(ca) > 1e-3)) return false;
+      const double invC = 1 / ca;
+      const double t = sa * invC;
+      const double rho = c.coneK - t;
+      const double errRho = 1.01 * kQuickTrigError * (1 + std::abs(t)) * std::abs(invC) +
+                            4 * kEps * (std::abs(t) + std::abs(rho) + std::abs(c.coneK));
+      const double theta = c.coneN * dl * k;
+      if (!(std::abs(theta) <= kQuickTrigRange)) return false;
+      double st, ct;
+      sinCosQuick(theta, st, ct);
+      vx = rho * st;
+      vy = rho * ct - c.conicRho0;
+      err = std::abs(rho) * kQuickTrigError + errRho +
+            4 * kEps * (std::abs(rho) + std::abs(c.conicRho0));
+      return true;
+    }
+    case 4: {
+      const double d = static_cast<double>(static_cast<int64_t>(y) - c.p1Lht) * u * kHalfPi;
+      const double rho = c.coneK - d;
+      if (rho == 0) return false;
+      double s, cy;
+      sinCosQuick(y * k, s, cy);
+      const double g = dl * k / rho;
+      const double E = dl * k * cy / rho;
+      const double errE = std::abs(g) * 1.01 * kQuickTrigError + 8 * kEps * std::abs(E);
+      if (!(std::abs(E) <= kQuickTrigRange)) return false;
+      double se, ce;
+      sinCosQuick(E, se, ce);
+      vx = rho * se;
+      vy = rho * ce - c.bonneRho0;
+      err = std::abs(rho) * (kQuickTrigError + errE) +
+            4 * kEps * (std::abs(rho) + std::abs(c.bonneRho0));
+      return true;
+    }
+    case 9: {
+      // theta is the plain one, bit for bit: only its sine and cosine are quick.
+      double t = 0;
+      if (c.thetaOk) Mollweide_Theta(kPi * std::sin(y * k), t);
+      double st, ct;
+      sinCosQuick(t, st, ct);
+      const double w = dl * kQuarterPi * 2;
+      vx = w * ct * u;
+      vy = c.mollweideY0 - kSqrt2 * st;
+      err = std::abs(w * u) * 1.01 * kQuickTrigError + 6 * kEps * std::abs(vx) +
+            kSqrt2 * 1.01 * kQuickTrigError + 4 * kEps * (std::abs(c.mollweideY0) + 2);
+      return true;
+    }
+    default:  // no projection: the centre
+      vx = vy = err = 0;
+      return true;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Forward pipeline
 
-float CLhtPic::LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego) {
+inline void CLhtPic::PicClamp(int32_t& x, int32_t& y, int16_t target) const {
+  int32_t lx = 0, ly = 0;
+  if (target == 0) {
+    lx = ly = 4095;
+  } else if (target == 1) {
+    lx = printerLimitX_;
+    ly = printerLimitY_;
+  }
+  int64_t cx = x, cy = y;
+  if (std::abs(cx) > lx) cx = cx < 0 ? -static_cast<int64_t>(lx) : lx;
+  if (std::abs(cy) > ly) cy = cy < 0 ? -static_cast<int64_t>(ly) : ly;
+  cx += psmx_;
+  cy += psmy_;
+  if (!fits32(cx) || !fits32(cy)) throw runtime::Error(runtime::ErrOverflow);
+  x = static_cast<int32_t>(cx);
+  y = static_cast<int32_t>(cy);
+}
+
+// The whole per-point pipeline, inlined into each public forward member
+// and into the inverse search.
+[[gnu::always_inline]] inline float CLhtPic::pipeline(int32_t& x, int32_t& y, int16_t linego) {
   // Positions more than two turns out are brought in once at the entry: a
   // longitude by whole turns, a latitude to its pole. Nearer values stay as
   // they are: the map repeats longitudes a turn away, and the inverse search
@@ -268,13 +548,30 @@ float CLhtPic::LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego) {
     lx = static_cast<int32_t>(std::remainder(static_cast<double>(lx), kFullTurn));
   }
   if (ly > kFarOut || ly < -kFarOut) ly = ly > 0 ? kPole : -kPole;
+  if (centre_.stale) refreshCentre();
 
+  double F = 0;
+  if (perspective_ || !quickForward(lx, ly, x, y, F)) F = plainForward(lx, ly, linego, x, y);
+
+  if (Zarja_ != 0) {
+    if (mode_ == -3 && y < static_cast<int64_t>(Chipy_) - psmy_) y = -1000;
+    const double bx = x, by = y;
+    int32_t r;
+    if (toInt32(bx * cb_ - by * sb_, r)) x = r;
+    if (toInt32(bx * sb_ + by * cb_, r)) y = r;
+  }
+
+  // The factor as a float; one beyond the float range is not stored.
+  if (std::abs(F) > std::numeric_limits<float>::max()) return 0;
+  return static_cast<float>(F);
+}
+
+double CLhtPic::plainForward(int32_t lx, int32_t ly, int16_t linego, int32_t& x, int32_t& y) {
   double v[3] = {0, 0, 0};
   double F = 0;
   if (globe_) {
     F = LHTtoXY_Globe(v, lx * k, ly * k);
   } else {
-    if (centre_.stale) refreshCentre();
     switch (zuho_) {
       case 3: LHTtoXY_Conic(v, lx, ly); break;
       case 4: LHTtoXY_Bonne(v, lx, ly); break;
@@ -305,49 +602,25 @@ float CLhtPic::LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego) {
   int32_t r;
   if (toInt32(Sx_ * v[0], r)) x = r;
   if (toInt32(Sy_ * v[1] + psyp_, r)) y = r;
+  return F;
+}
 
-  if (Zarja_ != 0) {
-    if (mode_ == -3 && y < static_cast<int64_t>(Chipy_) - psmy_) y = -1000;
-    const double bx = x, by = y;
-    if (toInt32(bx * cb_ - by * sb_, r)) x = r;
-    if (toInt32(bx * sb_ + by * cb_, r)) y = r;
-  }
-
-  // The factor as a float; one beyond the float range is not stored.
-  if (std::abs(F) > std::numeric_limits<float>::max()) return 0;
-  return static_cast<float>(F);
+float CLhtPic::LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego) {
+  return pipeline(x, y, linego);
 }
 
 float CLhtPic::LHTtoPICXY1(int32_t& retx, int32_t& rety) {
   mode_ = 0;
-  const float f = LHTtopicXY_LpsubM(retx, rety, 0);
+  const float f = pipeline(retx, rety, 0);
   PicClamp(retx, rety, 0);
   return f;
 }
 
 float CLhtPic::LHTtoPPXY1(int32_t& retx, int32_t& rety, int16_t target) {
   mode_ = 0;
-  const float f = LHTtopicXY_LpsubM(retx, rety, 0);
+  const float f = pipeline(retx, rety, 0);
   PicClamp(retx, rety, target);
   return f;
-}
-
-void CLhtPic::PicClamp(int32_t& x, int32_t& y, int16_t target) const {
-  int32_t lx = 0, ly = 0;
-  if (target == 0) {
-    lx = ly = 4095;
-  } else if (target == 1) {
-    lx = printerLimitX_;
-    ly = printerLimitY_;
-  }
-  int64_t cx = x, cy = y;
-  if (std::abs(cx) > lx) cx = cx < 0 ? -static_cast<int64_t>(lx) : lx;
-  if (std::abs(cy) > ly) cy = cy < 0 ? -static_cast<int64_t>(ly) : ly;
-  cx += psmx_;
-  cy += psmy_;
-  if (!fits32(cx) || !fits32(cy)) throw runtime::Error(runtime::ErrOverflow);
-  x = static_cast<int32_t>(cx);
-  y = static_cast<int32_t>(cy);
 }
 
 // ---------------------------------------------------------------------------
@@ -776,7 +1049,7 @@ void CLhtPic::LHTtoXY_Mollweide(double v[3], int32_t x, int32_t y) const {
 // scale gives (see refreshCentre).
 bool CLhtPic::Mollweide_Theta(double a, double& theta) const {
   if (!centre_.thetaOk) return false;
-  theta = centre_.thetaSteps == 0 ? 0 : Projections::mollweideTheta(a, centre_.thetaSteps);
+  theta = centre_.thetaSteps == 0 ? 0 : Projections::mollweideThetaQuick(a, centre_.thetaSteps);
   return true;
 }
 

@@ -201,6 +201,16 @@ class CLhtPic {
   void LHTtoXY_Conic(double v[3], int32_t x, int32_t y) const;
   void LHTtoXY_Bonne(double v[3], int32_t x, int32_t y) const;
 
+  float pipeline(int32_t& x, int32_t& y, int16_t linego);
+  // The forward pipeline's projection, heading, perspective and pixel
+  // steps, by the formulas as they stand. Returns the factor.
+  double plainForward(int32_t lx, int32_t ly, int16_t linego, int32_t& x, int32_t& y);
+  // The same pixel and factor by cheap polynomials, for flat views: false
+  // where their error bound leaves the rounded pixel or a decision open.
+  bool quickForward(int32_t lx, int32_t ly, int32_t& x, int32_t& y, double& F) const;
+  bool quickGlobe(int32_t lx, int32_t ly, double& vx, double& vy, double& err, double& F) const;
+  bool quickFlat(int32_t x, int32_t y, double& vx, double& vy, double& err) const;
+
   double XY_Perspective(double v[3], int16_t linego);
   void Horizon_Clip(double v[3]);
 
@@ -268,6 +278,8 @@ class CLhtPic {
     int thetaSteps = 0;    // halvings + 1, or 0 for a result of 0
     double mollweideY0 = 0;  // sqrt(2) sin(theta of the centre)
     Angles3 orthoCentre{};   // (0, y0, x0) for the orthographic estimate
+    double hiddenArc = 0;    // projection 1: the radius of a hidden point
+    double hiddenChord = 0;  // projection 2
   };
   Centre centre_;
 };
