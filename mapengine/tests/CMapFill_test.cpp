@@ -155,7 +155,7 @@ TEST_F(CMapFillTest, FlightGlobeIsSeaWhateverThePenWas) {
   EXPECT_EQ(rig.Px(2, 2), 0);
 }
 
-struct TiledTest : CMapFillTest {
+struct CMapFillTiledTest : CMapFillTest {
   // A 16 x 16 picture of one colour in the palette folder.
   std::filesystem::path Tile(const std::string& name, int32_t colour) {
     const std::filesystem::path p = rig.PaletteFolder() / name;
@@ -165,7 +165,7 @@ struct TiledTest : CMapFillTest {
   }
 };
 
-TEST_F(TiledTest, SkyAndSeaPictures) {
+TEST_F(CMapFillTiledTest, SkyAndSeaPictures) {
   constexpr int32_t kTile = 0x4080C0;
   Tile("sky.bmp", kTile);
   rig.Palette({{"SKY", Part{true, Colour::Sky, 0, "sky.bmp"}}});
@@ -186,7 +186,7 @@ TEST_F(TiledTest, SkyAndSeaPictures) {
 
 // Only plain names of the palette folder are read; anything else, a
 // missing file or a picture without size leaves that step undone.
-TEST_F(TiledTest, PicturesOutsideTheFolderOrBrokenAreNotTiled) {
+TEST_F(CMapFillTiledTest, PicturesOutsideTheFolderOrBrokenAreNotTiled) {
   constexpr int32_t kTile = 0x4080C0;
   Tile("../outside.bmp", kTile);
   const std::filesystem::path flat = Tile("flat.bmp", kTile);
@@ -215,7 +215,7 @@ TEST_F(TiledTest, PicturesOutsideTheFolderOrBrokenAreNotTiled) {
   }
 }
 
-TEST_F(TiledTest, RimShadingOnlyOnTheStraightDownGlobe) {
+TEST_F(CMapFillTiledTest, RimShadingOnlyOnTheStraightDownGlobe) {
   Tile("sea.bmp", 0x4080C0);
   struct Case {
     const char* what;

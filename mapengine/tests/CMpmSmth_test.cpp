@@ -225,7 +225,7 @@ TEST_F(CMpmSmthTest, ArcOutAndBack) {
   EXPECT_LT(step(19), step(10) / 5);
 }
 
-struct OpeningTest : CMpmSmthTest {
+struct CMpmSmthOpeningTest : CMpmSmthTest {
   // Runs timer steps until the opening is over (at most n).
   int RunToEnd(int n = 1000) {
     for (int i = 1; i <= n; ++i)
@@ -234,7 +234,7 @@ struct OpeningTest : CMpmSmthTest {
   }
 };
 
-TEST_F(OpeningTest, FlyInFromFarOut) {
+TEST_F(CMpmSmthOpeningTest, FlyInFromFarOut) {
   struct Case {
     int32_t y;
   } cases[] = {{367000}, {-337000}};
@@ -277,7 +277,7 @@ TEST_F(OpeningTest, FlyInFromFarOut) {
   }
 }
 
-TEST_F(OpeningTest, StoppedOnTheFirstCall) {
+TEST_F(CMpmSmthOpeningTest, StoppedOnTheFirstCall) {
   SetView(1383000, 367000, 1000, 0, 30, 1, 2);
   smth.setOtype(0);
   clock.autoStep = 20;
@@ -293,7 +293,7 @@ TEST_F(OpeningTest, StoppedOnTheFirstCall) {
   EXPECT_EQ(mpm.zuho(), 2);
 }
 
-TEST_F(OpeningTest, RotateThenZoom) {
+TEST_F(CMpmSmthOpeningTest, RotateThenZoom) {
   SetView(1383000, 367000, 1000);
   smth.setOtype(1);
   clock.autoStep = 20;
@@ -321,7 +321,7 @@ TEST_F(OpeningTest, RotateThenZoom) {
   EXPECT_EQ(mpm.bai(), 1000);
 }
 
-TEST_F(OpeningTest, CutEndsTheRotation) {
+TEST_F(CMpmSmthOpeningTest, CutEndsTheRotation) {
   SetView(1383000, 367000, 1000);
   smth.setOtype(1);
   clock.autoStep = 20;
@@ -336,7 +336,7 @@ TEST_F(OpeningTest, CutEndsTheRotation) {
 }
 
 // Another style never ends by itself; stopf ends it.
-TEST_F(OpeningTest, UnknownStyleEndsOnlyWhenStopped) {
+TEST_F(CMpmSmthOpeningTest, UnknownStyleEndsOnlyWhenStopped) {
   SetView(1383000, 367000, 1000, 0, 0, 1, 5);
   smth.setOtype(7);
   clock.autoStep = 20;
