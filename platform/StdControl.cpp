@@ -12,26 +12,32 @@ namespace platform {
 
 namespace {
 
-// Hands a child's mouse events to the control's translation, moved into the
-// control widget's coordinates; the child then handles them as usual.
-class MouseRelay : public QObject {
+// Hands a child's input events to the control's translation (mouse
+// positions moved into the control widget's coordinates); the child then
+// handles them as usual.
+class InputRelay : public QObject {
  public:
-  MouseRelay(Control::Window& w, QWidget* child)
-      : QObject(child), target_(w.widget), filter_(w.filter.get()), child_(child) {}
+  InputRelay(Control::Window& w, QWidget* child, bool keys)
+      : QObject(child), target_(w.widget), filter_(w.filter.get()), child_(child), keys_(keys) {}
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != child_) return false;
+    QWidget* target = target_;
+    if (!target || !filter_) return false;
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
         break;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        return keys_ && filter_->eventFilter(target, e);
       default:
         return false;
     }
-    QWidget* target = target_;
-    if (!target || !filter_) return false;
     auto* m = static_cast<QMouseEvent*>(e);
     const QPointF at = child_->mapTo(target, m->position());
     QMouseEvent moved(m->type(), at, m->scenePosition(), m->globalPosition(), m->button(), m->buttons(),
@@ -47,6 +53,7 @@ class MouseRelay : public QObject {
   QPointer<QWidget> target_;
   QPointer<QObject> filter_;
   QWidget* child_;
+  bool keys_;
 };
 
 }  // namespace
@@ -78,7 +85,13 @@ void PrepareNative(Control::Window& w) {
 void ForwardMouse(Control::Window& w, QWidget* child) {
   if (!child) return;
   child->setAttribute(Qt::WA_NoMousePropagation);
-  child->installEventFilter(new MouseRelay(w, child));
+  child->installEventFilter(new InputRelay(w, child, false));
+}
+
+void ForwardInput(Control::Window& w, QWidget* child) {
+  if (!child) return;
+  child->setAttribute(Qt::WA_NoMousePropagation);
+  child->installEventFilter(new InputRelay(w, child, true));
 }
 
 void ReplaceWidget(Control::Window& w, QWidget* fresh) {

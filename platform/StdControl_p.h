@@ -38,6 +38,10 @@ void PrepareNative(Control::Window& w);
 // Reports the mouse input of a child widget (a list's viewport, a combo
 // box's edit field) as the control's own, in the control's coordinates.
 void ForwardMouse(Control::Window& w, QWidget* child);
+// The same for a child that has the focus in the control's place: its key
+// and focus events are the control's too (a key the handler swallows does
+// not reach the child).
+void ForwardInput(Control::Window& w, QWidget* child);
 
 // Puts fresh where the window's widget is (for a property that needs
 // another kind of Qt widget): place, visibility, enabled state, tool tip,
