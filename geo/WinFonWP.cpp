@@ -1,40 +1,16 @@
 #include "geo/WinFonWP.h"
 
 #include "platform/Application.h"
+#include "platform/CheckBox.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/Frame.h"
 #include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/OptionButton.h"
+#include "platform/TextBox.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
-
-// The standard controls join the desktop layer one by one; those that are
-// there take part here as soon as their headers are.
-#if __has_include("platform/ComboBox.h")
-#include "platform/ComboBox.h"
-#define ZARVO_HAVE_COMBOBOX 1
-#endif
-#if __has_include("platform/TextBox.h")
-#include "platform/TextBox.h"
-#define ZARVO_HAVE_TEXTBOX 1
-#endif
-#if __has_include("platform/ListBox.h")
-#include "platform/ListBox.h"
-#define ZARVO_HAVE_LISTBOX 1
-#endif
-#if __has_include("platform/CommandButton.h")
-#include "platform/CommandButton.h"
-#define ZARVO_HAVE_COMMANDBUTTON 1
-#endif
-#if __has_include("platform/CheckBox.h")
-#include "platform/CheckBox.h"
-#define ZARVO_HAVE_CHECKBOX 1
-#endif
-#if __has_include("platform/OptionButton.h")
-#include "platform/OptionButton.h"
-#define ZARVO_HAVE_OPTIONBUTTON 1
-#endif
-#if __has_include("platform/Frame.h")
-#include "platform/Frame.h"
-#define ZARVO_HAVE_FRAME 1
-#endif
 
 namespace geo::WinFonWP {
 
@@ -75,37 +51,18 @@ using FontApplier = bool (*)(platform::Control&, const FontSpec&);
 constexpr FontApplier kFontHolders[] = {
     ApplyFont<platform::Surface>,  // picture boxes
     ApplyFont<platform::Label>,
-#ifdef ZARVO_HAVE_COMBOBOX
     ApplyFont<platform::ComboBox>,
-#endif
-#ifdef ZARVO_HAVE_TEXTBOX
     ApplyFont<platform::TextBox>,
-#endif
-#ifdef ZARVO_HAVE_LISTBOX
     ApplyFont<platform::ListBox>,
-#endif
-#ifdef ZARVO_HAVE_COMMANDBUTTON
     ApplyFont<platform::CommandButton>,
-#endif
-#ifdef ZARVO_HAVE_CHECKBOX
     ApplyFont<platform::CheckBox>,
-#endif
-#ifdef ZARVO_HAVE_OPTIONBUTTON
     ApplyFont<platform::OptionButton>,
-#endif
-#ifdef ZARVO_HAVE_FRAME
     ApplyFont<platform::Frame>,
-#endif
 };
 
 // A combo box's height follows its font and list style.
 bool KeepsItsHeight(const platform::Control& ctl) {
-#ifdef ZARVO_HAVE_COMBOBOX
   return dynamic_cast<const platform::ComboBox*>(&ctl) != nullptr;
-#else
-  (void)ctl;
-  return false;
-#endif
 }
 
 }  // namespace

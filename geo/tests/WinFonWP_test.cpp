@@ -11,10 +11,7 @@
 #include "platform/PictureBox.h"
 #include "runtime/Number.h"
 
-#if __has_include("platform/ComboBox.h")
 #include "platform/ComboBox.h"
-#define ZARVO_TEST_COMBOBOX 1
-#endif
 
 using geo::FontCellMetrics;
 namespace WinFonWP = geo::WinFonWP;
@@ -90,14 +87,12 @@ TEST_F(Dialog, MovingByCells) {
   EXPECT_EQ(lbl.Left(), 150);
   EXPECT_EQ(lbl.Width(), 450);
 
-#ifdef ZARVO_TEST_COMBOBOX
   platform::ComboBox cbo(form, u"cboList");
   const float h = cbo.Height();
   WinFonWP::MoveByCell(cell, cbo, 1, 1, 4, 5);
   EXPECT_EQ(cbo.Left(), 150);
   EXPECT_EQ(cbo.Width(), 600);
   EXPECT_EQ(cbo.Height(), h);
-#endif
 }
 
 TEST_F(Dialog, TheFormsFontGoesToItsControls) {
