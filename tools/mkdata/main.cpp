@@ -5,7 +5,8 @@
 //   mkdata --picture <data folder> <folder>
 //
 // The second form draws the world and Japan from a built data folder with
-// the map engine and saves world.bmp and japan.bmp into <folder>.
+// the map engine and saves world.bmp, japan.bmp and tokyo.bmp into
+// <folder>.
 //
 // <sources> holds world-atlas/ (TopoJSON land and countries), etopo/
 // (etopo5.cdf, etopo20.cdf), geonames/ (cities15000.txt, countryInfo.txt,
@@ -46,8 +47,13 @@ int Pictures(const fs::path& data, const fs::path& out) {
   japan.cx = 1375000;
   japan.cy = 360000;
   japan.bai = 450;
+  mkdata::MapView tokyo;  // Tokyo Bay, close enough for the municipal borders
+  tokyo.cx = 1397000;
+  tokyo.cy = 355500;
+  tokyo.bai = 60;
   int errors = mkdata::DrawMapPicture(data, world, out / "world.bmp");
   errors += mkdata::DrawMapPicture(data, japan, out / "japan.bmp");
+  errors += mkdata::DrawMapPicture(data, tokyo, out / "tokyo.bmp");
   std::cout << "mkdata: pictures in " << out.string() << ", " << errors << " errors\n";
   return errors == 0 ? 0 : 1;
 }
