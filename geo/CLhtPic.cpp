@@ -707,9 +707,25 @@ int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
 // At most 10 passes of 9 forward projections. A candidate that does not fit
 // 32 bits (a step from a far-out estimate, or a view without scale) is left
 // out rather than failing the whole inverse.
+//
+// A position projected once in the search is not projected again: its error
+// was no better than the best at the time, and the best only falls since,
+// so it cannot be taken. (The kept estimate of each pass is such a
+// position, and so are the neighbours two passes share.)
 void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by) {
   double best = 10000;  // pixels
   int n = 1;
+  uint64_t seen[90];
+  int seenCount = 0;
+  auto projectedBefore = [&](int32_t x, int32_t y) {
+    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 |
+                         static_cast<uint32_t>(y);
+    for (int j = 0; j < seenCount; ++j) {
+      if (seen[j] == key) return true;
+    }
+    seen[seenCount++] = key;
+    return false;
+  };
   for (int pass = 0; pass < 10; ++pass) {
     const double s = 100 / picbaiptwx_ / n;  // 100 pixels in the first pass
     if (std::abs(s) < 0.5) return;  // every candidate would be A itself from here on
@@ -724,7 +740,7 @@ void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by
     }
     bool moved = false;
     for (int i = 0; i < 9 && best > 0; ++i) {  // nothing beats an exact hit
-      if (!usable[i]) continue;
+      if (!usable[i] || projectedBefore(cand[i][0], cand[i][1])) continue;
       int32_t px = cand[i][0], py = cand[i][1];
       LHTtoPICXY1(px, py);
       const int64_t ex = static_cast<int64_t>(px) - bx, ey = static_cast<int64_t>(py) - by;

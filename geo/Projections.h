@@ -6,6 +6,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace geo::Projections {
 
@@ -242,11 +245,21 @@ inline constexpr double kLogSixtyFourths[65][2] = {
   return std::copysign(inverted ? kHalfPi - r : r, x);
 }
 
-// Roots of 2t + sin 2t = a at 256 even steps of a over [0, 3.14], the
+// a1 where x < y, else a2, without a jump.
+[[gnu::always_inline]] inline double selectBelow(double x, double y, double a1, double a2) {
+#if defined(__SSE2__)
+  const __m128d mask = _mm_cmplt_sd(_mm_set_sd(x), _mm_set_sd(y));
+  return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a1)), _mm_andnot_pd(mask, _mm_set_sd(a2))));
+#else
+  return x < y ? a1 : a2;
+#endif
+}
+
+// Roots of 2t + sin 2t = a at 1024 even steps of a over [0, 3.14], the
 // starting points of mollweideThetaQuick's Newton steps (their accuracy
 // matters only for the number of steps).
 struct MollweideRoots {
-  static constexpr int kSteps = 256;
+  static constexpr int kSteps = 1024;
   static constexpr double kEnd = 3.14;
   double t[kSteps + 1];
   MollweideRoots() {
@@ -275,30 +288,44 @@ inline double mollweideThetaQuick(double a, int steps) {
   const double* t = kMollweideRoots.t + j;
   double root = std::copysign(t[0] + (pos - j) * (t[1] - t[0]), a);
   // After a Newton step of size s the root is off by at most
-  // max|g''| / (2 min g') s^2 (g'' = -4 sin 2t, g' = 2 + 2 cos 2t, which
-  // changes by under 1% within 1e-4 of the root since |t| < 1.5), plus what
-  // the quick sine's error (1e-14 in g, g' > 0.02) leaves.
+  // max|g''| / (2 min g') s^2 (g'' = -4 sin 2t, g' = 2 + 2 cos 2t, neither
+  // of which changes by 1% within 1e-4 of the root since |t| < 1.5), plus
+  // what the quick sine's error (1e-14 in g, g' > 0.02) leaves. The bound
+  // needs to be small only against the last halving's width.
+  const double enough = steps >= 40 ? 1e-9 : std::max(1e-9, 1e-4 / static_cast<double>(1ull << steps));
   double bound = 1;
-  for (int i = 0; i < 6 && bound > 1e-9; ++i) {
+  for (int i = 0; i < 6 && bound > enough; ++i) {
     double s2, c2;
     sinCosQuick(2 * root, s2, c2);
     const double slope = 2 + 2 * c2;
     const double step = (2 * root + s2 - a) / slope;
     root -= step;
-    bound = std::abs(step) < 1e-4 ? 2.1 * step * step / slope + 1e-12 : 1;
+    bound = std::abs(step) < 1e-4 ? 2.1 * (std::abs(s2) + 0.02) * step * step / slope + 1e-12 : 1;
   }
-  if (!(bound <= 1e-9)) return mollweideTheta(a, steps);
+  if (!(bound <= enough)) return mollweideTheta(a, steps);
   // Beyond 1e-10 from the root |g| exceeds 2e-12 (g' > 0.02), far above
   // the error of the evaluation, whose sign the comparison stands for.
   const double tolerance = bound + 1e-10;
+  // Two halvings a round, as in mollweideTheta, chosen by masks: the
+  // direction of a step cannot be predicted.
   double lo = a / 2 - 0.5, hi = a / 2 + 0.5, m = 0;
   bool close = false;
-  for (int i = 0; i < steps; ++i) {
+  int i = 0;
+  for (; i + 1 < steps; i += 2) {
     m = (lo + hi) / 2;
-    const double d = m - root;
-    close |= std::abs(d) <= tolerance;
-    lo = d < 0 ? m : lo;
-    hi = d < 0 ? hi : m;
+    const double left = (lo + m) / 2, right = (m + hi) / 2;
+    close |= std::abs(m - root) <= tolerance;
+    const double mid = m;
+    lo = selectBelow(mid, root, mid, lo);
+    hi = selectBelow(mid, root, hi, mid);
+    m = selectBelow(mid, root, right, left);
+    close |= std::abs(m - root) <= tolerance;
+    lo = selectBelow(m, root, m, lo);
+    hi = selectBelow(m, root, hi, m);
+  }
+  if (i < steps) {
+    m = (lo + hi) / 2;
+    close |= std::abs(m - root) <= tolerance;
   }
   return close ? mollweideTheta(a, steps) : m;
 }

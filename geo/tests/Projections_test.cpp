@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -114,5 +115,60 @@ TEST(Projections, MollweideBisectionStepsAsWithTheFullSine) {
     for (double a : {pi, -pi, pi * std::sin(1.570797), 0.0, 1e-300, -1e-17, 3.1415926}) {
       ASSERT_EQ(P::mollweideTheta(a, steps), plainTheta(a, steps)) << a << " " << steps;
     }
+  }
+}
+
+TEST(Projections, QuickFunctionsStayWellWithinTheirBounds) {
+  // The quick forward path is only as sound as these bounds: the largest
+  // difference from the library must stay far below each.
+  std::mt19937_64 rng(11);
+  struct Range {
+    double lo, hi;
+  };
+  double trig = 0, logs = 0, atans = 0;
+  for (const Range r : {Range{-1.6, 1.6}, Range{-13, 13}, Range{-P::kQuickTrigRange, P::kQuickTrigRange},
+                        Range{-1e-6, 1e-6}}) {
+    std::uniform_real_distribution<double> arg(r.lo, r.hi);
+    for (int i = 0; i < 300000; ++i) {
+      const double x = arg(rng);
+      double s, c;
+      P::sinCosQuick(x, s, c);
+      trig = std::max({trig, std::abs(s - std::sin(x)), std::abs(c - std::cos(x))});
+      const double t = std::abs(x) * 1e3 + 1e-300;
+      logs = std::max(logs, std::abs(P::logQuick(t) - std::log(t)) / std::max(1.0, std::abs(std::log(t))));
+      atans = std::max(atans, std::abs(P::atanQuick(x) - std::atan(x)));
+    }
+  }
+  // The grid of LHT latitudes and longitudes, and the eighths and quadrants.
+  for (int32_t v = -7200000; v <= 7200000; v += 997) {
+    const double x = v * 1.74533e-06;
+    double s, c;
+    P::sinCosQuick(x, s, c);
+    trig = std::max({trig, std::abs(s - std::sin(x)), std::abs(c - std::cos(x))});
+  }
+  for (double x : {0.0, 0.125, 0.5, 1.0, 1.5707963267948966, 3.141592653589793, -0.0625}) {
+    double s, c;
+    P::sinCosQuick(x, s, c);
+    trig = std::max({trig, std::abs(s - std::sin(x)), std::abs(c - std::cos(x))});
+    atans = std::max(atans, std::abs(P::atanQuick(x) - std::atan(x)));
+  }
+  EXPECT_LT(trig, P::kQuickTrigError / 4);
+  EXPECT_LT(logs, P::kQuickLogError / 4);
+  EXPECT_LT(atans, P::kQuickAtanError / 4);
+}
+
+TEST(Projections, QuickMollweideBisectionStepsAsWithTheFullSine) {
+  const double pi = 4 * std::atan(1.0);
+  for (int steps : {0, 1, 2, 6, 9, 11, 18, 19, 40, 121}) {
+    for (int i = -20000; i <= 20000; ++i) {
+      const double a = pi * std::sin(i / 20000.0 * 1.5707963);
+      ASSERT_EQ(P::mollweideThetaQuick(a, steps), plainTheta(a, steps)) << a << " " << steps;
+    }
+    // The poles, the edge of the quick range, the equator, and NaN.
+    for (double a : {pi, -pi, 3.14, -3.14, 3.1400000000000001, 3.1399999, pi * std::sin(1.570797),
+                     0.0, 1e-300, -1e-17, 3.1415926}) {
+      ASSERT_EQ(P::mollweideThetaQuick(a, steps), plainTheta(a, steps)) << a << " " << steps;
+    }
+    EXPECT_TRUE(std::isnan(P::mollweideThetaQuick(std::nan(""), steps)) || steps == 0);
   }
 }
