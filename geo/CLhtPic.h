@@ -54,11 +54,11 @@
 //    globe point far outside the picture and, in the flight view, a point
 //    above the horizon reference to y = -1000.
 //  - Speed: in a flat view each point goes first through cheap polynomial
-    forms of the formulas with a bound on their error; wherever the bound
-    could change a rounded pixel, the factor or the visibility, the plain
-    formulas decide. Every result is the plain formulas' own, bit for bit
-    (tests/CLhtPicGolden_test.cpp holds their fingerprint).
-  - A step that fails arithmetically is skipped and the computation goes
+//    forms of the formulas with a bound on their error; wherever the bound
+//    could change a rounded pixel, the factor or the visibility, the plain
+//    formulas decide. Every result is the plain formulas' own, bit for bit
+//    (tests/CLhtPicGolden_test.cpp holds their fingerprint).
+//  - A step that fails arithmetically is skipped and the computation goes
 //    on with what it had: a coordinate too large for 32 bits keeps its input
 //    value, and the clamp then pins it to the picture edge. Nothing is
 //    thrown, nothing loops: a position more than two turns out is brought
@@ -69,7 +69,7 @@
 //  - A first estimate per projection, then a bounded search (at most 10
 //    passes of 9 forward projections, the first with steps of 100 pixels)
 //    that stops within 10 pixels of the target; a position already projected
-    in the search is not projected again (it cannot win). The search runs in the
+//    in the search is not projected again (it cannot win). The search runs in the
 //    bird's-eye view and for every flat projection except 0, 1, 7 and 8,
 //    whose estimates are exact (the azimuthal one to about 0.1%).
 //  - The estimates of 3 to 6, 9, 10 and 12 take one unit of the picture as
