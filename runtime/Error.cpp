@@ -10,6 +10,7 @@ std::string ErrorText(int number) {
     case 9: return "Subscript out of range";
     case 11: return "Division by zero";
     case 13: return "Type mismatch";
+    case 51: return "Internal error";
     case 52: return "Bad file name or number";
     case 53: return "File not found";
     case 54: return "Bad file mode";
@@ -26,6 +27,11 @@ std::string ErrorText(int number) {
     case 91: return "Object variable or With block variable not set";
     case 93: return "Invalid pattern string";
     case 94: return "Invalid use of Null";
+    case 429: return "Can't create object";
+    case 430: return "Class doesn't support the expected interface";
+    case 438: return "Object doesn't support this property or method";
+    case 449: return "Argument not optional";
+    case 450: return "Wrong number of arguments or invalid property assignment";
     case 481: return "Invalid picture";
     case 482: return "Printer error";
     case 32755: return "Cancel was selected";

@@ -14,6 +14,7 @@ enum ErrorNumber : int {
   ErrSubscript = 9,          // subscript out of range
   ErrDivisionByZero = 11,
   ErrTypeMismatch = 13,
+  ErrInternal = 51,          // internal error (a failure without a number of its own)
   ErrBadFileName = 52,       // bad file name or number
   ErrFileNotFound = 53,
   ErrBadFileMode = 54,
@@ -30,6 +31,11 @@ enum ErrorNumber : int {
   ErrObjectNotSet = 91,
   ErrInvalidPattern = 93,    // invalid pattern string (Like)
   ErrInvalidUseOfNull = 94,
+  ErrCannotCreateObject = 429,  // no library provides the control asked for
+  ErrNoInterface = 430,         // the library does not offer the expected interface
+  ErrNotSupported = 438,        // no member with this dispatch identifier
+  ErrArgNotOptional = 449,
+  ErrWrongArgCount = 450,       // wrong number of arguments or invalid property assignment
   ErrInvalidPicture = 481,
   ErrPrinter = 482,
   ErrCancel = 32755,
