@@ -91,7 +91,7 @@ struct FormWidget : QWidget {
     if (!form) return;
     form->PaintInner();
     QPainter p(this);
-    p.drawImage(0, 0, form->impl().image);
+    p.drawImage(form->window()->ChildOrigin(), form->impl().image);
   }
 
   void closeEvent(QCloseEvent* e) override {
@@ -119,14 +119,19 @@ namespace {
 struct FormWindow : Control::Window {
   explicit FormWindow(FormWidget* w) : Window(w) {}
 
+  // The menu bar is inside the top-level widget, over the inner area; the
+  // border holds it.
+  int menuBar = 0;
+  QMargins Frame() const { return border - QMargins(0, menuBar, 0, 0); }
+
   void Place() override {
     if (!widget) return;
-    widget->setGeometry(outer.marginsRemoved(border));
+    widget->setGeometry(outer.marginsRemoved(Frame()));
   }
   void SyncFromWidget() override {
-    if (widget && widget->isVisible()) outer = widget->geometry().marginsAdded(border);
+    if (widget && widget->isVisible()) outer = widget->geometry().marginsAdded(Frame());
   }
-  QPoint ChildOrigin() const override { return {0, 0}; }
+  QPoint ChildOrigin() const override { return {0, menuBar}; }
 };
 
 std::unique_ptr<Control::Window> MakeFormWindow() {
@@ -304,7 +309,7 @@ void Form::setBorderStyle(int style) {
   Window& w = *window();
   const QRect inner = w.outer.marginsRemoved(w.border);
   f_->borderStyle = style;
-  w.border = FrameMargins(style);
+  w.border = FrameMargins(style) + QMargins(0, static_cast<FormWindow&>(w).menuBar, 0, 0);
   w.outer = inner.marginsAdded(w.border);
   Decorate();
   w.Place();
@@ -348,6 +353,19 @@ void Form::setIcon(const Picture& icon) {
     w->setWindowIcon(QIcon());
   else
     w->setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(icon))));
+}
+
+void Form::setMenuBarHeight(int px) {
+  auto& w = static_cast<FormWindow&>(*window());
+  if (w.menuBar == px) return;
+  w.border.setTop(w.border.top() - w.menuBar + px);
+  w.menuBar = px;
+  w.Place();
+  // The controls on the form move with its inner area.
+  for (Control* c : controls_)
+    if (c->Container() == this) c->window()->Place();
+  w.NoteInnerSize();
+  if (w.widget) w.widget->update();
 }
 
 bool Form::AutoRedraw() const { return f_->autoRedraw; }

@@ -26,6 +26,7 @@
 // AutoRedraw on keeps what is drawn; off (the default), the inner area is
 // cleared to the back colour and Paint raised whenever it must be redrawn.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Control.h"
@@ -34,6 +35,7 @@
 
 namespace platform {
 
+class Menu;
 class Picture;
 
 // The form's own events, beside those every control has.
@@ -116,6 +118,12 @@ class Form : public Control, public Surface {
   // array), or null.
   Control* FindControl(runtime::ustring_view name, int index = -1) const;
 
+  // Shows menu's entries as a pop-up menu with its top-left at (x, y) in
+  // the form's scale units (at the mouse pointer where left out) and returns
+  // when it has closed, the chosen entry's Click raised by then. See
+  // platform/Menu.h.
+  void PopupMenu(Menu& menu, std::optional<float> x = {}, std::optional<float> y = {});
+
   // The forms that are loaded, in the order they were loaded.
   static std::vector<Form*> Forms();
   // The active form, or null.
@@ -130,7 +138,11 @@ class Form : public Control, public Surface {
  private:
   struct Data;
   friend class Control;
+  friend class Menu;
   friend struct FormWidget;
+  // The menu bar's height in pixels above the inner area (0: none). The
+  // outer size stays; the inner area gives way.
+  void setMenuBarHeight(int px);
   void Activated();
   void PaintInner();
   bool TryUnload(int mode);

@@ -43,6 +43,7 @@ struct EventLog : platform::FormEvents {
     if (onChange) onChange(c);
   }
   void Scroll(platform::Control& c) override { log.push_back("Scroll " + Name(c)); }
+  void Resize(platform::Control& c) override { log.push_back("Resize " + Name(c)); }
   void MouseDown(platform::Control& c, int16_t b, int16_t, float, float) override {
     log.push_back("MouseDown " + Name(c) + " " + std::to_string(b));
   }
