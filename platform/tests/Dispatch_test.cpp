@@ -282,13 +282,15 @@ TEST_F(Dispatch, HandlersMayCallBackAndLetGo) {
   p.setValue(5);
   Host host;
   p.Connect(host);
-  int32_t inside = 0;
+  int32_t inside = 0, aliveAfterReset = 0;
   host.notice = [&](Args&) {
     inside = p.Value();  // a call back into the raising control
-    p.Reset();           // and the host lets go of it
+    p.Reset();           // and the host lets go of it,
+    aliveAfterReset = plain.Call<int32_t>(0x60030000);  // but the event is still running
   };
   EXPECT_EQ(p.Ping(), 5);  // the control finished its member after the event
   EXPECT_EQ(inside, 5);
+  EXPECT_EQ(aliveAfterReset, before + 1);
   EXPECT_TRUE(p.IsNothing());
   EXPECT_EQ(plain.Call<int32_t>(0x60030000), before);
 }
@@ -305,4 +307,25 @@ TEST_F(Dispatch, VariantParametersAndEmptyProxies) {
   p.Reset();
   EXPECT_TRUE(p.IsNothing());
   EXPECT_EQ(ErrorOf([&] { p.Value(); }), runtime::ErrObjectNotSet);
+}
+
+TEST_F(Dispatch, RouterSendsEventsToTheHostsHandlers) {
+  struct Form {
+    ustring answer = u"from the form";
+    int questions = 0;
+  } form;
+  platform::EventRouter<Form> sink(form, {
+      {22, [](Form& f, Args& a) {
+         ++f.questions;
+         ArgRef<ustring> ans(a, 1);
+         ArgRef<bool> ok(a, 2);
+         ans = f.answer;
+         ok = true;
+       }},
+  });
+  Probe p;
+  p.Connect(sink);
+  EXPECT_EQ(p.Ask(u"q"), u"from the form+");
+  EXPECT_EQ(p.Command(1), 2);  // its notice has no entry and is left alone
+  EXPECT_EQ(form.questions, 1);
 }
