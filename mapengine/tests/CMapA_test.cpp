@@ -11,6 +11,7 @@
 
 #include "HubRig.h"
 #include "geo/CMpm.h"
+#include "geo/CZahyo.h"
 #include "mapengine/CMapBar.h"
 #include "mapengine/CMapComm.h"
 #include "mapengine/CMapMake.h"
@@ -429,27 +430,89 @@ TEST(CMapA, TheMapLinkDialogOffersThePalettes) {
   EXPECT_EQ(extras.choice, u"");
 }
 
-// A position dialog that asks its questions through the hub and answers
-// with the place it was given.
-class TestDirDis : public mapengine::CDirDisM {
+// An automatic map whose one entry is set by the test.
+class TestAutoMap : public mapengine::CAutoMap {
  public:
-  explicit TestDirDis(Events& e) : events(e) {}
-  Events& events;
+  float bai = 0, idoh = 0, keiw = 0;
+  int32_t Command(int32_t, const ustring&) override { return 0; }
+  int16_t TimerWork(int32_t& x, int32_t& y, float& b, float& ih, float& kw, float& houi, float&,
+                    float&, int16_t&, ustring& pal) override {
+    x = 1390000;
+    y = 357000;
+    b = bai;
+    ih = idoh;
+    kw = keiw;
+    houi = 0;
+    pal = u"";
+    return 101;
+  }
+};
+
+class AutoExtras : public mapengine::MapExtras {
+ public:
+  float bai = 0, idoh = 0, keiw = 0;
+  std::unique_ptr<mapengine::CAutoMap> NewAutoMap() override {
+    auto m = std::make_unique<TestAutoMap>();
+    m->bai = bai;
+    m->idoh = idoh;
+    m->keiw = keiw;
+    return m;
+  }
+};
+
+TEST(CMapA, TheAutomaticMapStepsWithTheTimer) {
+  AutoExtras extras;
+  HubRig r(&extras);
+  r.Start(true);
+  struct Case {
+    float bai, idoh, keiw;
+    bool byExtent;
+  };
+  const Case cases[] = {{300, 0, 0, false}, {300, 2.3f, 4.0f, true}};
+  for (const Case& c : cases) {
+    extras.bai = c.bai;
+    extras.idoh = c.idoh;
+    extras.keiw = c.keiw;
+    r.Cmd(43, 2, u"<a>");
+    ASSERT_TRUE(r.hub.AutoMapActive());
+    EXPECT_EQ(r.Cmd(21), 0);
+    EXPECT_EQ(r.hub.Mapremake(), 101);
+    EXPECT_EQ(r.hub.mpmX().sbnowx(), 1390000);
+    // An entry with a latitude extent fits the view to it, whatever its
+    // scale says.
+    int32_t kw = geo::CZahyo::HTtoLHT(c.keiw), ih = geo::CZahyo::HTtoLHT(c.idoh);
+    const float fitted = r.hub.mpmX().IdohKeiwtoBai2(kw, ih);
+    EXPECT_EQ(r.hub.mpmX().bai(), c.byExtent ? fitted : c.bai);
+  }
+  r.Cmd(43, 0);
+  EXPECT_FALSE(r.hub.AutoMapActive());
+}
+
+// A position dialog that asks its questions through the hub and answers
+// with the place it was given; what it heard stays with its factory.
+struct Heard {
   int16_t mile = -1, state = -1;
   int32_t ll = 0;
   bool confirm = true;
+};
+
+class TestDirDis : public mapengine::CDirDisM {
+ public:
+  TestDirDis(Events& e, Heard& h) : events(e), heard(h) {}
+  Events& events;
+  Heard& heard;
   ustring name;
   int32_t x = 0, y = 0;
   bool Show(int32_t, int32_t, const ustring&, float, int16_t) override {
     platform::Form form(u"frmDirDis");
     ustring key = u"DDM";
     int32_t tt = 0, ww = 0, hh = 0;
-    events.IniGetForm(form, key, ll, tt, ww, hh);
-    events.GetStatus(mile, state);
+    events.IniGetForm(form, key, heard.ll, tt, ww, hh);
+    events.GetStatus(heard.mile, heard.state);
     name = u"東京";
     bool ok = false;
     events.GetShs(name, x, y, ok);
-    return confirm && ok;
+    return heard.confirm && ok;
   }
   runtime::Variant tpx() const override { return runtime::Variant(double(x)); }
   runtime::Variant tpy() const override { return runtime::Variant(double(y)); }
@@ -458,13 +521,9 @@ class TestDirDis : public mapengine::CDirDisM {
 
 class DialogExtras : public mapengine::MapExtras {
  public:
-  TestDirDis* last = nullptr;
-  bool confirm = true;
+  Heard heard;
   std::unique_ptr<mapengine::CDirDisM> NewDirDisM(mapengine::CDirDisM::Events& e) override {
-    auto d = std::make_unique<TestDirDis>(e);
-    d->confirm = confirm;
-    last = d.get();
-    return d;
+    return std::make_unique<TestDirDis>(e, heard);
   }
 };
 
@@ -478,16 +537,16 @@ TEST(CMapA, ThePositionDialogCentresTheView) {
   r.host.clear();
   r.Cmd(31);
   // The dialog's window position comes back whole, beyond 16 bits.
-  EXPECT_EQ(extras.last->ll, 40000);
-  EXPECT_EQ(extras.last->mile, 1);
-  EXPECT_EQ(extras.last->state, 7);
+  EXPECT_EQ(extras.heard.ll, 40000);
+  EXPECT_EQ(extras.heard.mile, 1);
+  EXPECT_EQ(extras.heard.state, 7);
   EXPECT_EQ(r.host.log, (Log{"IniGetForm:DDM", "GetShsCS"}));
   EXPECT_EQ(r.hub.mpmX().sbnowx(), 1390000);
   EXPECT_EQ(r.hub.mpmX().sbnowy(), 357000);
   EXPECT_EQ(r.hub.Mapremake(), 111);  // drawn at the next timer step
 
   // Cancelled: nothing changes.
-  extras.confirm = false;
+  extras.heard.confirm = false;
   r.hub.setMapremake(0);
   r.hub.mpmX().setSbnowx(1125000);
   r.Cmd(31);

@@ -209,6 +209,9 @@ TEST(Pipeline, AnErrorInADrawingStepIsReportedAndDrawingGoesOn) {
 // it, and steps answer what the test says.
 class TestFlight : public mapengine::CPi_Fly, public mapengine::CAirCont {
  public:
+  explicit TestFlight(Events& e) : events(e) {}
+  Events& events;
+  int clicks = 0;
   int16_t stepAnswer = 0;
   int steps = 0;
   int32_t aircraftX = 1200000, aircraftY = 300000;
@@ -223,7 +226,12 @@ class TestFlight : public mapengine::CPi_Fly, public mapengine::CAirCont {
     heading = 45;
     return stepAnswer;
   }
-  void Fly_cmdAt_Click(int16_t) override {}
+  // Button 9 closes the flight window, which tells the hub from inside
+  // this call.
+  void Fly_cmdAt_Click(int16_t index) override {
+    if (index == 9) events.Unload();
+    ++clicks;
+  }
   void Fly_lblHt_Click(int16_t) override {}
   void Fly_vsbVsm_Change(int16_t, int16_t) override {}
   int16_t Fly_Picfly_mouse(int16_t, int16_t, int16_t, double, double,
@@ -242,8 +250,8 @@ class TestFlight : public mapengine::CPi_Fly, public mapengine::CAirCont {
 class TestExtras : public mapengine::MapExtras {
  public:
   TestFlight* flight = nullptr;
-  std::unique_ptr<mapengine::CPi_Fly> NewFly(mapengine::CPi_Fly::Events&) override {
-    auto f = std::make_unique<TestFlight>();
+  std::unique_ptr<mapengine::CPi_Fly> NewFly(mapengine::CPi_Fly::Events& e) override {
+    auto f = std::make_unique<TestFlight>(e);
     flight = f.get();
     return f;
   }
@@ -292,6 +300,17 @@ TEST(Pipeline, FlightDrawingsShowTheAircraftAndNoScaleBar) {
   EXPECT_EQ(r.hub.Mapremake(), 114);
   EXPECT_EQ(r.hub.mpmX().bai(), bai);
   EXPECT_EQ(r.hub.mpmX().houi(), 0);
+
+  // A flight whose window is closed from inside its own call is switched
+  // off the same way, and let go only after that call.
+  r.Cmd(34, -1, u"+fly=");
+  ASSERT_TRUE(r.hub.FlightActive());
+  r.host.clear();
+  r.Cmd(39, 9);
+  EXPECT_FALSE(r.hub.FlightActive());
+  EXPECT_EQ(r.host.log, Log{"C103"});
+  EXPECT_EQ(r.hub.Mapremake(), 114);
+  r.Cmd(21);
 }
 
 TEST(Pipeline, WithoutExtrasThereIsNoFlightAndNoGuideMap) {
