@@ -115,9 +115,9 @@ platform::Picture PictureBox::Picture() const { return impl().background; }
 
 void PictureBox::setPicture(const platform::Picture& picture) {
   impl().background = picture;
+  FitPicture();  // the new size first, so that the whole picture is laid down
   FillWithBackground(impl(), impl().image);
   ShowPersistent();
-  FitPicture();
   AfterDraw();
 }
 

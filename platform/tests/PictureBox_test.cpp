@@ -158,6 +158,9 @@ TEST_F(PictureBoxOnForm, PicturesShowUnderTheDrawingAndSizeTheBox) {
   EXPECT_EQ(pic.Width(), 34 * 15);
   pic.setPicture(platform::Picture());
   EXPECT_EQ(pic.Point(5, 5), kWhite);
+  // A picture larger than the box it sizes is there to its far corner.
+  pic.setPicture(platform::Picture::Blank(200, 150, kBlue));
+  EXPECT_EQ(pic.Point(199, 149), kBlue);
 }
 
 TEST_F(PictureBoxOnForm, ControlArrayElementsCopyTheDrawingState) {
