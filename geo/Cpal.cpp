@@ -6,6 +6,7 @@
 
 #include "geo/WinHtml.h"
 #include "geo/WinPath.h"
+#include "geo/frmPaletto.h"
 #include "geo/frmPicWork.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
@@ -507,7 +508,9 @@ void Cpal::Show(ustring_view fontName, float fontSize, uint8_t charset, ustring_
   editorCaption_ = ustring(caption);
   editorIcon_ = icon;
   closedEditor_.reset();
-  if (!Factory()) return;
+  // The palette's own editor window unless a host or a test put another
+  // in its place.
+  if (!Factory()) frmPaletto::Install();
   editor_ = Factory()(*this);
   if (!editor_) return;
   editor_->Show();

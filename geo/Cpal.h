@@ -140,8 +140,8 @@ class Cpal : public PalEditorRequests {
     virtual void SetMarkPicture(const platform::Picture& marks) = 0;
   };
   using EditorFactory = std::function<std::unique_ptr<Editor>(PalEditorRequests&)>;
-  // The editor of every palette of the library; without one, Show only
-  // keeps its values.
+  // The editor of every palette of the library; until one is set, the
+  // palette editor window frmPaletto is used.
   static void setEditorFactory(EditorFactory factory);
 
   // The current file of a palette taken from a tagged document.
