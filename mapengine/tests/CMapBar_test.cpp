@@ -111,9 +111,13 @@ TEST_F(CMapBarTest, BoxInEitherCorner) {
     EXPECT_EQ(rig.Px(b.x0 + 1, kH - 1), Colour::Black);
     EXPECT_EQ(rig.Px(b.x0 + 1, kH - 2), Colour::Bar);
     EXPECT_EQ(rig.Px(b.x0 + 1, b.y0 + 1), Colour::Bar);
-    if (corner == 1) EXPECT_EQ(rig.Px(kW - 1, mid), Colour::Black);
-    if (corner == 1) EXPECT_EQ(rig.Px(b.x0 - 1, mid), Colour::White);
-    if (corner == 0) EXPECT_EQ(rig.Px(b.x0 + b.width + 1, mid), Colour::White);
+    if (corner == 1) {
+      EXPECT_EQ(rig.Px(kW - 1, mid), Colour::Black);
+      EXPECT_EQ(rig.Px(b.x0 - 1, mid), Colour::White);
+    }
+    if (corner == 0) {
+      EXPECT_EQ(rig.Px(b.x0 + b.width + 1, mid), Colour::White);
+    }
     EXPECT_EQ(rig.Px(b.x0 - 1 < 0 ? b.x0 + b.width + 1 : b.x0 - 1, b.y0 - 1), Colour::White);
     // The bar: two rows of black from its start to its end.
     int black = 0;
