@@ -36,10 +36,14 @@ runtime::ustring FallbackFile(const runtime::ustring& set) {
   return u"";
 }
 
-bool HaveSystemPrinter() {
+// The system printer of that name, or the default one for "".
+QPrinterInfo SystemPrinter(const runtime::ustring& name) {
   EnsureApplication();
-  return !QPrinterInfo::defaultPrinter().isNull();
+  return name.empty() ? QPrinterInfo::defaultPrinter()
+                      : QPrinterInfo::printerInfo(QString::fromStdU16String(name));
 }
+
+bool HaveSystemPrinter(const runtime::ustring& name) { return !SystemPrinter(name).isNull(); }
 
 }  // namespace
 
@@ -92,8 +96,21 @@ runtime::ustring Printer::OutputFile() const { return outputFile_; }
 runtime::ustring Printer::DeviceName() const {
   const runtime::ustring file = FallbackFile(outputFile_);
   if (!file.empty()) return u"PDF:" + file;
-  if (HaveSystemPrinter()) return QPrinterInfo::defaultPrinter().printerName().toStdU16String();
+  if (HaveSystemPrinter(printerName_)) return SystemPrinter(printerName_).printerName().toStdU16String();
   return u"PDF:" + runtime::FromUtf8((runtime::SettingsFolder() / "print.pdf").string());
+}
+
+void Printer::setPrinterName(runtime::ustring_view name) {
+  const runtime::ustring n(name);
+  if (!n.empty() && !HaveSystemPrinter(n)) throw runtime::Error(380);
+  printerName_ = n;
+}
+runtime::ustring Printer::PrinterName() const { return printerName_; }
+
+int Printer::Copies() const { return copies_; }
+void Printer::setCopies(int copies) {
+  if (copies < 1 || copies > 9999) throw runtime::Error(380);
+  copies_ = copies;
 }
 
 int Printer::Orientation() const { return orientation_; }
@@ -141,7 +158,7 @@ void Printer::StartJob() {
   auto job = std::make_unique<Job>();
   runtime::ustring file = FallbackFile(outputFile_);
   bool inSettings = false;
-  if (file.empty() && !HaveSystemPrinter()) {
+  if (file.empty() && !HaveSystemPrinter(printerName_)) {
     file = runtime::FromUtf8((runtime::SettingsFolder() / "print.pdf").string());
     inSettings = true;
   }
@@ -165,8 +182,9 @@ void Printer::StartJob() {
     job->pdf->setCreator(QStringLiteral("Zarvo"));
     ok = job->painter.begin(job->pdf.get());
   } else {
-    job->printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    job->printer = std::make_unique<QPrinter>(SystemPrinter(printerName_), QPrinter::HighResolution);
     job->printer->setResolution(dpi_);
+    job->printer->setCopyCount(copies_);
     job->printer->setFullPage(true);
     job->printer->setPageLayout(QPageLayout(paper, orient, QMarginsF(0, 0, 0, 0)));
     ok = job->printer->isValid() && job->painter.begin(job->printer.get());

@@ -18,7 +18,8 @@
 //  1. the file set with setOutputFile, as a PDF;
 //  2. else the PDF file named by the environment variable
 //     ZARVO_PRINTER_FILE;
-//  3. else the system's default printer, when one is configured;
+//  3. else the system printer chosen with setPrinterName, or the system's
+//     default printer, when one is configured;
 //  4. else "print.pdf" in the settings folder (runtime::SettingsFolder(),
 //     made when missing).
 // A job that cannot be started or delivered (a folder that is missing or not
@@ -46,6 +47,16 @@ class Printer : public Surface {
   // The destination the next job goes to: "PDF:" and the file, or the name
   // of the system printer.
   runtime::ustring DeviceName() const;
+
+  // The system printer a job goes to when no file is named; "" (the start)
+  // is the system's default one. A name the system does not know is error
+  // 380.
+  void setPrinterName(runtime::ustring_view name);
+  runtime::ustring PrinterName() const;  // as set
+  // Copies of each job a system printer makes (1..9999, else error 380); a
+  // PDF file holds one.
+  int Copies() const;
+  void setCopies(int copies);
 
   // Page set-up; changing it during a job is error 396 (not within a page).
   int Orientation() const;
@@ -75,6 +86,8 @@ class Printer : public Surface {
   void DropJob();
   void LayOut();
   runtime::ustring outputFile_;
+  runtime::ustring printerName_;
+  int copies_ = 1;
   int orientation_ = vbPRORPortrait;
   int dpi_ = 300;
   int page_ = 1;
