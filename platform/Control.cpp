@@ -82,6 +82,18 @@ constexpr PointerPair kPointers[] = {
     {vbArrowHourglass, Qt::BusyCursor}, {vbArrowQuestion, Qt::WhatsThisCursor}, {vbSizeAll, Qt::SizeAllCursor},
 };
 
+// Gives Qt the form's tab order: each control that takes the focus by Tab
+// after the one before it.
+void ChainTabs(const std::vector<Control*>& order) {
+  QWidget* before = nullptr;
+  for (Control* c : order) {
+    QWidget* w = c->window() ? c->window()->widget.data() : nullptr;
+    if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (before) QWidget::setTabOrder(before, w);
+    before = w;
+  }
+}
+
 bool IsKnownPointer(int pointer) {
   if (pointer == vbDefault || pointer == vbCustom) return true;
   return std::any_of(std::begin(kPointers), std::end(kPointers),
@@ -305,7 +317,10 @@ Control::Control(Control* container, runtime::ustring_view name, int index, std:
   w_->container = container;
   if (container) {
     w_->form = container->Parent();
-    if (w_->form) w_->form->controls_.push_back(this);
+    if (w_->form) {
+      w_->form->controls_.push_back(this);
+      w_->form->tabOrder_.push_back(this);
+    }
   }
   if (w_->widget) {
     w_->filter = std::make_unique<EventFilter>(*w_);
@@ -334,6 +349,8 @@ Control::~Control() {
     }
     auto& list = form->controls_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto& tabs = form->tabOrder_;
+    tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
   }
 }
 
@@ -433,6 +450,33 @@ void Control::SetFocus() {
   w->setFocus(Qt::OtherFocusReason);
 }
 
+int Control::TabIndex() const {
+  if (!Parent() || Parent() == this) return 0;
+  const auto& tabs = Parent()->tabOrder_;
+  return static_cast<int>(std::find(tabs.begin(), tabs.end(), this) - tabs.begin());
+}
+
+void Control::setTabIndex(int index) {
+  if (index < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  Form* form = Parent();
+  if (!form || form == this) return;
+  auto& tabs = form->tabOrder_;
+  tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+  tabs.insert(tabs.begin() + std::min<size_t>(index, tabs.size()), this);
+  ChainTabs(tabs);
+}
+
+bool Control::TabStop() const { return w_->tabStop; }
+void Control::setTabStop(bool on) {
+  w_->tabStop = on;
+  if (QWidget* w = w_->widget) {
+    const Qt::FocusPolicy p = w->focusPolicy();
+    if (!on && (p & Qt::TabFocus)) w->setFocusPolicy(Qt::ClickFocus);
+    if (on && p == Qt::ClickFocus) w->setFocusPolicy(Qt::StrongFocus);
+  }
+  if (Parent() && Parent() != this) ChainTabs(Parent()->tabOrder_);
+}
+
 void Control::ZOrder(int position) {
   if (!w_->widget) return;
   if (position == 0)
@@ -464,6 +508,7 @@ std::unique_ptr<Control> Control::LoadElement(int index) const {
   c.ApplyCursor();
   copy->setToolTipText(w_->toolTip);
   copy->setEnabled(w_->enabled);
+  copy->setTabStop(w_->tabStop);
   copy->setVisible(copy->ElementStartsVisible());
   c.outer = w_->outer;
   c.Place();

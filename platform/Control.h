@@ -113,6 +113,16 @@ class Control : public runtime::Object {
   void setToolTipText(runtime::ustring_view text);
 
   void SetFocus();
+  // The control's place in its form's tab order, from 0: a new control
+  // comes last; setting a place moves the control there and the ones from
+  // there on one place later (a place beyond the end is the last). Negative:
+  // error 380. Tab and Shift+Tab go through the controls that can take the
+  // focus in this order.
+  int TabIndex() const;
+  void setTabIndex(int index);
+  // Off: Tab passes the control by (a click still focuses it).
+  bool TabStop() const;
+  void setTabStop(bool on);
   // 0 brings the control to the front of its siblings, 1 sends it back.
   void ZOrder(int position = 0);
   // Redraws the control now.

@@ -56,6 +56,7 @@ struct Control::Window {
   // Click follows a mouse release inside the control; controls that raise
   // Click on their own terms (buttons, lists, scroll bars) clear this.
   bool raisesClick = true;
+  bool tabStop = true;
 
   // Puts the widget where outer says.
   virtual void Place();

@@ -208,6 +208,7 @@ Form::~Form() {
     c->window()->container = nullptr;
   }
   controls_.clear();
+  tabOrder_.clear();
   if (auto* fw = static_cast<FormWidget*>(window()->widget.data())) fw->form = nullptr;
   window()->form = nullptr;
 }

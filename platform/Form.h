@@ -149,6 +149,8 @@ class Form : public Control, public Surface {
   void Decorate();
 
   std::vector<Control*> controls_;
+  // The controls in tab order (Control keeps it).
+  std::vector<Control*> tabOrder_;
   std::unique_ptr<Data> f_;
 };
 

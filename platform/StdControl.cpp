@@ -106,6 +106,11 @@ void ReplaceWidget(Control::Window& w, QWidget* fresh) {
   }
   const bool focused = old && old->hasFocus();
   if (old) {
+    // The fresh widget takes the old one's place in the tab order.
+    QWidget* before = old->previousInFocusChain();
+    if (before && before != old && before->window() == fresh->window()) QWidget::setTabOrder(before, fresh);
+    fresh->setFocusPolicy(old->focusPolicy());
+    old->setFocusPolicy(Qt::NoFocus);
     old->hide();
     old->deleteLater();
   }

@@ -218,3 +218,40 @@ TEST_F(TextBoxTest, AnElementCopiesTextAndSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next widget Tab goes to after w.
+QWidget* NextTab(QWidget* w) {
+  for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+    if (n->focusPolicy() & Qt::TabFocus) return n;
+  return nullptr;
+}
+
+TEST_F(TextBoxTest, TabIndexOrdersTheFocusChain) {
+  Form f(u"f");
+  TextBox a(f, u"a"), b(f, u"b"), c(f, u"c");
+  EXPECT_EQ(a.TabIndex(), 0);
+  EXPECT_EQ(c.TabIndex(), 2);
+  c.setTabIndex(1);  // c now follows a, b moves one on
+  EXPECT_EQ(b.TabIndex(), 2);
+  EXPECT_EQ(NextTab(WidgetOf(a)), WidgetOf(c));
+  EXPECT_EQ(NextTab(WidgetOf(c)), WidgetOf(b));
+  // A box made anew for MultiLine keeps its place.
+  c.setMultiLine(true);
+  EXPECT_EQ(NextTab(WidgetOf(a)), WidgetOf(c));
+  EXPECT_EQ(NextTab(WidgetOf(c)), WidgetOf(b));
+  a.setTabIndex(99);  // beyond the end: last
+  EXPECT_EQ(a.TabIndex(), 2);
+  EXPECT_EQ(NextTab(WidgetOf(b)), WidgetOf(a));
+  EXPECT_EQ(ErrorOf([&] { a.setTabIndex(-1); }), 380);
+  // Without a tab stop Tab passes a box by; a new element keeps that.
+  TextBox arr(f, u"arr", 0);
+  arr.setTabStop(false);
+  EXPECT_FALSE(WidgetOf(arr)->focusPolicy() & Qt::TabFocus);
+  auto copy = arr.LoadElement(1);
+  EXPECT_FALSE(copy->TabStop());
+  EXPECT_EQ(copy->TabIndex(), 4);  // a new element comes last
+}
+
+}  // namespace
