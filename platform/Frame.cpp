@@ -47,7 +47,7 @@ struct FrameWidget : QWidget {
       p.setPen(QColor(kHighlight));
       p.drawRect(1, lineY + 1, w - 2, h - 2);
     }
-    if (d.caption.empty()) return;
+    if (d.borderStyle == 0 || d.caption.empty()) return;
     const QString text = ToQString(d.caption);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
     const QRect textBox = fm.boundingRect(QRect(0, 0, width(), fm.height()), flags, text);

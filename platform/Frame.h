@@ -7,9 +7,9 @@
 // or disables them with it; option buttons inside form a group of their
 // own. BorderStyle 1 (the default) draws an etched line round the frame,
 // its top at half the caption's height, the caption on it from 8 pixels in
-// with the back colour behind; 0 draws no line (the caption still shows
-// when not empty). Caption: "&" underlines the next character, "&&" shows
-// one "&". The frame never takes the focus.
+// with the back colour behind; 0 draws neither (the frame is then a plain
+// container in its back colour). Caption: "&" underlines the next
+// character, "&&" shows one "&". The frame never takes the focus.
 //
 // A new frame: 1695 x 1215 twips, caption = its name, back colour button
 // face (&H8000000F), fore colour button text (&H80000012), font

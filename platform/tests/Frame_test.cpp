@@ -74,11 +74,12 @@ TEST_F(FrameTest, TheBorderAndCaptionAreDrawnInTheFramesColours) {
   EXPECT_GT(blue, 5);
   EXPECT_EQ(plain.pixel(9, top), back);
 
+  // Without a border the caption does not show either.
   fra.setBorderStyle(0);
-  fra.setCaption(u"");
   const QImage none = WidgetOf(fra)->grab().toImage();
   EXPECT_EQ(none.pixel(0, top + 10), back);
-  EXPECT_EQ(none.pixel(9, top), back);
+  for (int x = 0; x < 40; ++x)
+    for (int y = 0; y < 14; ++y) ASSERT_EQ(none.pixel(x, y), back) << x << "," << y;
   try {
     fra.setBorderStyle(2);
     FAIL();
