@@ -72,6 +72,11 @@ TEST_F(ComboBoxTest, ADropDownListShowsOnlyItsChoice) {
   EXPECT_EQ(cbo.ListIndex(), 1);
   EXPECT_EQ(static_cast<QComboBox*>(WidgetOf(cbo))->currentIndex(), 1);
   EXPECT_EQ(ev.Take(), (Log{"KeyDown cboK 38", "Click cboK"}));
+  Type(KeyTarget(cbo), Qt::Key_A, "a");  // the first letter of an item
+  EXPECT_EQ(cbo.Text(), u"Abc");
+  EXPECT_EQ(ev.Take(), (Log{"KeyDown cboK 65", "KeyPress cboK 97", "Click cboK"}));
+  cbo.setListIndex(1);
+  ev.Take();
   // Removing the chosen item leaves none; adding before it moves it.
   cbo.AddItem(u"先頭", 0);
   EXPECT_EQ(cbo.ListIndex(), 2);
