@@ -26,7 +26,6 @@ const double kHalfPi = 2 * std::atan(1.0);
 const double kQuarterPi = std::atan(1.0);
 const double kSqrt2 = std::sqrt(2.0);
 const double kLn10 = std::log(10.0);
-const double kInvLn10 = 1 / kLn10;
 
 constexpr int32_t kFullTurn = 3600000;
 constexpr int32_t kPole = 900000;
@@ -279,10 +278,8 @@ void CLhtPic::refreshCentre() {
 namespace {
 
 using Projections::atanQuick;
-using Projections::kQuickLogError;
 using Projections::kQuickTrigError;
 using Projections::kQuickTrigRange;
-using Projections::logQuick;
 using Projections::sinCosQuick;
 
 constexpr double kEps = 1.2e-16;  // above the relative rounding of one operation
@@ -302,21 +299,12 @@ inline bool certainInt32(double v, double e, int32_t& out) {
   return true;
 }
 
-// log10(tan z) for z in (0, pi/2) and its bound against the library's
-// log(tan(z)) / ln 10, or false near the ends.
-// Only for z in [pi/4, pi/2), where the sine exceeds 0.7.
-[[gnu::always_inline]] inline bool log10TanQuick(double z, double invLn10, double& A,
-                                                 double& err) {
-  double s, c;
-  sinCosQuick(z, s, c);
-  if (!(s > 0.7 && c > 1e-3)) return false;
-  const double invC = 1 / c;
-  const double L = logQuick(s * invC);
-  A = L * invLn10;
-  // The quotient's relative error, then the logarithms'.
-  const double rel = kQuickTrigError * (1.5 + invC) + 4 * kEps;
-  err = (1.01 * rel + kQuickLogError * std::max(1.0, std::abs(L)) + 2 * kEps) / 2.3 +
-        4 * kEps * std::abs(A);
+// log(tan z) / ln 10 as the plain formulas compute it, within errA; false
+// outside the quick function's range.
+[[gnu::always_inline]] inline bool log10Tan(double z, double& A, double& errA) {
+  if (!(z >= Projections::kLog10TanFrom && z < Projections::kLog10TanTo)) return false;
+  A = Projections::log10TanQuick(z);
+  errA = Projections::kQuickLog10TanError;
   return true;
 }
 
@@ -433,7 +421,7 @@ inline bool certainInt32(double v, double e, int32_t& out) {
       int32_t yc = y;
       if (std::abs(y) >= 850000) yc = sgn(y) * 850000;
       double A, errA;
-      if (!log10TanQuick((std::abs(yc) / 2.0 + 450000) * k, kInvLn10, A, errA)) return false;
+      if (!log10Tan((std::abs(yc) / 2.0 + 450000) * k, A, errA)) return false;
       const double B = c.sgnY0 * c.mercatorB;
       vy = 1.5 * (B - sgn(yc) * A);
       err = 1.5 * (errA + 4 * kEps * (std::abs(A) + std::abs(B)));
@@ -446,7 +434,7 @@ inline bool certainInt32(double v, double e, int32_t& out) {
       int32_t yc = y;
       if (std::abs(y) >= kPole) yc = sgn(y) * 899999;
       double A, errA;
-      if (!log10TanQuick((2.0 * std::abs(yc) / 5 + 450000) * k, kInvLn10, A, errA)) return false;
+      if (!log10Tan((2.0 * std::abs(yc) / 5 + 450000) * k, A, errA)) return false;
       const double B = c.sgnY0 * c.millerB;
       vy = 1.9 * (B - sgn(yc) * A);
       err = 1.9 * (errA + 4 * kEps * (std::abs(A) + std::abs(B)));

@@ -172,3 +172,24 @@ TEST(Projections, QuickMollweideBisectionStepsAsWithTheFullSine) {
     EXPECT_TRUE(std::isnan(P::mollweideThetaQuick(std::nan(""), steps)) || steps == 0);
   }
 }
+
+TEST(Projections, QuickLogTangentHoldsItsBoundForEveryLatitude) {
+  // Every argument the Mercator (to 85 degrees) and Miller (to the pole)
+  // formulas form from an LHT latitude, against the plain expression.
+  constexpr double k = 1.74533e-06;
+  const double ln10 = std::log(10.0);
+  double worst = 0;
+  auto check = [&](double z) {
+    ASSERT_TRUE(z >= P::kLog10TanFrom && z < P::kLog10TanTo) << z;
+    worst = std::max(worst, std::abs(P::log10TanQuick(z) - std::log(std::tan(z)) / ln10));
+  };
+  for (int32_t y = 0; y <= 850000; ++y) check((y / 2.0 + 450000) * k);
+  for (int32_t y = 0; y <= 899999; ++y) check((2.0 * y / 5 + 450000) * k);
+  // The ends of the range and of each step.
+  for (int j = 0; j < 96; ++j) {
+    const double z = P::kLog10TanFrom + j / 128.0;
+    check(z);
+    check(std::nextafter(z + 1 / 128.0, 0.0));
+  }
+  EXPECT_LT(worst, P::kQuickLog10TanError / 4);
+}
