@@ -447,15 +447,24 @@ inline bool certainInt32(double v, double e, int32_t& out) {
       } else if (yc > 600000) {
         yc = 600000;
       }
-      // rho = K - tan(yc k - p1): its error grows as the cosine goes to 0.
-      double sa, ca;
-      sinCosQuick(yc * k - c.p1, sa, ca);
-      if (!(std::abs(ca) > 1e-3)) return false;
-      const double invC = 1 / ca;
-      const double t = sa * invC;
+      // rho = K - tan(yc k - p1). Nearer the pole of the tangent the
+      // quotient of the quick sine and cosine, whose error grows as the
+      // cosine goes to 0.
+      const double a = yc * k - c.p1;
+      double t, errT;
+      if (std::abs(a) < Projections::kTanQuickRange) {
+        t = Projections::tanQuick(a);
+        errT = Projections::kQuickTanError * std::max(1.0, std::abs(t));
+      } else {
+        double sa, ca;
+        sinCosQuick(a, sa, ca);
+        if (!(std::abs(ca) > 1e-3)) return false;
+        const double invC = 1 / ca;
+        t = sa * invC;
+        errT = 1.01 * kQuickTrigError * (1 + std::abs(t)) * std::abs(invC);
+      }
       const double rho = c.coneK - t;
-      const double errRho = 1.01 * kQuickTrigError * (1 + std::abs(t)) * std::abs(invC) +
-                            4 * kEps * (std::abs(t) + std::abs(rho) + std::abs(c.coneK));
+      const double errRho = errT + 4 * kEps * (std::abs(t) + std::abs(rho) + std::abs(c.coneK));
       const double theta = c.coneN * dl * k;
       if (!(std::abs(theta) <= kQuickTrigRange)) return false;
       double st, ct;

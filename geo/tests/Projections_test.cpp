@@ -193,3 +193,28 @@ TEST(Projections, QuickLogTangentHoldsItsBoundForEveryLatitude) {
   }
   EXPECT_LT(worst, P::kQuickLog10TanError / 4);
 }
+
+TEST(Projections, QuickTangentHoldsItsBoundForEveryLatitude) {
+  // Every argument the conic formula forms from an LHT latitude with either
+  // standard parallel, within the quick range, and the ends of each step.
+  constexpr double k = 1.74533e-06;
+  double worst = 0;
+  int checked = 0;
+  auto check = [&](double x) {
+    if (!(std::abs(x) < P::kTanQuickRange)) return;
+    ++checked;
+    const double t = std::tan(x);
+    worst = std::max(worst, std::abs(P::tanQuick(x) - t) / std::max(1.0, std::abs(t)));
+  };
+  for (const double p1 : {30 * 0.0174533, -30 * 0.0174533}) {
+    for (int32_t y = -900000; y <= 900000; ++y) check(y * k - p1);
+  }
+  for (int j = 0; j < 80; ++j) {
+    for (const double x : {j / 64.0, std::nextafter((j + 1) / 64.0, 0.0)}) {
+      check(x);
+      check(-x);
+    }
+  }
+  EXPECT_GT(checked, 2000000);
+  EXPECT_LT(worst, P::kQuickTanError / 4);
+}
