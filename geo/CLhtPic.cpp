@@ -362,6 +362,20 @@ inline bool certainInt32(double v, double e, int32_t& out) {
   // sqrt(2 (1 - vz)) (2), in the direction of (vx, vy). Near the centre and
   // the antipode the plain arc tangent of vz / sqrt(1 - vz^2) magnifies the
   // error of vz by 1 / sqrt(1 - |vz|), and so does the bound.
+  // Within 90 degrees of the centre and not next to it, the equidistant
+  // radius in the point's direction is (vx, vy) times the arc over the
+  // parallel's radius sqrt(1 - vz^2), in one polynomial. That radius stands
+  // for |(vx, vy)|; the two differ by |v|^2 - 1 (at most 5 kGlobeError)
+  // over twice the radius, which with the radius above 1e-3 adds below
+  // 1e4 kGlobeError to what the arc and the direction of the route below
+  // may carry (below 2e4 kGlobeError there).
+  if (zuho_ == 1 && visible && v2 >= 0 && v2 < 1 && v0 * v0 + v1 * v1 > 1e-6) {
+    const double g = Projections::arcRatioQuick(v2);
+    vx = v0 * g;
+    vy = v1 * g;
+    err = 3e4 * kGlobeError + 1e-13 + Projections::kQuickArcRatioError;
+    return true;
+  }
   double radius, radiusErr;
   if (visible) {
     const double below = 1 - v2, above = 1 + v2;

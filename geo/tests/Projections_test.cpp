@@ -218,3 +218,17 @@ TEST(Projections, QuickTangentHoldsItsBoundForEveryLatitude) {
   EXPECT_GT(checked, 2000000);
   EXPECT_LT(worst, P::kQuickTanError / 4);
 }
+
+TEST(Projections, QuickArcRatioStaysWellWithinItsBound) {
+  // Against the arc cosine over a radius formed without cancellation.
+  auto ratio = [](double v) { return std::acos(v) / std::sqrt((1 - v) * (1 + v)); };
+  double worst = 0;
+  auto check = [&](double v) { worst = std::max(worst, std::abs(P::arcRatioQuick(v) - ratio(v))); };
+  for (int i = 0; i < (1 << 20); ++i) check(i / static_cast<double>(1 << 20));
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> arg(0, 1);
+  for (int i = 0; i < 300000; ++i) check(arg(rng));
+  for (double d = 1e-3; d > 1e-15; d /= 3) check(1 - d);
+  for (int j = 1; j <= 64; ++j) check(std::nextafter(j / 64.0, 0.0));
+  EXPECT_LT(worst, P::kQuickArcRatioError / 4);
+}
