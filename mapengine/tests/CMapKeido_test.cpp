@@ -136,12 +136,14 @@ TEST_F(CMapKeidoTest, LinesAtEachIntervalCode) {
       const int32_t betweenY = static_cast<int32_t>(std::lround(midY + j * L));
       EXPECT_TRUE(Near(rig.At(lineX, static_cast<int32_t>(midY)), Colour::Graticule))
           << "meridian " << j << " of code " << code;
-      if (std::abs(lineY) < 900000)
+      if (std::abs(lineY) < 900000) {
         EXPECT_TRUE(Near(rig.At(static_cast<int32_t>(midX), lineY), Colour::Graticule))
             << "parallel " << j << " of code " << code;
+      }
       const platform::PointL gap = rig.At(between, static_cast<int32_t>(betweenY));
-      if (gap.x > 2 && gap.x < 397 && gap.y > 2 && gap.y < 297)
+      if (gap.x > 2 && gap.x < 397 && gap.y > 2 && gap.y < 297) {
         EXPECT_FALSE(Near(gap, Colour::Graticule, 3)) << "between lines, code " << code;
+      }
     }
   }
 }
@@ -301,7 +303,9 @@ TEST_F(CMapKeidoTest, GlobeGraticule) {
   const platform::Picture img = rig.pic.Image();
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x)
-      if (std::hypot(x - c.x, y - c.y) > r + 3) ASSERT_EQ(img.PixelColor(x, y), Colour::White) << x << "," << y;
+      if (std::hypot(x - c.x, y - c.y) > r + 3) {
+        ASSERT_EQ(img.PixelColor(x, y), Colour::White) << x << "," << y;
+      }
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ TEST_F(ListBoxTest, ItemsGoWhereAskedOrInTextOrderWithTheirData) {
     // Each item's data stayed with it.
     for (int i = 0; i < lst.ListCount(); ++i)
       for (size_t k = 0; k < c.adds.size(); ++k)
-        if (lst.List(i) == c.adds[k].text) EXPECT_EQ(lst.ItemData(i), 100 + static_cast<int>(k));
+        if (lst.List(i) == c.adds[k].text) {
+          EXPECT_EQ(lst.ItemData(i), 100 + static_cast<int>(k));
+        }
   }
 }
 

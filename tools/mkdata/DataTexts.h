@@ -59,9 +59,10 @@ std::u16string TreeText(std::u16string_view comment, const std::vector<TreeLine>
 // Writes text as code page 932 with CR LF, making folders.
 void WriteText(const std::filesystem::path& path, std::u16string_view text);
 
-// Writes Palette\ (ap00.pal, ap00.pas and the copies the guide map, the
-// flight and the boundary groups look for, usermark0.bmp), sysdata\
-// (syslink.zml; tree.csv is written with the place lists) and zarvo.url.
+// Writes the palette folder (ap00.pal, ap00.pas and the copies the guide
+// map, the flight and the boundary groups look for, usermark0.bmp), the
+// system folder (syslink.zml; tree.csv is written with the place lists) and
+// zarvo.url.
 void WriteFixedFiles(const std::filesystem::path& folder);
 
 }  // namespace mkdata

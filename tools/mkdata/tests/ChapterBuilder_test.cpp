@@ -97,8 +97,9 @@ TEST(ChapterBuilder, ACutRingIsOutlineAndAreaPiecesClosedByTheBreak) {
       EXPECT_LE(q.x, tile.x2);
     }
     // Area pieces run along the tile's west side only.
-    if (p.style == St::LandArea)
+    if (p.style == St::LandArea) {
       for (const Point& q : p.points) EXPECT_EQ(q.x, tile.x1);
+    }
   }
   EXPECT_EQ(rings, 2u);
   EXPECT_EQ(pieces.back().style, St::Break);

@@ -47,9 +47,10 @@ TEST(Relief, EachClassIsOneRingAroundThePeakShrinkingUpwards) {
     last = area;
     // The 1000 m ring lies two degrees out (between grid nodes, so within
     // a cell).
-    if (level == 1000)
+    if (level == 1000) {
       for (const Point& p : rings[0])
         EXPECT_NEAR(std::hypot(p.x - 1400000.0, p.y - 350000.0), 20000, 2600);
+    }
   }
   EXPECT_TRUE(ClassRings(g, box, 0.25, 3500, 0).empty());
 }
