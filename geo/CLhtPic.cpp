@@ -737,6 +737,48 @@ void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by
     seen[seenCount++] = key;
     return false;
   };
+  // Where the picture x follows the longitude alone and the picture y the
+  // latitude alone (cylindrical maps, upright, flat, unbanked), a column or
+  // row projected once serves every candidate on it: the pixel is the same
+  // as the full projection gives. The clamp cannot fail in such a view (the
+  // centre lies far enough inside the 32-bit range), so no projection that
+  // the search would have made, and failed on, is left out.
+  constexpr int64_t kSafeCentre = INT32_MAX - 4096;
+  const bool separable = !perspective_ && !globe_ && sh_ == 0 && Zarja_ == 0 &&
+                         (zuho_ == 5 || zuho_ == 6 || zuho_ == 7) &&
+                         std::abs(static_cast<int64_t>(psmx_)) < kSafeCentre &&
+                         std::abs(static_cast<int64_t>(psmy_)) < kSafeCentre;
+  int32_t colLht[32], colPix[32], rowLht[32], rowPix[32];
+  int cols = 0, rows = 0;
+  auto find = [](const int32_t* keys, int count, int32_t key) {
+    for (int j = 0; j < count; ++j) {
+      if (keys[j] == key) return j;
+    }
+    return -1;
+  };
+  auto project = [&](int32_t& px, int32_t& py) {
+    if (!separable) {
+      LHTtoPICXY1(px, py);
+      return;
+    }
+    const int c = find(colLht, cols, px), r = find(rowLht, rows, py);
+    if (c >= 0 && r >= 0) {
+      mode_ = 0;
+      px = colPix[c];
+      py = rowPix[r];
+      return;
+    }
+    const int32_t lx = px, ly = py;
+    LHTtoPICXY1(px, py);
+    if (c < 0 && cols < 32) {
+      colLht[cols] = lx;
+      colPix[cols++] = px;
+    }
+    if (r < 0 && rows < 32) {
+      rowLht[rows] = ly;
+      rowPix[rows++] = py;
+    }
+  };
   for (int pass = 0; pass < 10; ++pass) {
     const double s = 100 / picbaiptwx_ / n;  // 100 pixels in the first pass
     if (std::abs(s) < 0.5) return;  // every candidate would be A itself from here on
@@ -753,7 +795,7 @@ void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by
     for (int i = 0; i < 9 && best > 0; ++i) {  // nothing beats an exact hit
       if (!usable[i] || projectedBefore(cand[i][0], cand[i][1])) continue;
       int32_t px = cand[i][0], py = cand[i][1];
-      LHTtoPICXY1(px, py);
+      project(px, py);
       const int64_t ex = static_cast<int64_t>(px) - bx, ey = static_cast<int64_t>(py) - by;
       // Exact as long as it matters (errors that could win are below 10000).
       const double err = std::sqrt(static_cast<double>(ex) * ex + static_cast<double>(ey) * ey);
