@@ -69,7 +69,10 @@
 //  - A first estimate per projection, then a bounded search (at most 10
 //    passes of 9 forward projections, the first with steps of 100 pixels)
 //    that stops within 10 pixels of the target; a position already projected
-//    in the search is not projected again (it cannot win). The search runs in the
+//    in the search is not projected again (it cannot win). On an upright,
+//    flat, unbanked cylindrical map (5, 6, 7) the picture x follows the
+//    longitude alone and y the latitude alone, so each column and row of
+//    candidates is projected once. The search runs in the
 //    bird's-eye view and for every flat projection except 0, 1, 7 and 8,
 //    whose estimates are exact (the azimuthal one to about 0.1%).
 //  - The estimates of 3 to 6, 9, 10 and 12 take one unit of the picture as
