@@ -3,6 +3,7 @@
 // screen holds on paper too.
 #include "platform/Printer.h"
 
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -57,27 +58,68 @@ struct Printer::Job {
 Printer::Printer() : Surface(1, 1) { LayOut(); }
 
 Printer::~Printer() {
-  // A job still open when the program ends is delivered, not lost.
+  // A job still open when the object goes is delivered, not lost.
   try {
     EndDoc();
   } catch (const runtime::Error&) {
   }
 }
 
+namespace {
+
+// The program's printer, once made.
+Printer* programPrinter = nullptr;
+
+// A job of the program's printer still open at the end of the program is
+// sent, not lost.
+void DeliverAtExit() {
+  try {
+    if (programPrinter) programPrinter->EndDoc();
+  } catch (const runtime::Error&) {
+  }
+}
+
+}  // namespace
+
 Printer& Printer::Default() {
-  // Made once and kept to the end of the process; a job still open then is
-  // delivered, as the original sent it when the program ended.
-  static Printer* printer = [] {
-    auto* p = new Printer();
-    std::atexit([] {
-      try {
-        Default().EndDoc();
-      } catch (const runtime::Error&) {
-      }
-    });
-    return p;
-  }();
-  return *printer;
+  // Made once and kept to the end of the process (never destroyed, so that
+  // nothing of it goes before the delivery at the end, see ArmExitDelivery).
+  if (!programPrinter) programPrinter = new Printer();
+  return *programPrinter;
+}
+
+void Printer::ArmExitDelivery() {
+  // Qt makes its own shared objects (the plug-in loaders, the image writers
+  // the PDF engine asks about, the application's data) on first use and
+  // destroys them at the end of the program in the reverse order of their
+  // making, interleaved with the handlers of std::atexit. The handler that
+  // delivers an open job is therefore registered only after one delivery
+  // has been rehearsed on a throw-away document: everything a delivery
+  // touches then exists before the handler does, and is still there when
+  // the handler runs, whatever the program makes or uses later.
+  static bool armed = false;
+  if (armed) return;
+  armed = true;
+  EnsureApplication();
+  (void)QPrinterInfo::defaultPrinter();  // loads the printing plug-in
+  {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&sink);
+    pdf.setResolution(dpi_);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (painter.begin(&pdf)) {
+      painter.setRenderHint(QPainter::LosslessImageRendering, true);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      QImage page(8, 8, impl().image.format());
+      page.fill(0xFFFFFFFFu);
+      page.setPixel(1, 1, 0xFF000000u);
+      painter.drawImage(QRect(0, 0, page.width(), page.height()), page);
+      painter.end();
+    }
+  }
+  std::atexit(DeliverAtExit);
 }
 
 void Printer::LayOut() {
@@ -155,6 +197,7 @@ void Printer::BeforeDraw() {
 
 void Printer::StartJob() {
   EnsureApplication();
+  if (this == programPrinter) ArmExitDelivery();
   auto job = std::make_unique<Job>();
   runtime::ustring file = FallbackFile(outputFile_);
   bool inSettings = false;

@@ -25,6 +25,14 @@
 // A job that cannot be started or delivered (a folder that is missing or not
 // writable, a printer that refuses) is runtime::Error 482, the printer
 // error; the job is then dropped.
+//
+// A job still open when its printer object goes is delivered then. The
+// program's printer (Default) lives to the end of the process, and a job
+// of it still open when the program ends (a return from main, std::exit)
+// is delivered at that point, safely after Qt's own end-of-program clean-up
+// has begun. A printer object of static storage of its own would be
+// destroyed in the middle of that clean-up: end its jobs before the program
+// ends.
 #include <memory>
 
 #include "platform/Surface.h"
@@ -39,7 +47,7 @@ class Printer : public Surface {
   Printer();
   ~Printer() override;
 
-  // The program's printer (made on first use).
+  // The program's printer (made on first use, never destroyed).
   static Printer& Default();
 
   void setOutputFile(runtime::ustring_view path);  // "" returns to the default
@@ -81,6 +89,9 @@ class Printer : public Surface {
  private:
   struct Job;
   void StartJob();
+  // Readies the delivery of the program's printer's open job at the end of
+  // the program (once a process).
+  void ArmExitDelivery();
   void EmitPage();
   void ResetPage();
   void DropJob();

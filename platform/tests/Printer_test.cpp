@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Picture.h"
 #include "runtime/Cp932.h"
 #include "runtime/Error.h"
 
@@ -192,4 +193,43 @@ TEST_F(PrinterJob, UnwritableDestinationsAreThePrinterError) {
   p.EndDoc();
   ::unsetenv("ZARVO_PRINTER_FILE");
   EXPECT_TRUE(fs::exists(dir_ / "env.pdf"));
+}
+
+TEST(ProgramsPrinter, AJobStillOpenWhenTheProgramEndsIsDelivered) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child that runs the program to its end is this test started again:
+  // it takes the folder its parent chose.
+  const char* given = std::getenv("ZARVO_EXIT_PRINT_DIR");
+  const fs::path dir = given ? fs::path(given) : fs::temp_directory_path() / ("pdraw-exit-" + std::to_string(::getpid()));
+  if (!given) ::setenv("ZARVO_EXIT_PRINT_DIR", dir.c_str(), 1);
+  fs::create_directories(dir);
+  const fs::path pdf = dir / "atexit.pdf";
+  EXPECT_EXIT(
+      {
+        Printer& p = Printer::Default();
+        p.setResolution(100);
+        // A job delivered as usual first: what Qt makes for it then, and
+        // what it makes for the text and the image file below, is cleaned
+        // up at the end of the program, and must not be gone before the
+        // open job is delivered.
+        p.setOutputFile(U(dir / "first.pdf"));
+        p.PSet(100, 100);
+        p.EndDoc();
+        p.setOutputFile(U(pdf));
+        p.Line(1440, 1440, 2880, 2880, 0x0000FF, platform::LineBox::BoxFill);
+        p.setCurrentX(1440);
+        p.setCurrentY(4320);
+        p.Print(u"地図 A4");
+        platform::SavePicture(p.Image(), U(dir / "page.bmp"));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::unsetenv("ZARVO_EXIT_PRINT_DIR");
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
+  Raster r;
+  ASSERT_TRUE(Render(pdf, 1, 100, r));
+  EXPECT_EQ(r.At(150, 150), 0x0000FF);  // 1 inch in: the box
+  EXPECT_EQ(r.At(50, 50), 0xFFFFFF);
+  fs::remove_all(dir);
 }
