@@ -33,7 +33,10 @@ platform::LineBox BoxOf(runtime::ustring_view mode) {
   return platform::LineBox::None;
 }
 
-platform::Surface& ThePrinter() { return platform::Printer::Default(); }
+// The printer of target 1: the one the caller aims at, else the program's.
+platform::Surface& ThePrinter(platform::Surface* printer) {
+  return printer ? *printer : platform::Printer::Default();
+}
 
 // The points a count may take from the array: never more than it holds.
 int HeldCount(int64_t wanted, std::span<const platform::PointL> points) {
@@ -42,7 +45,7 @@ int HeldCount(int64_t wanted, std::span<const platform::PointL> points) {
 
 }  // namespace
 
-void z_Printset(const platform::Surface& pic) { z_Printset(pic, ThePrinter()); }
+void z_Printset(const platform::Surface& pic) { z_Printset(pic, ThePrinter(nullptr)); }
 
 void z_Printset(const platform::Surface& pic, platform::Surface& pr) {
   auto step = [](auto&& f) {
@@ -67,19 +70,20 @@ void z_Printset(const platform::Surface& pic, platform::Surface& pr) {
 }
 
 void GetTextSize(int16_t picprn, platform::TextSize& size, runtime::ustring_view text,
-                 platform::Surface& pic) {
+                 platform::Surface& pic, platform::Surface* printer) {
   if (picprn == kPicture) {
     size = pic.GetTextExtentPoint(text);
   } else if (picprn == kPrinter) {
-    z_Printset(pic);
-    platform::Surface& pr = ThePrinter();
+    platform::Surface& pr = ThePrinter(printer);
+    z_Printset(pic, pr);
     size.cx = runtime::CLng(pr.TextWidth(text));
     size.cy = runtime::CLng(pr.TextHeight(text));
   }
 }
 
 void DrawLine(int16_t picprn, platform::Surface& pic, int32_t x1, int32_t y1, int32_t x2,
-              int32_t y2, bool relative, int32_t color, runtime::ustring_view box) {
+              int32_t y2, bool relative, int32_t color, runtime::ustring_view box,
+              platform::Surface* printer) {
   if (picprn != kPicture && picprn != kPrinter) return;
   // Summed as doubles: a relative corner never wraps round.
   const double ex = relative ? static_cast<double>(x1) + x2 : x2;
@@ -88,13 +92,14 @@ void DrawLine(int16_t picprn, platform::Surface& pic, int32_t x1, int32_t y1, in
   if (picprn == kPicture) {
     pic.Line(x1, y1, ex, ey, color, mode);
   } else {
-    z_Printset(pic);
-    ThePrinter().Line(x1, y1, ex, ey, color, mode);
+    platform::Surface& pr = ThePrinter(printer);
+    z_Printset(pic, pr);
+    pr.Line(x1, y1, ex, ey, color, mode);
   }
 }
 
 void DrawText(int16_t picprn, int32_t x, int32_t y, runtime::ustring_view text,
-              platform::Surface& pic, int32_t backColor) {
+              platform::Surface& pic, int32_t backColor, platform::Surface* printer) {
   using platform::LineBox;
   const double X = x, Y = y;
   if (picprn == kPicture) {
@@ -108,8 +113,8 @@ void DrawText(int16_t picprn, int32_t x, int32_t y, runtime::ustring_view text,
     pic.Print(text);
   } else if (picprn == kPrinter) {
     const double u = platform::Screen::TwipsPerPixelX();
-    z_Printset(pic);
-    platform::Surface& pr = ThePrinter();
+    platform::Surface& pr = ThePrinter(printer);
+    z_Printset(pic, pr);
     if (backColor >= 0) {
       const double w = runtime::CLng(pr.TextWidth(text));
       const double h = runtime::CLng(pr.TextHeight(text));
@@ -125,34 +130,36 @@ void DrawText(int16_t picprn, int32_t x, int32_t y, runtime::ustring_view text,
 }
 
 void DrawPolyline(int16_t picprn, platform::Surface& pic, std::span<const platform::PointL> points,
-                  int32_t n) {
+                  int32_t n, platform::Surface* printer) {
   if (n <= 0) return;
   const int count = HeldCount(static_cast<int64_t>(n) + 1, points);
   if (picprn == kPicture) {
     pic.Polyline(points.data(), count);
   } else if (picprn == kPrinter) {
-    z_Printset(pic);
+    platform::Surface& pr = ThePrinter(printer);
+    z_Printset(pic, pr);
     CPolyPrn line;
     line.setSu(count);
     for (int i = 0; i < count; ++i) line.Polyline_Set(i, points[i].x, points[i].y);
-    line.Polyline_Prn();
+    line.Polyline_Prn(pr);
   }
 }
 
 void DrawPolygon(int16_t picprn, platform::Surface& pic, std::span<const platform::PointL> points,
-                 int32_t n) {
+                 int32_t n, platform::Surface* printer) {
   if (n <= 0) return;
   const int count = HeldCount(n, points);
   if (count <= 0) return;
   if (picprn == kPicture) {
     pic.Polygon(points.data(), count);
   } else if (picprn == kPrinter) {
-    z_Printset(pic);
+    platform::Surface& pr = ThePrinter(printer);
+    z_Printset(pic, pr);
     CPolyPrn outline;
     outline.setSu(count + 1);
     for (int i = 0; i < count; ++i) outline.Polyline_Set(i, points[i].x, points[i].y);
     outline.Polyline_Set(count, points[0].x, points[0].y);
-    outline.Polyline_Prn();
+    outline.Polyline_Prn(pr);
   }
 }
 

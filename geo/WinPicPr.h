@@ -4,11 +4,12 @@
 // Every procedure takes the target first:
 //  - 0: the picture (any surface: a picture box, a form) that is passed, in
 //    that picture's scale units, with its own pen, brush and font;
-//  - 1: the program's printer (platform::Printer::Default()), in the
-//    printer's scale units (twips with the origin at the margins' corner).
-//    The pen still lives on the picture: its drawing state is copied to the
-//    printer (z_Printset) before each output, so the picture is passed here
-//    too;
+//  - 1: the printer, in the printer's scale units (twips with the origin
+//    at the margins' corner): the one passed last, or the program's printer
+//    (platform::Printer::Default()) when none is passed, so that a drawing
+//    aimed at another printer lands there whole. The pen still lives on the
+//    picture: its drawing state is copied to the printer (z_Printset)
+//    before each output, so the picture is passed here too;
 //  - any other value draws nothing and measures nothing.
 //
 // Degenerate cases: a polyline needs a last index above 0, a polygon a
@@ -29,13 +30,14 @@ namespace geo::WinPicPr {
 // the printer TextWidth and TextHeight in twips, rounded (halves to even),
 // in the font copied from the picture. Another target leaves size as it is.
 void GetTextSize(int16_t picprn, platform::TextSize& size, runtime::ustring_view text,
-                 platform::Surface& pic);
+                 platform::Surface& pic, platform::Surface* printer = nullptr);
 
 // A line from (x1, y1) to (x2, y2), or to (x1 + x2, y1 + y2) when relative
 // (x2, y2 are then a width and a height), in color. box, in any letter case:
 // "BF" a box filled with the colour, "B" a box outline, anything else a line.
 void DrawLine(int16_t picprn, platform::Surface& pic, int32_t x1, int32_t y1, int32_t x2,
-              int32_t y2, bool relative, int32_t color, runtime::ustring_view box);
+              int32_t y2, bool relative, int32_t color, runtime::ustring_view box,
+              platform::Surface* printer = nullptr);
 
 // Text with its top-left corner at (x, y), printed in the target's font and
 // fore colour. A backColor of 0 or above first draws a box of that colour
@@ -44,19 +46,19 @@ void DrawLine(int16_t picprn, platform::Surface& pic, int32_t x1, int32_t y1, in
 // negative backColor (-1 for none) draws no box. The current point is left
 // where Print leaves it (ScaleLeft on the next line).
 void DrawText(int16_t picprn, int32_t x, int32_t y, runtime::ustring_view text,
-              platform::Surface& pic, int32_t backColor);
+              platform::Surface& pic, int32_t backColor, platform::Surface* printer = nullptr);
 
 // The line through points 0..n (n is the last index, so n = 1 is one
 // segment). On the picture with its pen; on the printer through CPolyPrn,
 // which leaves out segments outside the printable area.
 void DrawPolyline(int16_t picprn, platform::Surface& pic, std::span<const platform::PointL> points,
-                  int32_t n);
+                  int32_t n, platform::Surface* printer = nullptr);
 
 // The closed figure through points 0..n-1 (n is the number of points). On
 // the picture outlined with its pen and filled with its fill colour and
 // style; on the printer an outline only, back to point 0, through CPolyPrn.
 void DrawPolygon(int16_t picprn, platform::Surface& pic, std::span<const platform::PointL> points,
-                 int32_t n);
+                 int32_t n, platform::Surface* printer = nullptr);
 
 // Copies the picture's drawing state to the printer, one step each, in this
 // order: draw mode, pen style, pen width (picture width x 4 - 3, for the

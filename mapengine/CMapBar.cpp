@@ -7,6 +7,7 @@
 #include "mapengine/CMapComm.h"
 #include "platform/Application.h"
 #include "platform/PictureBox.h"
+#include "platform/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -82,6 +83,8 @@ void CMapBar::BarScale(CMapComm& mlcX, runtime::ustring_view bais, runtime::ustr
   if (!picp || !lpx) return;
   platform::Surface& pic = *picp;
   const int16_t target = mlcX.Picprn();
+  // On paper the bar goes to the printer the drawing context prints on.
+  platform::Surface* const pr = target == 1 ? &mlcX.printer() : nullptr;
   const int32_t tpp = TwipsPerPixel(*lpx);
   const int32_t u = target == 0 ? 1 : tpp;
 
@@ -94,16 +97,16 @@ void CMapBar::BarScale(CMapComm& mlcX, runtime::ustring_view bais, runtime::ustr
   const float partSize = pal.FontSize();
 
   platform::TextSize k{0, 0};
-  GetTextSize(target, k, u"K", pic);
+  GetTextSize(target, k, u"K", pic, pr);
   const int32_t kw = k.cx, kh = k.cy;
   platform::TextSize scaleText{0, 0};
-  GetTextSize(0, scaleText, runtime::ustring(u"[") + runtime::ustring(bais) + u"]", pic);
+  GetTextSize(0, scaleText, runtime::ustring(u"[") + runtime::ustring(bais) + u"]", pic, pr);
   pic.setFontSize(partSize - 1);
 
   const Length len = ChooseLength(bai, mileHyoji_, scaleText.cx, tpp);
   const runtime::ustring t = runtime::CStr(len.g);
   platform::TextSize size{0, 0};
-  GetTextSize(target, size, t, pic);
+  GetTextSize(target, size, t, pic, pr);
   const int32_t lw = size.cx;
   const int32_t l = N(len.g / lpx->bai() * PerKm(mileHyoji_, tpp));
 
@@ -115,17 +118,17 @@ void CMapBar::BarScale(CMapComm& mlcX, runtime::ustring_view bais, runtime::ustr
   box_ = {x0, y0, W, h, x0 + 3 * kw, l, u, len};
 
   mlcX.MapColor(kBlackStyle);
-  DrawLine(target, pic, x0, y0, W, h, true, pic.ForeColor(), u"BF");
+  DrawLine(target, pic, x0, y0, W, h, true, pic.ForeColor(), u"BF", pr);
   mlcX.MapColor(kPartDIS);
-  DrawLine(target, pic, x0 + u, 2 * psmy - h, W - 2 * u, h - 2 * u, true, pic.ForeColor(), u"BF");
+  DrawLine(target, pic, x0 + u, 2 * psmy - h, W - 2 * u, h - 2 * u, true, pic.ForeColor(), u"BF", pr);
 
   // Texts centred on the box: the scale a point larger, then the
   // projection name at the part's size.
   mlcX.MapColor(kBlackStyle);
   auto centred = [&](runtime::ustring_view text, double top) {
     platform::TextSize s{0, 0};
-    GetTextSize(target, s, text, pic);
-    DrawText(target, N(x0 + W / 2.0 - s.cx / 2.0), N(top), text, pic, -1);
+    GetTextSize(target, s, text, pic, pr);
+    DrawText(target, N(x0 + W / 2.0 - s.cx / 2.0), N(top), text, pic, -1, pr);
   };
   pic.setFontSize(partSize + 1);
   centred(bais, y0 + N(1.7 * kh));
@@ -138,22 +141,22 @@ void CMapBar::BarScale(CMapComm& mlcX, runtime::ustring_view bais, runtime::ustr
   const int32_t xs = x0 + 3 * kw;
   auto labelAt = [&](runtime::ustring_view text, double x) {
     platform::TextSize s{0, 0};
-    GetTextSize(target, s, text, pic);
-    DrawText(target, N(x - s.cx / 2.0), yl, text, pic, -1);
+    GetTextSize(target, s, text, pic, pr);
+    DrawText(target, N(x - s.cx / 2.0), yl, text, pic, -1, pr);
   };
   labelAt(u"0", xs);
   {
     platform::TextSize s{0, 0};
-    GetTextSize(target, s, t, pic);
-    DrawText(target, N(xs + l - s.cx / 2.0), yl, t + (mileHyoji_ ? u"mile" : u"Km"), pic, -1);
+    GetTextSize(target, s, t, pic, pr);
+    DrawText(target, N(xs + l - s.cx / 2.0), yl, t + (mileHyoji_ ? u"mile" : u"Km"), pic, -1, pr);
   }
   const int32_t black = pic.ForeColor();
-  DrawLine(target, pic, xs, y0 + 4 * u + kh, l, u, true, black, u"BF");
+  DrawLine(target, pic, xs, y0 + 4 * u + kh, l, u, true, black, u"BF", pr);
   for (int16_t i = 0; i <= len.n; ++i) {
     const runtime::ustring label = runtime::Trim(runtime::CStr(len.g * i / len.n));
     const double xi = xs + static_cast<double>(l) * i / len.n;
     labelAt(label, xi);
-    DrawLine(target, pic, N(xi), y0 + kh, 0, 4 * u, true, black, u"");
+    DrawLine(target, pic, N(xi), y0 + kh, 0, 4 * u, true, black, u"", pr);
   }
 }
 

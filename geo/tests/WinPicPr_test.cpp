@@ -1,6 +1,6 @@
 // The drawing procedures on both targets: an offscreen picture box read
-// back pixel by pixel, and the program's printer, whose page is read back
-// before the job goes out as a PDF.
+// back pixel by pixel, and the program's printer (or another one passed),
+// whose page is read back before the job goes out as a PDF.
 #include "geo/WinPicPr.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +295,49 @@ TEST_F(OnPrinter, TextOnPaperWithAFrameOfOneScreenPixel) {
   for (int ty = y3; ty < y3 + h; ty += 5)
     for (int tx = x; tx < x + w; tx += 5) blue += pr.Point(tx, ty) == kBlue;
   EXPECT_GT(blue, 0);
+}
+
+TEST_F(OnPrinter, APrinterPassedLastTakesTheWholeDrawing) {
+  // Another printer of the program: everything lands there, the pen copied
+  // to it, and the program's printer is left alone.
+  platform::Printer other;
+  other.setOutputFile(runtime::FromUtf8((file.string() + ".other.pdf")));
+  pic.setForeColor(kRed);
+  pic.setDrawWidth(2);
+  const int defaultWidth = pr.DrawWidth();
+  struct Case {
+    const char* what;
+    void (*draw)(platform::Surface& pic, platform::Surface* printer);
+    double x, y;  // twips where it leaves ink
+  };
+  const Case cases[] = {
+      {"box", [](platform::Surface& p, platform::Surface* to) {
+         WinPicPr::DrawLine(1, p, 1000, 1000, 500, 500, true, kBlue, u"BF", to);
+       }, 1250, 1250},
+      {"back box of a text", [](platform::Surface& p, platform::Surface* to) {
+         WinPicPr::DrawText(1, 3000, 1000, u"88", p, kGreen, to);
+       }, 3000, 1000},
+      {"polyline", [](platform::Surface& p, platform::Surface* to) {
+         const std::vector<PointL> run = {{1000, 3000}, {3000, 3000}};
+         WinPicPr::DrawPolyline(1, p, run, 1, to);
+       }, 2000, 3000},
+      {"polygon", [](platform::Surface& p, platform::Surface* to) {
+         const std::vector<PointL> tri = {{1000, 5000}, {3000, 5000}, {3000, 7000}};
+         WinPicPr::DrawPolygon(1, p, tri, 3, to);
+       }, 3000, 6000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.draw(pic, &other);
+    EXPECT_NE(other.Point(c.x, c.y), kWhite);
+    EXPECT_EQ(pr.Point(c.x, c.y), kWhite);
+  }
+  platform::TextSize size{};
+  WinPicPr::GetTextSize(1, size, u"88", pic, &other);
+  EXPECT_EQ(size.cx, runtime::CLng(other.TextWidth(u"88")));
+  EXPECT_EQ(other.DrawWidth(), 5);
+  EXPECT_EQ(pr.DrawWidth(), defaultWidth);
+  other.KillDoc();
+  pr.EndDoc();
+  EXPECT_FALSE(fs::exists(file));  // no job was started on it
 }
