@@ -1,5 +1,6 @@
 #include "mapengine/CMapComm.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +26,10 @@ constexpr double kTwipsPerMm = 56.7;
 bool PassedOver(int number) { return number == 340 || number == 360 || number == 380; }
 
 int32_t Held(int32_t v, int32_t limit) { return v > limit ? limit : v < -limit ? -limit : v; }
+
+// A line point whose factor is below this lies behind the eye or hidden,
+// and a line does not start there.
+constexpr double kLineFactor = 0.2;
 
 }  // namespace
 
@@ -148,15 +153,24 @@ void CMapComm::ColSet() {
 
 void CMapComm::CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n) {
   const size_t need = static_cast<size_t>(n) + 2;  // 0..n and a closing copy
-  if (pts_.size() < need) pts_.resize(need);
+  if (pts_.size() < need) {
+    pts_.resize(need);
+    edge_.resize(need);
+    run_.resize(need);
+  }
   platform::PointL* p = pts_.data();
   for (int32_t i = 0; i <= n; ++i) p[i] = {ppx[i], ppy[i]};
 }
 
-int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n) {
+int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing) {
   int32_t out = 0;
+  anyEdge_ = false;
+  geo::CLhtPic* engine = lpx_;
+  // siho is read point by point to tell hidden points; what the whole list
+  // collects is left in it, as a single pass over the list would.
+  int32_t siho = engine ? engine->siho() : 0;
   try {
-    geo::CLhtPic& lpx = *lpx_;
+    geo::CLhtPic& lpx = *engine;
     lpx.setMode(mode);
     centreX_ = lpx.psmx();
     centreY_ = lpx.psmy();
@@ -168,23 +182,41 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n) {
       clampX_ = clampY_ = kPictureClamp;
     }
     platform::PointL* p = pts_.data();
+    uint8_t* edge = edge_.data();
+    uint8_t flags = 0;
+    // Projects position i into (x, y) and its edge flags: a hidden globe
+    // point leaves its quadrant bit, and lies on the rim unless the view
+    // gives it a factor too small to be drawn (the bird's-eye view).
+    auto project = [&](int32_t i, int16_t linego, int32_t& x, int32_t& y) {
+      x = p[i].x;
+      y = p[i].y;
+      lpx.setSiho(0);
+      const float f = lpx.LHTtopicXY_LpsubM(x, y, linego);
+      const int32_t bits = lpx.siho();
+      siho |= bits;
+      flags = closing && closing[i] ? kEdgeClosing : 0;
+      if (bits != 0) flags |= static_cast<double>(f) >= kLineFactor ? kEdgeRim : kEdgeAway;
+      return f;
+    };
     auto store = [&](int32_t x, int32_t y) {
       p[out].x = Held(x, clampX_) + centreX_;
       p[out].y = Held(y, clampY_) + centreY_;
+      edge[out] = flags;
+      anyEdge_ |= flags != 0;
       ++out;
     };
     if (mode == kConvArea) {
       for (int32_t i = 0; i <= n; ++i) {
-        int32_t x = p[i].x, y = p[i].y;
-        lpx.LHTtopicXY_LpsubM(x, y, 0);
+        int32_t x, y;
+        project(i, 0, x, y);
         store(x, y);
       }
     } else if (mode == kConvLine) {
       bool keep = false;
       for (int32_t i = 0; i <= n; ++i) {
-        int32_t x = p[i].x, y = p[i].y;
-        const float f = lpx.LHTtopicXY_LpsubM(x, y, keep ? -1 : 0);
-        if (keep || static_cast<double>(f) >= 0.2) {
+        int32_t x, y;
+        const float f = project(i, keep ? -1 : 0, x, y);
+        if (keep || static_cast<double>(f) >= kLineFactor) {
           keep = true;
           store(x, y);
         }
@@ -193,6 +225,7 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n) {
   } catch (const runtime::Error& e) {
     if (e.number != runtime::ErrOverflow) Report(e.number, u"z_LHTtoPICXY_Map");
   }
+  if (engine) engine->setSiho(siho);
   return out - 1;
 }
 
@@ -205,12 +238,12 @@ int32_t CMapComm::LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t
 
 // ---- Drawing ---------------------------------------------------------------
 
-void CMapComm::DrawPolyline(int32_t n) {
+void CMapComm::DrawPolyline(const platform::PointL* p, int32_t n) {
   if (n <= 0 || !mappic_) return;
   if (picprn_ == 0) {
-    mappic_->Polyline(pts_.data(), static_cast<int>(n + 1));
+    mappic_->Polyline(p, static_cast<int>(n + 1));
   } else if (picprn_ == 1) {
-    PrintPolyline(n + 1, false);
+    PrintPolyline(p, n + 1, false);
   }
 }
 
@@ -219,54 +252,127 @@ void CMapComm::DrawPolygon(int32_t count) {
   if (picprn_ == 0) {
     mappic_->Polygon(pts_.data(), static_cast<int>(count));
   } else if (picprn_ == 1) {
-    PrintPolyline(count, true);
+    PrintPolyline(pts_.data(), count, true);
   }
 }
 
+bool CMapComm::Stroked(int32_t a, int32_t b) const {
+  const uint8_t ea = edge_[static_cast<size_t>(a)], eb = edge_[static_cast<size_t>(b)];
+  if ((ea | eb) & kEdgeAway) return false;
+  return ea == 0 || eb == 0;
+}
+
+void CMapComm::DrawStrokes(int32_t n, bool closed) {
+  const int32_t count = n + 1;
+  const int32_t segments = closed ? count : n;
+  if (segments <= 0) return;
+  // A closed outline starts after a gap, so that a piece running over
+  // point 0 is drawn as one.
+  int32_t start = 0;
+  if (closed) {
+    int32_t s = 0;
+    while (s < count && Stroked(s, (s + 1) % count)) ++s;
+    if (s < count) start = (s + 1) % count;
+  }
+  const platform::PointL* p = pts_.data();
+  platform::PointL* run = run_.data();
+  int32_t last = -1;  // the last index of the piece in run_
+  // A thin solid pen leaves out a polyline's last point. An outline that
+  // breaks at a tile's side would then miss the pixel where it meets the
+  // neighbouring tile's outline, which the neighbour's fill covers, so the
+  // last point is set too (a wide pen covers it by itself).
+  const bool thin = picprn_ == 0 && applied_.width <= 1 && applied_.style == 0;
+  auto flush = [&] {
+    if (last >= 1) {
+      const int32_t m = Compact(run, last);
+      DrawPolyline(run, m);
+      if (thin && mappic_) mappic_->SetPixel(run[m].x, run[m].y, applied_.fore);
+    }
+    last = -1;
+  };
+  for (int32_t k = 0; k < segments; ++k) {
+    const int32_t a = (start + k) % count, b = (a + 1) % count;
+    if (!Stroked(a, b)) {
+      flush();
+      continue;
+    }
+    if (last < 0) run[++last] = p[a];
+    run[++last] = p[b];
+  }
+  flush();
+}
+
+void CMapComm::DrawEdgedArea(int32_t n, bool contour) {
+  if (!mappic_) return;
+  if (!contour && picprn_ == 0) {
+    platform::PointL* run = run_.data();
+    std::copy(pts_.begin(), pts_.begin() + n + 1, run);
+    const int32_t m = Compact(run, n);
+    platform::Surface& s = *mappic_;
+    // The pen goes back to what ColSet wrote, so applied_ stays true.
+    s.setForeColor(pen_.fill);
+    s.setDrawWidth(1);
+    s.setDrawStyle(0);
+    s.Polygon(run, static_cast<int>(m + 1));
+    s.setForeColor(applied_.fore);
+    s.setDrawWidth(applied_.width);
+    s.setDrawStyle(applied_.style);
+  }
+  DrawStrokes(n, true);
+}
+
 void CMapComm::Hyoji_Poly(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
-                          int32_t linest, bool mhyokoline) {
+                          int32_t linest, bool mhyokoline, const uint8_t* closing) {
   try {
-    Maphyojisub2_print(ppx, ppy, ppi, mode, mhyokoline);
+    Maphyojisub2_print(ppx, ppy, ppi, mode, mhyokoline, closing);
   } catch (const runtime::Error& e) {
     if (e.number != runtime::ErrPrinter) Report(e.number, u"Maphyojisub2_print");
   }
 }
 
 void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_t ppi,
-                                  int16_t mode, bool mhyokoline) {
+                                  int16_t mode, bool mhyokoline, const uint8_t* closing) {
   if (mode != kModeLine && mode != kModeArea && mode != kModeAreaReversed) return;
   if (ppi < 2) return;
   if (!lpx_) throw runtime::Error(runtime::ErrObjectNotSet);
   CopyPoints(ppx, ppy, ppi - 1);
   if (mode == kModeLine) {
     ColSet();
-    DrawPolyline(Compact(z_LHTtoPICXY_Map(kConvLine, ppi - 1)));
+    const int32_t n = z_LHTtoPICXY_Map(kConvLine, ppi - 1, closing);
+    if (anyEdge_) {
+      DrawStrokes(n, false);
+    } else {
+      DrawPolyline(pts_.data(), Compact(pts_.data(), n));
+    }
     return;
   }
   lpx_->setSiho(0);
-  const int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1);
+  const int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1, closing);
   const int32_t siho = lpx_->siho();
   // An area that crossed the globe's horizon in two quadrants or more
   // would be closed along the wrong side of the rim.
   if (siho != 0 && siho != 1 && siho != 2 && siho != 4 && siho != 8) return;
   if (n < 3) return;
   ColSet();
-  const int32_t m = Compact(n);
+  if (anyEdge_) {
+    DrawEdgedArea(n, mhyokoline);
+    return;
+  }
+  const int32_t m = Compact(pts_.data(), n);
   if (mhyokoline) {
     pts_[static_cast<size_t>(m) + 1] = pts_[0];
-    DrawPolyline(m + 1);
+    DrawPolyline(pts_.data(), m + 1);
   } else {
     DrawPolygon(m + 1);
   }
 }
 
-int32_t CMapComm::Compact(int32_t n) {
+int32_t CMapComm::Compact(platform::PointL* p, int32_t n) {
   // Detailed items seen from afar put many points on one pixel. A repeated
   // point adds a segment of no length, which draws nothing, so dropping it
   // leaves the picture as it is; a list that would shrink to one point is
   // kept at two, so that a wide pen still leaves its dot.
   if (n < 2) return n;
-  platform::PointL* p = pts_.data();
   int32_t out = 0;
   for (int32_t i = 1; i <= n; ++i)
     if (p[i].x != p[out].x || p[i].y != p[out].y) p[++out] = p[i];
@@ -280,7 +386,12 @@ int32_t CMapComm::Compact(int32_t n) {
 void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {
   if (ysosu < 1 || !lpx_) return;
   CopyPoints(ppx, ppy, ysosu);
-  DrawPolyline(z_LHTtoPICXY_Map(lpm_in, ysosu));
+  const int32_t n = z_LHTtoPICXY_Map(lpm_in, ysosu);
+  if (lpm_in == kConvLine && anyEdge_) {
+    DrawStrokes(n, false);
+  } else {
+    DrawPolyline(pts_.data(), n);
+  }
 }
 
 void CMapComm::Hyoji_Str(int32_t ppx, int32_t ppy, runtime::ustring_view sstr) {
@@ -360,12 +471,11 @@ void CMapComm::Maphyoji_PicB() {
 
 // ---- The printer --------------------------------------------------------------
 
-void CMapComm::PrintPolyline(int32_t count, bool closed) {
+void CMapComm::PrintPolyline(const platform::PointL* p, int32_t count, bool closed) {
   platform::Printer& pr = printer();
   geo::WinPicPr::z_Printset(*mappic_, pr);
   geo::CPolyPrn poly;
   poly.setSu(closed ? count + 1 : count);
-  const platform::PointL* p = pts_.data();
   for (int32_t i = 0; i < count; ++i) poly.Polyline_Set(i, p[i].x, p[i].y);
   if (closed) poly.Polyline_Set(count, p[0].x, p[0].y);
   poly.Polyline_Prn(pr);

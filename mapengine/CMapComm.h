@@ -53,6 +53,19 @@
 // first kept one on; any other mode converts nothing. Hidden globe points
 // go onto the globe's rim and mark their quadrant in lpx siho.
 //
+// Where no outline is. A hidden globe point is placed on the rim only so
+// that areas close along it; a ring cut to a tile is closed along the
+// tile's side by pieces the caller marks as closing. Neither is a line of
+// the map, so the lines and outlines drawn (Hyoji_Poly, and Hyoji_Line in
+// line mode) leave out every segment between two such points, and every
+// segment to a hidden point the view does not put on the rim (the
+// bird's-eye view). A line that goes behind the globe therefore ends where
+// it meets the rim and starts again where it comes back; an area is still
+// filled up to the rim and to the tile's side, with a one-pixel edge of its
+// fill colour so that neighbouring pieces meet without a gap, and framed
+// by its pen only along its real outline. An item with no such point is
+// drawn exactly as before: one polyline, or one polygon with its pen.
+//
 // Errors never stop a drawing: they are reported as Command 102 with the
 // error number and the routine ("Maphyojisubcolor", "z_Color_tune",
 // "Maphyojisub2_print", "z_LHTtoPICXY_Map", "maphyojipica",
@@ -177,14 +190,18 @@ class CMapComm : private geo::Cpal::Events {
   // not drawn when it crossed the globe's horizon in more than one
   // quadrant or kept fewer than four points; any other mode nothing. The
   // pen is applied (ColSet) before drawing. linest does not change the
-  // drawing.
+  // drawing. closing, when given, holds one flag per position: non-zero
+  // marks a point of a piece that only closes a ring (along a tile's side),
+  // which is filled but never stroked (see "Where no outline is").
   virtual void Hyoji_Poly(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
-                          int32_t linest, bool mhyokoline);
+                          int32_t linest, bool mhyokoline, const uint8_t* closing = nullptr);
   // Draws the text centred on a position, on the map picture, in its
   // current font and colours.
   void Hyoji_Str(int32_t ppx, int32_t ppy, runtime::ustring_view sstr);
   // Draws a line through the positions 0..ysosu converted with lpm_in; the
   // pen is left as the caller set it. Fewer than two positions: nothing.
+  // In line mode the line breaks behind the globe as Hyoji_Poly's do; in
+  // area mode every point is joined.
   void Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu);
   // Converts the positions 0..ysosu as Hyoji_Line would and draws nothing;
   // answers the index of the last point kept (-1 for none).
@@ -236,20 +253,31 @@ class CMapComm : private geo::Cpal::Events {
 
   void Maphyojisubcolor(int32_t code);
   void Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
-                          bool mhyokoline);
+                          bool mhyokoline, const uint8_t* closing);
   // Copies positions 0..n into the point list (grown when needed, with one
   // spare place for closing an outline).
   void CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n);
-  // Converts the point list in place; answers the last index kept.
-  int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n);
+  // Converts the point list in place; answers the last index kept. Each
+  // point kept gets its edge flags (closing from the caller's flags of its
+  // position, rim or away from the engine), and anyEdge_ says whether any
+  // point has one.
+  int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing = nullptr);
   // Drops repeated consecutive points 0..n; answers the new last index.
-  int32_t Compact(int32_t n);
-  void DrawPolyline(int32_t n);  // points 0..n
+  static int32_t Compact(platform::PointL* p, int32_t n);
+  void DrawPolyline(const platform::PointL* p, int32_t n);  // points 0..n
   void DrawPolygon(int32_t count);  // points 0..count-1
+  // Whether the segment between converted points a and b is stroked.
+  bool Stroked(int32_t a, int32_t b) const;
+  // Strokes the converted points 0..n (closed: and back to 0) piece by
+  // piece, leaving out the segments that are not stroked.
+  void DrawStrokes(int32_t n, bool closed);
+  // An area with edge points: filled (on the picture, unless as a contour)
+  // with a thin edge of its fill colour, then framed where stroked.
+  void DrawEdgedArea(int32_t n, bool contour);
   // The printer's side of the two: the picture's drawing state copied to
   // the printer, then a printer polyline through the points (closed: back
   // to point 0; never filled).
-  void PrintPolyline(int32_t count, bool closed);
+  void PrintPolyline(const platform::PointL* p, int32_t count, bool closed);
   void z_Maphyoji_Prnb();
 
   // Events of the palette, passed on unchanged.
@@ -279,6 +307,15 @@ class CMapComm : private geo::Cpal::Events {
   MapColors::Pen applied_;
   int32_t lastStyle_ = kNoStyle;
   std::vector<platform::PointL> pts_;
+  // Edge flags of the converted points, beside pts_.
+  static constexpr uint8_t kEdgeClosing = 1;  // on a piece that only closes a ring
+  static constexpr uint8_t kEdgeRim = 2;      // hidden, moved onto the rim
+  static constexpr uint8_t kEdgeAway = 4;     // hidden, not on the rim
+  std::vector<uint8_t> edge_;
+  bool anyEdge_ = false;
+  // One piece of a line or outline being drawn, and the fill of an area
+  // with edge points; pts_ stays as converted.
+  std::vector<platform::PointL> run_;
 };
 
 }  // namespace mapengine

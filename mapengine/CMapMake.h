@@ -165,7 +165,14 @@ class CMapMake {
   // LOS), national borders (NBD), state borders below scale 2500 (SUB),
   // prefecture borders below 1000 (KBD, no prefecture), municipal borders
   // below 100 (SBD, third file); finally the globe shading (notice 114, on
-  // the picture for styles 0, 1, 3) and a progress notice 116. The drawing
+  // the picture for styles 0, 1, 3) and a progress notice 116. The shadows
+  // of all the land chapters of a pass are drawn before any of their land,
+  // so that no chapter's shadow falls on land drawn before it (a tile's
+  // land meets its neighbour's along the tiles' common side). The ring
+  // pieces of the sea, land, polar and municipal area styles close a ring
+  // along a tile's side rather than follow a coast; they are handed to the
+  // drawing context as closing points: filled, never outlined, in the land
+  // and in its shadow alike. The drawing
   // leaves SHA as it found it, C_tune 0 and the picture's pen width 1.
   // Errors are reported as command 102 ("maphyojipica1", "maphyojiA2",
   // "Maphyojisub", "z_Maphyojisub2_dset1", "z_Maphyojisub2_dset2") and the
@@ -220,7 +227,9 @@ class CMapMake {
   bool z_Maphyojisub2_dset1(const MapFile& file, const MapEntry& e, const MapItem& item,
                             int32_t stride, int16_t kind, int32_t style, int16_t coarse,
                             int32_t& u, int32_t& v, int32_t& t);
-  void z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t);
+  // Appends the points u..v (stride t) to the pending outline; closing
+  // marks them as points of a piece that only closes the ring.
+  void z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t, bool closing);
   void Notice(int16_t cmd);
   void SetPenWidth(int w);
   bool PartShown(int16_t part) const;
@@ -234,8 +243,10 @@ class CMapMake {
   bool tilesInUse_ = false;
   std::array<bool, 10> classFlag_{};  // 1..9
   std::array<bool, 28> tileFlag_{};
-  // The pending outline: longitudes and latitudes, and how many.
+  // The pending outline: longitudes and latitudes, whether each point is
+  // on a closing piece, and how many.
   std::vector<int32_t> bufX_, bufY_;
+  std::vector<uint8_t> bufClosing_;
   int32_t pending_ = 0;
   int32_t pendingFlag_ = 0;  // the coverage's newari: 0 nothing seen yet, -1 draw
 };

@@ -213,16 +213,26 @@ void CMapMake::DrawChapter(Source source, int c) {
 
 void CMapMake::LandLayers(bool sha, int16_t s) {
   const bool tiles = tilesInUse_;
-  const bool shadow = sha && (s == 0 || s == 3);
+  // Every shadow first: a shadow drawn between two tiles' land would lie
+  // over the first tile's land along their common side.
+  if (sha && (s == 0 || s == 3)) {
+    bool japanShadow = false;
+    for (int i = 0; i < 28; ++i) {
+      if (!tileFlag_[i]) continue;
+      if (JapanTile(i) && !japanShadow) {
+        ShadowPass(kJapanLand);
+        japanShadow = true;
+      }
+      ShadowPass(kFirstTileChapter + i);
+    }
+  }
   bool japanDrawn = false;
   for (int i = 0; i < 28; ++i) {
     if (!tileFlag_[i]) continue;
     if (JapanTile(i) && !japanDrawn) {
-      if (shadow) ShadowPass(kJapanLand);
       DrawChapter(tiles ? Source::TileA0 : Source::First, kJapanLand);
       japanDrawn = true;
     }
-    if (shadow) ShadowPass(kFirstTileChapter + i);
     DrawChapter(tiles ? Source::TilesA : Source::First, kFirstTileChapter + i);
   }
   DrawChapter(Source::First, 95);
@@ -307,6 +317,7 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
   if (bufX_.size() < 101) {
     bufX_.resize(101);
     bufY_.resize(101);
+    bufClosing_.resize(101);
   }
   pending_ = 0;
   pendingFlag_ = 0;
@@ -325,7 +336,9 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
       MapEntry e;
       if (file.Entry(i, e) != MapFile::EntryState::Ok) continue;
       const MapItem item = file.Item(e);
-      bool take = true, flush = false, ringPiece = false;
+      // closing: a ring piece of an area style, which closes the ring
+      // along a tile's side rather than following a coast.
+      bool take = true, flush = false, ringPiece = false, closing = false;
       int16_t kind = e.kind;
       int32_t style = item.style;
       int32_t stride = lineStep_;
@@ -342,6 +355,7 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
           } else if (RingAreaChapter(c)) {
             kind = 1;
             ringPiece = true;
+            closing = true;
           } else {
             kind = 0;
           }
@@ -379,7 +393,7 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
       if (take) {
         int32_t u = 0, v = 0, t = 1;
         if (z_Maphyojisub2_dset1(file, e, item, stride, kind, style, coarse, u, v, t)) {
-          z_Maphyojisub2_dset2(file, u, v, t);
+          z_Maphyojisub2_dset2(file, u, v, t, closing);
           if (!ringPiece) colourStyle = style;
           if (kind == 0 || kind == 9 || kind == 19) flush = true;
         }
@@ -388,7 +402,8 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
         if (pendingFlag_ != 0) {
           if (linePass_) kind = 0;
           mcom_->MapColor(colourStyle);
-          mcom_->Hyoji_Poly(bufX_.data(), bufY_.data(), pending_, kind, style, contour_);
+          mcom_->Hyoji_Poly(bufX_.data(), bufY_.data(), pending_, kind, style, contour_,
+                            bufClosing_.data());
         }
         pending_ = 0;
         pendingFlag_ = 0;
@@ -450,7 +465,8 @@ bool CMapMake::z_Maphyojisub2_dset1(const MapFile& file, const MapEntry& e, cons
   }
 }
 
-void CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t) {
+void CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t,
+                                    bool closing) {
   try {
     const int64_t count = (t > 0 ? (static_cast<int64_t>(v) - u) / t : (static_cast<int64_t>(u) - v) / -t) + 1;
     const size_t need = static_cast<size_t>(pending_) + static_cast<size_t>(std::llabs(static_cast<int64_t>(v) - u)) + 1;
@@ -458,6 +474,7 @@ void CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, i
       const size_t grown = std::max(need, bufX_.size() * 2);
       bufX_.resize(grown);
       bufY_.resize(grown);
+      bufClosing_.resize(grown);
     }
     const std::span<const MapRecord> rec = file.records();
     int32_t* px = bufX_.data();
@@ -482,6 +499,7 @@ void CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, i
         ++n;
       }
     }
+    std::fill(bufClosing_.begin() + pending_, bufClosing_.begin() + n, closing ? 1 : 0);
     pending_ = n;
   } catch (const std::bad_alloc&) {
     Report(runtime::ErrOutOfMemory, u"z_Maphyojisub2_dset2");

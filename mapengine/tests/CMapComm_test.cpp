@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "MapDrawRig.h"
@@ -229,6 +230,39 @@ TEST_F(CMapCommTest, AreaAcrossTheGlobesHorizon) {
     for (int y = 0; y < 150 && !any; ++y)
       for (int x = 0; x < 200 && !any; ++x) any = Px(x, y) == Colour::Land;
     EXPECT_EQ(any, c.drawn) << "siho " << lpx.siho();
+  }
+}
+
+TEST_F(CMapCommTest, LinesBreakBehindTheGlobe) {
+  // An orthographic globe around (0, 0), 54 pixels to the earth's radius.
+  // A line along 40 N from 60 W to 240 E goes behind the globe at 90 E;
+  // its hidden part would run along the rim up to the top of the globe.
+  lpx.Make_LpxProperty(0, 0, 100, 75, 0, 0, 40000, 0, 0, 15, 15, 0, 0, 0, 0);
+  std::vector<int32_t> x, y;
+  for (int32_t lon = -600000; lon <= 2400000; lon += 10000) {
+    x.push_back(lon);
+    y.push_back(400000);
+  }
+  const int32_t last = int32_t(x.size()) - 1;
+  comm.MapColor(MapStyleCode(0x42));
+  comm.ColSet();
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+  };
+  const Case cases[] = {
+      {"a host's line", [&] { comm.Hyoji_Line(x.data(), y.data(), CMapComm::kConvLine, last); }},
+      {"a map item", [&] { comm.Hyoji_Poly(x.data(), y.data(), last + 1, 0, 0, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pic.Cls();
+    c.draw();
+    int32_t px = 0, py = 400000;
+    lpx.LHTtoPICXY1(px, py);
+    EXPECT_EQ(Px(px, py), Colour::National);  // in front
+    for (int dx = -3; dx <= 3; ++dx)           // the top of the rim
+      for (int dy = 0; dy <= 3; ++dy) EXPECT_EQ(Px(100 + dx, 75 - 54 + dy), 0xFFFFFF);
   }
 }
 

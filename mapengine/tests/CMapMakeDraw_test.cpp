@@ -265,6 +265,140 @@ TEST(CMapMakeDrawTest, MissingFilesDrawNothingOfTheirs) {
   EXPECT_EQ(rig.NoticeCodes(), (std::vector<int16_t>{999, 116, 116, 115, 114, 116}));
 }
 
+// ---- Behind the globe and between tiles ---------------------------------------
+
+// Pixels of a colour in the picture.
+std::vector<std::pair<int, int>> PixelsOf(const platform::Picture& img, int32_t colour) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < img.PixelHeight(); ++y)
+    for (int x = 0; x < img.PixelWidth(); ++x)
+      if (img.PixelColor(x, y) == colour) out.emplace_back(x, y);
+  return out;
+}
+
+struct BehindCase {
+  const char* what;
+  int16_t zuho;
+  float bai;
+  std::vector<maptest::Pts> lines;
+  bool shows;  // some of it lies in front
+};
+
+TEST(CMapMakeDrawTest, BordersBehindTheGlobeAreNotDrawn) {
+  using maptest::Pts;
+  using maptest::Run;
+  auto join = [](std::initializer_list<Pts> runs) {
+    Pts p;
+    for (const Pts& r : runs) p.insert(p.end(), r.begin(), r.end());
+    return p;
+  };
+  // The globes are centred on 135 E on the equator; 45 W is the antipode.
+  const BehindCase cases[] = {
+      {"wholly on the far side", 0, 24000, {Run(2400000, 400000, 3200000, 400000)}, false},
+      {"over the horizon and back", 0, 24000,
+       {join({Run(1500000, 400000, 3000000, 400000), Run(3000000, 400000, 3000000, -400000),
+              Run(3000000, -400000, 1500000, -400000)})},
+       true},
+      {"through the hidden cap round the antipode", 1, 48000,
+       {Run(2800000, 0, 3500000, 0)}, true},
+  };
+  for (const BehindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder dir;
+    maptest::WritePalette(dir.path() / "Palette", "ap00.pal");
+    mapwriter::MapWriter w;
+    for (const maptest::Pts& line : c.lines)
+      w.AddEntry(99, w.AddItem(mapengine::MapStyle::NationalBorder, line));
+    w.Write(maptest::MapPath(dir, 1));
+    Rig rig(dir.path(), 320, 320);
+    rig.View(c.zuho, 1350000, 0, c.bai);
+    rig.Draw();
+    const platform::Picture img = rig.pic.Image();
+    maptest::SavePng(img, PicturesDir() / (std::string("mapdraw_behind_") +
+                                           std::to_string(&c - cases) + ".png"));
+    // Every pixel of the border lies beside a position in front; a border
+    // that went round the rim, or across the map to the other side of the
+    // hidden cap, would leave pixels far from all of them.
+    std::vector<char> beside(320 * 320, 0);
+    for (const maptest::Pts& line : c.lines)
+      for (const mapwriter::Point& q : line) {
+        int32_t x = q.x, y = q.y;
+        if (rig.lpx.LHTtoPICXY1(x, y) != 1) continue;  // hidden
+        for (int dy = -3; dy <= 3; ++dy)
+          for (int dx = -3; dx <= 3; ++dx)
+            if (x + dx >= 0 && x + dx < 320 && y + dy >= 0 && y + dy < 320)
+              beside[(y + dy) * 320 + x + dx] = 1;
+      }
+    const auto drawn = PixelsOf(img, Colour::National);
+    int far = 0;
+    for (auto [x, y] : drawn) far += !beside[y * 320 + x];
+    EXPECT_EQ(far, 0);
+    EXPECT_EQ(!drawn.empty(), c.shows);
+  }
+}
+
+TEST(CMapMakeDrawTest, NeighbouringTilesMeetWithoutASeam) {
+  namespace St = mapengine::MapStyle;
+  using maptest::Run;
+  // A land of 130..150 E, 35..15 S cut at 140 E into the tiles 23 and 26,
+  // as a map of tiles holds it: each half a ring of coast pieces and one
+  // piece along the cut (the area style), closed by the break.
+  constexpr int32_t W = 1300000, Cut = 1400000, E = 1500000, N = -150000, S = -350000;
+  auto half = [&](mapwriter::MapWriter& w, int tile, int32_t west, int32_t east, bool cutEast) {
+    const int c = 51 + tile;
+    const std::vector<std::pair<maptest::Pts, bool>> pieces = {
+        {Run(west, N, east, N), false},
+        {Run(east, N, east, S), cutEast},
+        {Run(east, S, west, S), false},
+        {Run(west, S, west, N), !cutEast},
+    };
+    for (const auto& [pts, cut] : pieces)
+      w.AddEntry(c, w.AddItem(cut ? St::LandArea : St::LandOutline, pts), 1);
+    w.AddEntry(c, w.BreakItem(), 9);
+  };
+  struct Case {
+    const char* what;
+    maptest::PaletteSetup palette;
+    int16_t zuho;
+    float bai;
+  };
+  const Case cases[] = {
+      {"no shadow", {}, 0, 12000},
+      {"a thin shadow", {.shadow = true, .shadowLevel = 0}, 0, 12000},
+      {"a wide shadow", {.shadow = true, .shadowLevel = 3}, 0, 12000},
+      {"a wide shadow, flat", {.shadow = true, .shadowLevel = 3}, 7, 4500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder dir;
+    maptest::WritePalette(dir.path() / "Palette", "ap00.pal", c.palette);
+    mapwriter::MapWriter w;
+    half(w, 23, W, Cut, true);
+    half(w, 26, Cut, E, false);
+    w.Write(maptest::MapPath(dir, 1));
+    Rig rig(dir.path(), 320, 240);
+    rig.View(c.zuho, Cut, -250000, c.bai);
+    rig.Draw();
+    maptest::SavePng(rig.pic.Image(), PicturesDir() / (std::string("mapdraw_seam_") +
+                                                       std::to_string(&c - cases) + ".png"));
+    // Along the cut, and three pixels either side, nothing but land.
+    const platform::Picture img = rig.pic.Image();
+    int other = 0;
+    for (int32_t y = N - 20000; y >= S + 20000; y -= 2000) {
+      int32_t px = Cut, py = y;
+      rig.lpx.LHTtoPICXY1(px, py);
+      for (int dx = -3; dx <= 3; ++dx) other += img.PixelColor(px + dx, py) != Colour::Land;
+    }
+    EXPECT_EQ(other, 0);
+    // The real coast keeps its frame, on both sides of the cut and where
+    // they meet.
+    EXPECT_TRUE(rig.Near(1350000, N, Colour::Coast));
+    EXPECT_TRUE(rig.Near(1450000, S, Colour::Coast));
+    EXPECT_EQ(rig.At(Cut, N), Colour::Coast);
+    EXPECT_EQ(rig.At(Cut, S), Colour::Coast);
+  }
+}
+
 // ---- Layer order and thresholds, through a recording drawing context -------
 
 std::string Name(int32_t x) {
@@ -286,7 +420,7 @@ struct RecordingComm : CMapComm {
   std::vector<Item> items;
   int failWith = 0;  // an error to raise from the next item drawn
   void Hyoji_Poly(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode, int32_t,
-                  bool) override {
+                  bool, const uint8_t*) override {
     if (int e = std::exchange(failWith, 0)) throw runtime::Error(e);
     items.push_back({std::vector<int32_t>(ppx, ppx + ppi), mode, C_tune()});
     if (log && ppi > 0) *log += Name(ppx[0]) + " ";
@@ -381,9 +515,9 @@ const OrderCase kOrder[] = {
      "50 73 95 N116 49 96 N116 N115 99 100 48 M5 M13 N116"},
     {"no class shown: no relief", {.classes = false}, 50, 0, 0, 0,
      "50 73 95 N116 49 96 97 N116 N115 99 100 48 M5 M13 N114 N116"},
-    {"shadow: a wide pass and level + 2 soft ones before the land",
+    {"shadow: a wide pass and level + 2 soft ones, every chapter's before any land",
      {.shadow = true, .shadowLevel = 0}, 50, 0, 0, 0,
-     "50 50 50 50 73 73 73 73 95 N116 R129 R123 50 73 95 49 96 97 N116 N115 99 100 48 M5 M13 N114 "
+     "50 50 50 73 73 73 50 73 95 N116 R129 R123 50 73 95 49 96 97 N116 N115 99 100 48 M5 M13 N114 "
      "N116"},
     {"contours: borders get the shadow pass", {.land = false, .state = false, .prefecture = false,
                                                .municipal = false, .shadowLevel = 1}, 50, 0, 0, 0,
