@@ -1,18 +1,30 @@
 # Shared build helpers.
 
-# zarvo_tests(<prefix> LIBS <libs...> [DIR <folder>])
+# zarvo_tests(<prefix> LIBS <libs...> [DIR <folder>] [EXCLUDE <files...>]
+#             [FILES <files...>])
 # Builds each tests/<Name>_test.cpp of the calling folder into its own test
 # program <prefix>_<Name> and registers its cases with CTest. Files named
 # tests/*_fixture.cpp are shared helpers linked into every one of them.
+# EXCLUDE leaves the named test files out (they are built by another call);
+# FILES builds only the named test files, without the shared helpers, for a
+# test that must not see the folder's own libraries.
 # Tests find their fixtures through ZARVO_TEST_DATA (the folder's
 # tests/data) and the build through ZARVO_BINARY_DIR.
 function(zarvo_tests prefix)
-  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "LIBS;EXCLUDE;FILES" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
-  file(GLOB helpers CONFIGURE_DEPENDS ${T_DIR}/*_fixture.cpp)
+  if(T_FILES)
+    list(TRANSFORM T_FILES PREPEND ${T_DIR}/ OUTPUT_VARIABLE tests)
+    set(helpers)
+  else()
+    file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
+    file(GLOB helpers CONFIGURE_DEPENDS ${T_DIR}/*_fixture.cpp)
+  endif()
+  foreach(f ${T_EXCLUDE})
+    list(REMOVE_ITEM tests ${T_DIR}/${f})
+  endforeach()
   foreach(lib ${T_LIBS})
     if(NOT TARGET ${lib})
       return()
@@ -38,11 +50,16 @@ function(zarvo_sources var)
   set(${var} ${s} PARENT_SCOPE)
 endfunction()
 
-# zarvo_static(<target> LIBS <libs...>) — the shared code every deliverable
-# carries: a static library of the folder's sources with hidden visibility.
+# zarvo_static(<target> LIBS <libs...> [EXCLUDE <files...>]) — the shared
+# code every deliverable carries: a static library of the folder's sources
+# with hidden visibility. EXCLUDE keeps sources of the folder out that
+# belong to another target (a control library's own class).
 function(zarvo_static target)
-  cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(S "" "" "LIBS;EXCLUDE" ${ARGN})
   zarvo_sources(src)
+  foreach(f ${S_EXCLUDE})
+    list(REMOVE_ITEM src ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   if(NOT src)
     message(STATUS "${target}: no sources yet")
     return()
