@@ -147,7 +147,12 @@ ZarvoMpControl::ZarvoMpControl()
   surface_.setBackColor(kSurfaceColor);
 }
 
-ZarvoMpControl::~ZarvoMpControl() = default;
+// The hub goes first, while every member it may still reach through its
+// events is alive.
+ZarvoMpControl::~ZarvoMpControl() {
+  retired_.reset();
+  mx_.reset();
+}
 
 CMapA& ZarvoMpControl::hub() {
   if (!mx_) throw runtime::Error(runtime::ErrObjectNotSet, "the map control has ended (Term)");

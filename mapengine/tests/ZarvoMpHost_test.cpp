@@ -4,6 +4,8 @@
 // it on a data folder of its own, answers its settings from a settings file
 // and its dialogs itself, draws maps into its picture and prints one to a
 // PDF. Pictures for people to look at go to pictures/ of the build.
+#include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,12 +15,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "hostapi/ZarvoMpControl.h"
 #include "platform/Application.h"
 #include "platform/CommandButton.h"
+#include "platform/ControlRegistry.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 #include "platform/PictureBox.h"
@@ -440,6 +445,61 @@ TEST(ZarvoMpHost, MembersAndEventsAreTheInterfacesSlots) {
       EXPECT_EQ(e.number, runtime::ErrNotSupported);
     }
   }
+}
+
+// ---- The library --------------------------------------------------------------------------
+
+const fs::path kLibrary = fs::path(ZARVO_BINARY_DIR) / "bin" / "libZarvoMp.so";
+
+// The names the library's dynamic symbol table offers to other modules.
+std::set<std::string> Exports(const fs::path& lib) {
+  std::ifstream in(lib, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::set<std::string> names;
+  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
+  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
+  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + eh->e_shoff);
+  for (int i = 0; i < eh->e_shnum; ++i) {
+    if (sh[i].sh_type != SHT_DYNSYM) continue;
+    const char* strings = bytes.data() + sh[sh[i].sh_link].sh_offset;
+    const auto* sym = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sh[i].sh_offset);
+    for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
+      const int bind = ELF64_ST_BIND(sym[k].st_info);
+      if (sym[k].st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
+      if (ELF64_ST_VISIBILITY(sym[k].st_other) != STV_DEFAULT) continue;
+      names.insert(strings + sym[k].st_name);
+    }
+  }
+  return names;
+}
+
+TEST(ZarvoMpHost, TheLibraryShowsOnlyItsEntryPointsAndRegistersItsClass) {
+  EXPECT_EQ(Exports(kLibrary), (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject",
+                                                      "DllRegisterServer",
+                                                      "DllUnregisterServer"}));
+  // Registration goes to a settings folder of the test's own.
+  TempFolder settings;
+  const char* before = std::getenv("ZARVO_WINDIR");
+  const std::string kept = before ? before : "";
+  setenv("ZARVO_WINDIR", settings.path().c_str(), 1);
+  void* h = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(h, nullptr) << dlerror();
+  auto reg = reinterpret_cast<platform::DllRegisterServerFn>(dlsym(h, "DllRegisterServer"));
+  auto unreg = reinterpret_cast<platform::DllUnregisterServerFn>(dlsym(h, "DllUnregisterServer"));
+  ASSERT_TRUE(reg && unreg);
+  EXPECT_EQ(reg(), 0);
+  const auto r = platform::ControlRegistry::Find(u"ZarvoMp.ZarvoMpControl");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->library, fs::canonical(kLibrary));
+  EXPECT_EQ(r->interfaceName, u"_ZarvoMpControl");
+  EXPECT_EQ(r->eventsName, u"__ZarvoMpControl");
+  EXPECT_EQ(unreg(), 0);
+  EXPECT_FALSE(platform::ControlRegistry::Find(u"ZarvoMp.ZarvoMpControl"));
+  dlclose(h);
+  if (before)
+    setenv("ZARVO_WINDIR", kept.c_str(), 1);
+  else
+    unsetenv("ZARVO_WINDIR");
 }
 
 // ---- Start-up and drawing ---------------------------------------------------------------
