@@ -252,7 +252,16 @@ class CMapA {
   void Sbmap_CS(const runtime::ustring& cmd, int16_t hmv, int16_t vmv, int16_t sldMMax,
                 int16_t sldMv);
 
-  // Prints the view with the text under it and the margins (millimetres).
+  // Prints the view as one job on the drawing context's printer (the
+  // program's printer unless CMapComm::setPrinter aimed it elsewhere): the
+  // single drawing pass with target 1, the host's names in
+  // MapHyojiSubBaseMaked, the scale bar and the page decoration with the
+  // text under the map (lines separated by line feeds) and the top and
+  // left margins (millimetres). A pass that cannot prepare the page
+  // (margins of 90 % of the page or more, no usable printer) shows
+  // kPrinterSettings after its own message; printer error 482 or a
+  // cancelled print stops quietly. Either way the job begun is dropped,
+  // never left open, and every later drawing goes to the picture again.
   void Map_Print(const runtime::ustring& shsstr, int16_t uMagin, int16_t lMagin);
 
   // ---- View commands -------------------------------------------------------
@@ -369,6 +378,8 @@ class CMapA {
   void Centre_MouseDown();
   void MouseDown_Centre();
   void Zoom_Step(int16_t step, bool centre);
+  // Puts the mouse pointer on the middle of the map picture.
+  void Cursor_Centre();
   bool DirDis_Getpos(runtime::ustring& sname, int32_t& px, int32_t& py);
   void Map_SaveCopy(const runtime::ustring& cmdstr);
   int16_t Map_HtmlCont(const runtime::ustring& cmdstr);

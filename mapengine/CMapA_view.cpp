@@ -6,11 +6,14 @@
 #include "geo/CMapSave.h"
 #include "geo/CMpm.h"
 #include "geo/CMpmstr.h"
+#include "geo/WinHtml.h"
 #include "geo/WinPath.h"
 #include "mapengine/CMapA.h"
 #include "mapengine/CMapA_sinks.h"
 #include "mapengine/CMapComm.h"
 #include "mapengine/CMapMouse.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
 #include "platform/Printer.h"
@@ -83,6 +86,8 @@ void CMapA::Picture_Reset() {
 }
 
 void CMapA::z_Maptb(int16_t button) {
+  // In flight the zoom buttons widen or narrow the view angle instead;
+  // the range selection works the same in both.
   if (piflyX_ && (button == 0 || button == 2)) {
     piflyX_->Fly_Gakaku_Kakushuku(button == 0 ? 1 : 2);
     mapremake_ = kRemakeFlyStep;
@@ -94,8 +99,7 @@ void CMapA::z_Maptb(int16_t button) {
       Zoom_Step(-1, false);
       break;
     case 1:
-      // The pointer is not moved to the map's middle: the desktop layer
-      // offers no way to place it.
+      Cursor_Centre();
       Range_Start();
       break;
     case 2:
@@ -105,6 +109,19 @@ void CMapA::z_Maptb(int16_t button) {
     default:
       break;
   }
+}
+
+void CMapA::Cursor_Centre() {
+  auto* pic = dynamic_cast<platform::PictureBox*>(mpmX_->Mappic());
+  if (!pic || !form_) throw runtime::Error(runtime::ErrObjectNotSet);
+  // Form and picture positions in twips; the form's border and caption are
+  // not counted, as the desktop measured them.
+  const double x = double(runtime::CLng(form_->Left())) + runtime::CLng(pic->Left()) +
+                   runtime::CLng(pic->Width()) / 2;
+  const double y = double(runtime::CLng(form_->Top())) + runtime::CLng(pic->Top()) +
+                   runtime::CLng(pic->Height()) / 2;
+  platform::Screen::SetCursorPos(runtime::CLng(x / platform::Screen::TwipsPerPixelX()),
+                                 runtime::CLng(y / platform::Screen::TwipsPerPixelY()));
 }
 
 // ---- Position dialog ------------------------------------------------------------------
@@ -153,7 +170,21 @@ void CMapA::Map_SaveCopy(const ustring& cmdstr) {
 }
 
 int16_t CMapA::Map_HtmlCont(const ustring& cmdstr) {
-  const int16_t pal = mlcX_->Pal().HtmlContCode(cmdstr);
+  geo::Cpal& palette = mlcX_->Pal();
+  // The document comes from outside: the palette file it names is taken
+  // only as a plain file name of the palette folder. A name that reaches
+  // elsewhere is refused as a bad file name and never becomes the current
+  // palette (which the editor would later save over or delete); a palette
+  // the document carries, and its view, still apply.
+  const ustring named = geo::WinHtml::GetAttrValue(cmdstr, u"MAPPALFILE=");
+  int16_t pal = 0;
+  if (!named.empty() && palette.FolderFile(named).empty()) {
+    ErrReport(runtime::ErrBadFileName, u"s_Load_pal");
+    const ustring carried = geo::WinHtml::MidBetween(cmdstr, u"PALETTE=\"", u"\"", u"IN");
+    if (!carried.empty()) pal = palette.HtmlContCode(u"PALETTE=\"" + carried + u"\"");
+  } else {
+    pal = palette.HtmlContCode(cmdstr);
+  }
   const int16_t view = mpmX_->HtmlContCode_Map(cmdstr);
   if (view == 2) return 2;
   if (pal == 3) return 3;
@@ -274,6 +305,11 @@ void CMapA::Map_LineMake(const runtime::Array<int32_t>& ppx, const runtime::Arra
 
 void CMapA::Map_Print(const ustring& shsstr, int16_t uMagin, int16_t lMagin) {
   mlcX_->setPicprn(1);
+  // Whatever happens below, the next drawing goes to the picture again.
+  struct BackToPicture {
+    CMapComm& comm;
+    ~BackToPicture() { comm.setPicprn(0); }
+  } back{*mlcX_};
   bool stopped = false;
   auto step = [&](auto&& f) {
     if (stopped) return;
@@ -287,26 +323,31 @@ void CMapA::Map_Print(const ustring& shsstr, int16_t uMagin, int16_t lMagin) {
         ErrReport(e.number, u"z_Map_Print");
     }
   };
+  platform::Printer& pr = mlcX_->printer();
   step([&] { mlcX_->Set_Magin(uMagin, lMagin); });
   step([&] { mlcX_->PrnJstr(shsstr); });
   step([&] {
-    platform::Printer& pr = mlcX_->printer();
     pr.setFontTransparent(false);
     pr.Print(u" ");
     pr.setFontTransparent(true);
-    lpx_->setPrinterScale(float(pr.ScaleWidth()), float(pr.ScaleHeight()));
   });
-  bool drawn = true;
+  step([&] { lpx_->setPrinterScale(float(pr.ScaleWidth()), float(pr.ScaleHeight())); });
+  bool drawn = false;
   step([&] { drawn = z_Maphyoji_GmainSub(); });
-  if (!drawn || stopped) {
-    // The page begun above would otherwise stay open in a job nobody ends.
-    try {
-      mlcX_->printer().KillDoc();
-    } catch (const runtime::Error&) {
-    }
+  // The decoration ends the document of a page it finished. A page the
+  // pass did not finish is dropped, and one it drew without reaching the
+  // decoration is delivered as it stands: no job is left open for a later
+  // print (or the end of the program) to send out half made.
+  try {
+    if (drawn && !stopped)
+      pr.EndDoc();
+    else
+      pr.KillDoc();
+  } catch (const runtime::Error& e) {
+    if (e.number != runtime::ErrPrinter && e.number != runtime::ErrCancel)
+      ErrReport(e.number, u"z_Map_Print");
   }
   if (!stopped && !drawn) ShowMessage(kPrinterSettings, platform::vbExclamation);
-  mlcX_->setPicprn(0);
 }
 
 }  // namespace mapengine

@@ -27,6 +27,32 @@ bool PassedOver(int number) { return number == 340 || number == 360 || number ==
 
 int32_t Held(int32_t v, int32_t limit) { return v > limit ? limit : v < -limit ? -limit : v; }
 
+// The length of the longest head of line (whole characters: a surrogate
+// pair stays together) that is narrower on the printer than room, and at
+// least one character, so that a character wider than the room is printed
+// on a row of its own instead of never fitting. Widths grow with the
+// length, so halving the range finds the same head as cutting one
+// character at a time, in a few measures of the line instead of one per
+// character.
+size_t FittingHead(std::u16string_view line, double room, const platform::Surface& pr) {
+  if (line.empty() || pr.TextWidth(line) < room) return line.size();
+  std::vector<size_t> ends;  // where each character ends
+  for (size_t i = 0; i < line.size(); ++i) {
+    if ((line[i] & 0xFC00) == 0xD800 && i + 1 < line.size() && (line[i + 1] & 0xFC00) == 0xDC00) ++i;
+    ends.push_back(i + 1);
+  }
+  // ends[hi] never fits; ends[lo] fits, or is the one character kept.
+  size_t lo = 0, hi = ends.size() - 1;
+  while (hi - lo > 1) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (pr.TextWidth(line.substr(0, ends[mid])) < room)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return ends[lo];
+}
+
 // A line point whose factor is below this lies behind the eye or hidden,
 // and a line does not start there.
 constexpr double kLineFactor = 0.2;
@@ -538,24 +564,18 @@ void CMapComm::z_Maphyoji_Prnb() {
     }
     std::erase(line, u'\r');
     step([&] {
+      // A long line is broken between characters at the last one that
+      // fits, into rows with no extra space between them; each row starts
+      // at the margin, under the map's frame, which is also what the room
+      // is measured from.
       const double room = pr.Width() - leftMargin_ * kTwipsPerMm;
-      runtime::ustring overflow;
-      for (;;) {
-        // Break between characters at the last one that fits; a row keeps
-        // at least one character, so even a glyph wider than the page ends.
-        while (line.size() > 1 && room <= pr.TextWidth(line)) {
-          size_t cut = line.size() - 1;
-          if (cut > 0 && (line[cut] & 0xFC00) == 0xDC00 && (line[cut - 1] & 0xFC00) == 0xD800)
-            --cut;
-          if (cut == 0) break;
-          overflow.insert(0, line, cut);
-          line.erase(cut);
-        }
-        pr.Print(line);
-        if (overflow.empty()) break;
-        line.swap(overflow);
-        overflow.clear();
-      }
+      std::u16string_view left = line;
+      do {
+        const size_t head = FittingHead(left, room, pr);
+        pr.setCurrentX(0);
+        pr.Print(left.substr(0, head));
+        left.remove_prefix(head);
+      } while (!left.empty());
     });
     if (lastLine) break;
     step([&] {

@@ -222,12 +222,23 @@ class CMapComm : private geo::Cpal::Events {
   bool Maphyoji_PicA(int16_t iHyojiStyle);
   // Finishes the drawing. Picture: refreshed, persistent drawing off, so
   // the map stays as the background of later temporary drawing. Printer:
-  // the page decoration, which ends the print document.
+  // the page decoration, which ends the print document. The map's
+  // rectangle on the page is the picture's outer size less 5 screen pixels
+  // (twips, from the margins' corner); everything the drawing put outside
+  // it is whited out and it gets a black frame. The print text follows one
+  // centimetre below, in the printer's current font: a line per line feed
+  // (carriage returns dropped), a third of a line between lines, a line too
+  // long for the page less the left margin broken between characters into
+  // rows (a character wider than that takes a row of its own), every row
+  // starting at the margin. A line that ends below the page (height less
+  // the top margin) moves the next one to a new page.
   void Maphyoji_PicB();
 
   // --- beyond the slots ---
   // The printer of target 1 (borrowed); platform::Printer::Default() until
-  // set.
+  // set. All the engine prints goes there, the scale bar included (it is
+  // handed to the drawing procedures); a host printing its place names in
+  // MapHyojiSubBaseMaked prints them on the program's printer.
   void setPrinter(platform::Printer* printer) { printer_ = printer; }
   platform::Printer& printer();
   // The display style given to the last Maphyoji_PicA.

@@ -144,6 +144,18 @@ void setMousePointer(int pointer) {
   if (pointer != vbDefault && pointer != vbCustom) QGuiApplication::setOverrideCursor(QCursor(PointerShape(pointer)));
 }
 
+void SetCursorPos(int32_t x, int32_t y) {
+  EnsureApplication();
+  QCursor::setPos(x, y);
+}
+
+void GetCursorPos(int32_t& x, int32_t& y) {
+  EnsureApplication();
+  const QPoint p = QCursor::pos();
+  x = p.x();
+  y = p.y();
+}
+
 }  // namespace Screen
 
 namespace App {

@@ -46,6 +46,11 @@ int32_t Height();  // twips
 // platform/Keys.h); vbDefault lets each window show its own again.
 int MousePointer();
 void setMousePointer(int pointer);
+// The mouse pointer's position on the desktop, in pixels from the primary
+// screen's top-left corner. Where the desktop does not let programs move
+// the pointer, SetCursorPos changes nothing.
+void SetCursorPos(int32_t x, int32_t y);
+void GetCursorPos(int32_t& x, int32_t& y);
 }  // namespace Screen
 
 // The program's own facts, as the original's App object.
