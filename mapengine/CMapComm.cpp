@@ -83,7 +83,12 @@ class CMapComm::PaletteReader : public MapColors::Palette {
 };
 
 CMapComm::CMapComm(Events* events) : events_(events), mpalX_(std::make_unique<geo::Cpal>()) {
-  mpalX_->setEvents(this);
+  mpalX_->setEvents(events_);
+}
+
+void CMapComm::setEvents(Events* events) {
+  events_ = events;
+  mpalX_->setEvents(events);
 }
 
 CMapComm::~CMapComm() {
@@ -584,36 +589,6 @@ void CMapComm::z_Maphyoji_Prnb() {
     });
   }
   step([&] { pr.EndDoc(); });
-}
-
-// ---- Events of the palette ---------------------------------------------------
-
-void CMapComm::PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) {
-  if (events_) events_->PalChange(palfname, paltitle);
-}
-
-void CMapComm::PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) {
-  if (events_) events_->PalRemake(palfname, paltitle);
-}
-
-void CMapComm::Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {
-  if (events_) events_->Command(cmd, pval, pstr);
-}
-
-void CMapComm::ChooseColor(int32_t& col, int16_t& ret) {
-  if (events_) events_->ChooseColor(col, ret);
-}
-
-void CMapComm::ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni,
-                          int32_t& fonc, int16_t& ret) {
-  if (events_) events_->ChooseFont(fonn, fons, fonb, foni, fonc, ret);
-}
-
-void CMapComm::ChooseFile(int16_t opsv, runtime::ustring& fname, const runtime::ustring& title,
-                          const runtime::ustring& filtx, int16_t filtindex,
-                          const runtime::ustring& defex, const runtime::ustring& idir,
-                          int16_t& ret) {
-  if (events_) events_->ChooseFile(opsv, fname, title, filtx, filtindex, defex, idir, ret);
 }
 
 }  // namespace mapengine

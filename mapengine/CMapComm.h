@@ -93,23 +93,13 @@ class Printer;
 
 namespace mapengine {
 
-class CMapComm : private geo::Cpal::Events {
+class CMapComm {
  public:
   // The events, in their order; by-reference parameters carry the host's
-  // answers back. The palette's events come out here unchanged.
-  class Events {
+  // answers back. The palette's events are these same members: the
+  // palette raises them straight to the owner.
+  class Events : public geo::Cpal::Events {
    public:
-    virtual ~Events() = default;
-    virtual void PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) {}
-    virtual void PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) {}
-    virtual void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni,
-                            int32_t& fonc, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, runtime::ustring& FName, const runtime::ustring& Title,
-                            const runtime::ustring& Filtx, int16_t filtindex,
-                            const runtime::ustring& defex, const runtime::ustring& idir,
-                            int16_t& ret) {}
     // A warning for the owner to show with the application's title (this
     // class has no windows of its own).
     virtual void MsgBox(const runtime::ustring& prompt) {}
@@ -146,11 +136,11 @@ class CMapComm : private geo::Cpal::Events {
   static constexpr int32_t kNoStyle = 0;
 
   explicit CMapComm(Events* events = nullptr);
-  ~CMapComm() override;
+  virtual ~CMapComm();
   CMapComm(const CMapComm&) = delete;
   CMapComm& operator=(const CMapComm&) = delete;
 
-  void setEvents(Events* events) { events_ = events; }
+  void setEvents(Events* events);
 
   // --- members in slot order ---
   // The text printed under the map on the printer.
@@ -290,17 +280,6 @@ class CMapComm : private geo::Cpal::Events {
   // to point 0; never filled).
   void PrintPolyline(const platform::PointL* p, int32_t count, bool closed);
   void z_Maphyoji_Prnb();
-
-  // Events of the palette, passed on unchanged.
-  void PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) override;
-  void PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) override;
-  void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) override;
-  void ChooseColor(int32_t& col, int16_t& ret) override;
-  void ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni, int32_t& fonc,
-                  int16_t& ret) override;
-  void ChooseFile(int16_t opsv, runtime::ustring& fname, const runtime::ustring& title,
-                  const runtime::ustring& filtx, int16_t filtindex, const runtime::ustring& defex,
-                  const runtime::ustring& idir, int16_t& ret) override;
 
   Events* events_;
   std::unique_ptr<geo::Cpal> mpalX_;
