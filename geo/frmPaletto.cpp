@@ -513,21 +513,18 @@ void frmPaletto::RefreshRows() {
 
 void frmPaletto::PaintSwatch(int row) {
   if (!picCon.Visible() || row < 0 || row >= Rows() || row >= kRowsThatAct) return;
-  int16_t sel = 0, alfa = 0, img = 0;
-  int32_t col = 0;
-  ustring font;
-  float size = 0;
-  if (!BeginRowAction(row, sel, col, font, size, alfa, img)) return;
+  RowValues v;
+  if (!BeginRowAction(row, v)) return;
   platform::PictureBox& sw = picOp(row);
   Quiet([&] {
     if (Has(lblJ(row).Tag(), u"img")) {
       sw.setBackColor(kWhite);
-      const int32_t x = kMarkPx * runtime::Mod(img, kMarksPerStrip);
-      const int32_t y = 2 * kMarkPx * runtime::IDiv(img, kMarksPerStrip);
+      const int32_t x = kMarkPx * runtime::Mod(v.img, kMarksPerStrip);
+      const int32_t y = 2 * kMarkPx * runtime::IDiv(v.img, kMarksPerStrip);
       sw.BitBlt(0, 0, 15, 15, picPP, x, y + kMarkPx, platform::SRCAND);
       sw.BitBlt(0, 0, 15, 15, picPP, x, y, platform::SRCINVERT);
     } else {
-      sw.setBackColor(col);
+      sw.setBackColor(v.col);
     }
     sw.Refresh();
   });
@@ -552,11 +549,14 @@ void frmPaletto::SetMarkPicture(const platform::Picture& marks) {
     if (Has(lblJ(i).Tag(), u"img")) PaintSwatch(i);
 }
 
-bool frmPaletto::BeginRowAction(int row, int16_t& sel, int32_t& col, ustring& font, float& size,
-                                int16_t& alfa, int16_t& img) {
+void frmPaletto::ReadRow(int16_t part, RowValues& v) {
+  Quiet([&] { pal_.Getpara(part, v.sel, v.col, v.font, v.size, v.alfa, v.img); });
+}
+
+bool frmPaletto::BeginRowAction(int row, RowValues& v) {
   Quiet([&] { picOpp.setVisible(false); });
   if (row < 0 || row >= Rows() || row >= kRowsThatAct) return false;
-  Quiet([&] { pal_.Getpara(static_cast<int16_t>(row + 1), sel, col, font, size, alfa, img); });
+  ReadRow(static_cast<int16_t>(row + 1), v);
   return true;
 }
 
@@ -566,11 +566,8 @@ void frmPaletto::EndRowAction() {
 
 void frmPaletto::VisibilityClicked(int row) {
   if (busy_) return;
-  int16_t sel = 0, alfa = 0, img = 0;
-  int32_t col = 0;
-  ustring font;
-  float size = 0;
-  if (!BeginRowAction(row, sel, col, font, size, alfa, img)) return;
+  RowValues v;
+  if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
   Quiet([&] { pal_.SetSel(part, chkM(row).Value() == platform::vbChecked ? -1 : 0); });
   changed_ = -1;
@@ -578,17 +575,14 @@ void frmPaletto::VisibilityClicked(int row) {
 }
 
 void frmPaletto::StepClicked(int row) {
-  int16_t sel = 0, alfa = 0, img = 0;
-  int32_t col = 0;
-  ustring font;
-  float size = 0;
-  if (!BeginRowAction(row, sel, col, font, size, alfa, img)) return;
+  RowValues v;
+  if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
   const auto step = [&](auto&& f) { Quiet(f); };
   if (Has(lblJ(row).Tag(), u"fon")) {
-    step([&] { pal_.Setalfa(part, NextStep(alfa)); });
+    step([&] { pal_.Setalfa(part, NextStep(v.alfa)); });
   } else {
-    const int16_t next = NextStep(img);
+    const int16_t next = NextStep(v.img);
     step([&] { pal_.Setimg(part, next); });
     step([&] { cmdA(row).setCaption(runtime::CStr(next + 1)); });
   }
@@ -598,11 +592,8 @@ void frmPaletto::StepClicked(int row) {
 }
 
 void frmPaletto::FontClicked(int row) {
-  int16_t sel = 0, alfa = 0, img = 0;
-  int32_t col = 0;
-  ustring font;
-  float size = 0;
-  if (!BeginRowAction(row, sel, col, font, size, alfa, img)) return;
+  RowValues v;
+  if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
   const auto step = [&](auto&& f) { Quiet(f); };
   if (Has(lblJ(row).Tag(), u"hai")) {
@@ -610,8 +601,8 @@ void frmPaletto::FontClicked(int row) {
     step([&] { pal_.SetFile(part, fname); });
     // The button shows the name the part now holds: the palette keeps only
     // a plain name of a file in its folder, whatever path the dialog gave.
-    step([&] { pal_.Getpara(part, sel, col, font, size, alfa, img); });
-    step([&] { cmdF(row).setCaption(!font.empty() ? font : ustring(u"---")); });
+    ReadRow(part, v);
+    step([&] { cmdF(row).setCaption(!v.font.empty() ? v.font : ustring(u"---")); });
     changed_ = -1;
   } else {
     step([&] { setEnabled(false); });
@@ -629,11 +620,8 @@ void frmPaletto::FontClicked(int row) {
 }
 
 void frmPaletto::SwatchClick(int row) {
-  int16_t sel = 0, alfa = 0, img = 0;
-  int32_t col = 0;
-  ustring font;
-  float size = 0;
-  if (!BeginRowAction(row, sel, col, font, size, alfa, img)) return;
+  RowValues v;
+  if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
   if (Has(lblJ(row).Tag(), u"img")) {
     markRow_ = static_cast<int16_t>(row);

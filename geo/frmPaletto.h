@@ -124,8 +124,15 @@ class frmPaletto : public platform::Form {
   void RefreshRows();
   void PaintSwatch(int row);
   void PaintGrid();
-  bool BeginRowAction(int row, int16_t& sel, int32_t& col, runtime::ustring& font, float& size,
-                      int16_t& alfa, int16_t& img);
+  // What the palette holds for one part, as its editor row shows it.
+  struct RowValues {
+    int16_t sel = 0, alfa = 0, img = 0;
+    int32_t col = 0;
+    runtime::ustring font;
+    float size = 0;
+  };
+  void ReadRow(int16_t part, RowValues& v);
+  bool BeginRowAction(int row, RowValues& v);
   void EndRowAction();
   void VisibilityClicked(int row);
   void StepClicked(int row);
