@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "runtime/Cp932.h"
 
 using namespace geo;
@@ -25,6 +27,17 @@ TEST(WinPath, FileNameAndDirPart) {
     EXPECT_EQ(WinPath::GetFileName(c.path), c.file);
     EXPECT_EQ(WinPath::GetDirPart(c.path), c.dir);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinPath, AppPathIsTheFolderOfTheRunningModuleWithASeparator) {
+  // The test program is the running module here: its folder is build/bin.
+  const std::string bin = std::string(ZARVO_BINARY_DIR) + "/bin/";
+  const std::u16string path = WinPath::GetAppPath();
+  EXPECT_EQ(runtime::ToUtf8(path), std::filesystem::canonical(bin).string() + "/");
 }
 
 }  // namespace
