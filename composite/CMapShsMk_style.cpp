@@ -92,33 +92,30 @@ void CMapShsMk::CacheFontOf(const platform::Surface& pic) {
   font_ = {pic.FontName(), pic.FontSize(), pic.FontBold(), pic.FontItalic()};
 }
 
+namespace {
+
+// Gives the picture a font property through set only when it differs from
+// what the cache says the picture has.
+template <class T, class Set>
+void UpdateCached(const T& now, T& cached, Set&& set) {
+  if (now == cached) return;
+  set(now);
+  cached = now;
+}
+
+}  // namespace
+
 void CMapShsMk::ApplyPartFont(int16_t part, platform::Surface& pic) {
   Step(kFontSet, [&] { pal_.setPno(part); });
   Step(kFontSet, [&] {
-    const runtime::ustring name = pal_.FontName();
-    if (name == font_.name) return;
-    pic.setFontCharset(kShiftJis);
-    pic.setFontName(name);
-    font_.name = name;
+    UpdateCached(pal_.FontName(), font_.name, [&](const runtime::ustring& name) {
+      pic.setFontCharset(kShiftJis);
+      pic.setFontName(name);
+    });
   });
-  Step(kFontSet, [&] {
-    const float size = pal_.FontSize();
-    if (size == font_.size) return;
-    pic.setFontSize(size);
-    font_.size = size;
-  });
-  Step(kFontSet, [&] {
-    const bool bold = pal_.FontBold();
-    if (bold == font_.bold) return;
-    pic.setFontBold(bold);
-    font_.bold = bold;
-  });
-  Step(kFontSet, [&] {
-    const bool italic = pal_.FontItalic();
-    if (italic == font_.italic) return;
-    pic.setFontItalic(italic);
-    font_.italic = italic;
-  });
+  Step(kFontSet, [&] { UpdateCached(pal_.FontSize(), font_.size, [&](float v) { pic.setFontSize(v); }); });
+  Step(kFontSet, [&] { UpdateCached(pal_.FontBold(), font_.bold, [&](bool v) { pic.setFontBold(v); }); });
+  Step(kFontSet, [&] { UpdateCached(pal_.FontItalic(), font_.italic, [&](bool v) { pic.setFontItalic(v); }); });
   Step(kFontSet, [&] { pic.setForeColor(pal_.FontColor()); });
 }
 

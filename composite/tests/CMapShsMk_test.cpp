@@ -145,6 +145,10 @@ class PalSetTest : public ::testing::Test {
       {u"KEN", {-1, 0x0000FF, 2, u"IPAゴシック", 12, true, false, 0x00FF00, 1}},
       {u"CITY", {-1, 0x00FF00, 3, u"IPA明朝", 9, false, true, 0xFF0000, 0}},
   };
+  // Sets mk's palette up as the coordinator does, from the folder's file.
+  void PalSet(CMapShsMk& mk, const char16_t* file, const char16_t* font) {
+    mk.PalSet(folder.Folder(), file, font, 2, PlacePalette::Names(lines), PlacePalette::Keys(lines));
+  }
   PlacePalette folder;
   Recorder rec;
 };
@@ -153,8 +157,7 @@ TEST_F(PalSetTest, ThePaletteIsSetUpForPlaceNamesAndRead) {
   folder.Write(u"ap00.pas", u"標準", lines);
   CMapShsMk mk;
   mk.setEvents(&rec);
-  mk.PalSet(folder.Folder(), u"ap00.pas", u"IPAゴシック", 2, PlacePalette::Names(lines),
-            PlacePalette::Keys(lines));
+  PalSet(mk, u"ap00.pas", u"IPAゴシック");
   geo::Cpal& pal = mk.Pal();
   EXPECT_EQ(pal.Max(), 2);
   EXPECT_EQ(pal.palfname(), u"ap00.pas");
@@ -174,10 +177,9 @@ TEST_F(PalSetTest, EmptyNamesKeepTheFileAndTheDefaultFont) {
   folder.Write(u"ap01.pas", u"別", other);
   CMapShsMk mk;
   mk.setEvents(&rec);
-  mk.PalSet(folder.Folder(), u"ap01.pas", u"IPAゴシック", 2, PlacePalette::Names(lines),
-            PlacePalette::Keys(lines));
+  PalSet(mk, u"ap01.pas", u"IPAゴシック");
   rec.log.clear();
-  mk.PalSet(folder.Folder(), u"", u"", 2, PlacePalette::Names(lines), PlacePalette::Keys(lines));
+  PalSet(mk, u"", u"");
   EXPECT_EQ(mk.Pal().palfname(), u"ap01.pas");
   EXPECT_EQ(mk.Pal().Get_col(1), 0x808080);
   EXPECT_TRUE(rec.log.empty());
@@ -187,8 +189,7 @@ TEST_F(PalSetTest, ThePalettesRequestsReachTheOwner) {
   folder.Write(u"ap00.pas", u"標準", lines);
   CMapShsMk mk;
   mk.setEvents(&rec);
-  mk.PalSet(folder.Folder(), u"ap00.pas", u"", 2, PlacePalette::Names(lines),
-            PlacePalette::Keys(lines));
+  PalSet(mk, u"ap00.pas", u"");
   rec.log.clear();
   rec.colourAnswer = 0x336699;
   int16_t ret = 0;
