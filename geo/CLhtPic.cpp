@@ -135,7 +135,6 @@ void CLhtPic::MaphyojiXYSRote(int32_t tppx, int32_t tppy) {
   sinCos(-h_, sh_, ch_);
   sinCos(-static_cast<double>(rbank_), sb_, cb_);
   sinCos(h_, sinH_, cosH_);
-  orthoHeading_ = anglesOf(0, 0, h_);
 
   // M brings the centre to the front with the direction houi straight up.
   double sL, cL, sP, cP;
@@ -250,8 +249,6 @@ void CLhtPic::refreshCentre() {
   double t0 = 0;
   if (c.thetaOk) Mollweide_Theta(kPi * std::sin(y0 * k), t0);
   c.mollweideY0 = kSqrt2 * std::sin(t0);
-
-  c.orthoCentre = anglesOf(0, y0 * k, sbnowx_ * k);
 
   // The azimuthal radii of a hidden globe point, as the globe routine
   // computes them from vz at the threshold.
@@ -701,12 +698,33 @@ double CLhtPic::XY_Perspective(double v[3], int16_t linego) {
 
 // ---------------------------------------------------------------------------
 // Inverse
+//
+// Every step of the forward pipeline is undone in the opposite order: the
+// centre, the bank, psyp and the integer pixel factors, the perspective,
+// the heading, and last the projection's own formula as it draws (its
+// truncated constants, its stretched Mercator and Miller, its Mollweide
+// and Eckert forms, its conic). What the rounding of pixels and LHT units
+// leaves is settled by a search over whole LHT units around the answer.
+
+namespace {
+
+// Where the inverse search stops: a position whose pixel lies this close
+// (squared pixels) to the target is the answer.
+constexpr int64_t kHitSquared = 0;
+constexpr double kTurnInside = kFullTurn - 1;
+
+inline bool finiteBoth(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+}  // namespace
 
 int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
+  if (centre_.stale) refreshCentre();
   int32_t ax = 0, ay = 0;
-  PicXYtoLht_Estimate(ax, ay, x, y);
-  const bool exact = zuho_ == 0 || zuho_ == 1 || zuho_ == 7 || zuho_ == 8;
-  if (perspective_ || !exact) PicXYtoLht_Refine(ax, ay, x, y);
+  // Positions more than two turns out are brought in by the forward
+  // pipeline before they are projected, so only nearer ones can be checked.
+  const bool defined = PicXYtoLht_Estimate(ax, ay, x, y);
+  if (defined && ax >= -kFarOut && ax <= kFarOut) PicXYtoLht_Refine(ax, ay, x, y);
+  mode_ = 0;
   if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;  // keeps the sign
   if (ay > kPole) ay = kPole;
   if (ay < -kPole) ay = -kPole;
@@ -715,241 +733,479 @@ int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
   return 0;
 }
 
-// At most 10 passes of 9 forward projections. A candidate that does not fit
-// 32 bits (a step from a far-out estimate, or a view without scale) is left
-// out rather than failing the whole inverse.
-//
-// A position projected once in the search is not projected again: its error
-// was no better than the best at the time, and the best only falls since,
-// so it cannot be taken. (The kept estimate of each pass is such a
-// position, and so are the neighbours two passes share.)
+// The unclamped picture offset of an LHT position in mode 0, and its
+// squared distance from the target offset (tx, ty).
+int64_t CLhtPic::missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty) {
+  mode_ = 0;
+  int32_t px = ax, py = ay;
+  pipeline(px, py, 0);
+  const int64_t ex = px - tx, ey = py - ty;
+  // Beyond about 3e9 pixels a miss cannot matter; keeps the square in range.
+  const int64_t cx = std::min<int64_t>(std::abs(ex), 3000000000), cy = std::min<int64_t>(std::abs(ey), 3000000000);
+  return cx * cx + cy * cy;
+}
+
+// The answer of the exact inverse lies within rounding of the target, so
+// the search starts with steps of a few pixels and halves them down to
+// one LHT unit. Each pass tries the eight neighbours of the best position
+// in the Part's order; a neighbour strictly closer is taken, so the first
+// of equals wins. Bounded: at most 40 passes of 8 projections.
 void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by) {
-  double best = 10000;  // pixels
-  int n = 1;
-  uint64_t seen[90];
-  int seenCount = 0;
-  auto projectedBefore = [&](int32_t x, int32_t y) {
-    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 |
-                         static_cast<uint32_t>(y);
-    for (int j = 0; j < seenCount; ++j) {
-      if (seen[j] == key) return true;
-    }
-    seen[seenCount++] = key;
-    return false;
-  };
-  // Where the picture x follows the longitude alone and the picture y the
-  // latitude alone (cylindrical maps, upright, flat, unbanked), a column or
-  // row projected once serves every candidate on it: the pixel is the same
-  // as the full projection gives. The clamp cannot fail in such a view (the
-  // centre lies far enough inside the 32-bit range), so no projection that
-  // the search would have made, and failed on, is left out.
-  constexpr int64_t kSafeCentre = INT32_MAX - 4096;
-  const bool separable = !perspective_ && !globe_ && sh_ == 0 && Zarja_ == 0 &&
-                         (zuho_ == 5 || zuho_ == 6 || zuho_ == 7) &&
-                         std::abs(static_cast<int64_t>(psmx_)) < kSafeCentre &&
-                         std::abs(static_cast<int64_t>(psmy_)) < kSafeCentre;
-  int32_t colLht[32], colPix[32], rowLht[32], rowPix[32];
-  int cols = 0, rows = 0;
-  auto find = [](const int32_t* keys, int count, int32_t key) {
-    for (int j = 0; j < count; ++j) {
-      if (keys[j] == key) return j;
-    }
-    return -1;
-  };
-  auto project = [&](int32_t& px, int32_t& py) {
-    if (!separable) {
-      LHTtoPICXY1(px, py);
-      return;
-    }
-    const int c = find(colLht, cols, px), r = find(rowLht, rows, py);
-    if (c >= 0 && r >= 0) {
-      mode_ = 0;
-      px = colPix[c];
-      py = rowPix[r];
-      return;
-    }
-    const int32_t lx = px, ly = py;
-    LHTtoPICXY1(px, py);
-    if (c < 0 && cols < 32) {
-      colLht[cols] = lx;
-      colPix[cols++] = px;
-    }
-    if (r < 0 && rows < 32) {
-      rowLht[rows] = ly;
-      rowPix[rows++] = py;
-    }
-  };
-  for (int pass = 0; pass < 10; ++pass) {
-    const double s = 100 / picbaiptwx_ / n;  // 100 pixels in the first pass
-    if (std::abs(s) < 0.5) return;  // every candidate would be A itself from here on
-    int32_t cand[9][2];
-    bool usable[9];
-    cand[0][0] = ax;
-    cand[0][1] = ay;
-    usable[0] = true;
-    for (int i = 1; i < 9; ++i) {
-      usable[i] = toInt32(ax + kCandidates[i][0] * s, cand[i][0]) &&
-                  toInt32(ay + kCandidates[i][1] * s, cand[i][1]);
+  const int64_t tx = static_cast<int64_t>(bx) - psmx_, ty = static_cast<int64_t>(by) - psmy_;
+  int64_t best = missOf(ax, ay, tx, ty);
+  if (best <= kHitSquared || !(picbaiptwx_ > 0)) return;
+  // A step of the miss in pixels (at least two), at the centre's scale;
+  // where that ends short (on a fold of the bird's-eye globe, where many
+  // positions crowd into a few pixels), the Part's wide steps of 100 pixels.
+  best = searchAround(ax, ay, tx, ty, best, std::max(2.0, std::sqrt(static_cast<double>(best))));
+  if (best > 1) searchAround(ax, ay, tx, ty, best, 100);
+}
+
+int64_t CLhtPic::searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best,
+                              double pixels) {
+  double s = pixels / picbaiptwx_;
+  if (!(s < 1e8)) s = 1e8;
+  const double first = s;
+  const bool inside = std::abs(ax) < kFullTurn;
+  for (int pass = 0; pass < 40 && best > kHitSquared; ++pass) {
+    if (s < 0.5) {
+      if (s < 0.25) break;
+      s = 1;  // the last passes try the neighbouring units themselves
     }
     bool moved = false;
-    for (int i = 0; i < 9 && best > 0; ++i) {  // nothing beats an exact hit
-      if (!usable[i] || projectedBefore(cand[i][0], cand[i][1])) continue;
-      int32_t px = cand[i][0], py = cand[i][1];
-      project(px, py);
-      const int64_t ex = static_cast<int64_t>(px) - bx, ey = static_cast<int64_t>(py) - by;
-      // Exact as long as it matters (errors that could win are below 10000).
-      const double err = std::sqrt(static_cast<double>(ex) * ex + static_cast<double>(ey) * ey);
-      if (err < best) {
-        ax = cand[i][0];
-        ay = cand[i][1];
-        best = err;
-        if (i > 0) moved = true;
+    const int32_t cx = ax, cy = ay;
+    for (int i = 1; i < 9 && best > kHitSquared; ++i) {
+      int32_t x, y;
+      double nx = cx + kCandidates[i][0] * s;
+      if (inside) nx = std::clamp(nx, -kTurnInside, kTurnInside);
+      // Not beyond a pole: the answer is held at the pole.
+      const double ny = std::clamp(cy + kCandidates[i][1] * s, -1.0 * kPole, 1.0 * kPole);
+      if (!toInt32(nx, x) || !toInt32(ny, y)) continue;
+      const int64_t m = missOf(x, y, tx, ty);
+      if (m < best) {
+        best = m;
+        ax = x;
+        ay = y;
+        moved = true;
       }
     }
-    if (best < 10) return;
-    if (!moved) n *= 2;
+    // A walk that keeps moving lengthens its step again, up to the first.
+    if (moved && s < first) s = std::min(2 * s, first);
+    if (!moved) s = s == 1 ? 0 : s / 2;
   }
+  return best;
 }
 
-CLhtPic::Angles3 CLhtPic::anglesOf(double a0, double a1, double a2) {
-  Angles3 a;
-  sinCos(a0, a.s0, a.c0);
-  sinCos(a1, a.s1, a.c1);
-  sinCos(a2, a.s2, a.c2);
-  return a;
+// The projected vector of a picture point: the centre, the bank, psyp and
+// the integer pixel factors taken off. False for a view without scale.
+bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const {
+  double dx = static_cast<double>(X) - psmx_, dy = static_cast<double>(Y) - psmy_;
+  if (Zarja_ != 0) {
+    const double bx = dx * cb_ + dy * sb_, by = -dx * sb_ + dy * cb_;
+    dx = bx;
+    dy = by;
+  }
+  if (Sx_ == 0 || Sy_ == 0) return false;
+  vx = dx / Sx_;
+  vy = (dy - psyp_) / Sy_;
+  return finiteBoth(vx, vy);
 }
 
-void CLhtPic::Rote3D(const Angles3& a, double& X, double& Y, double& Z) {
-  const double x = X, y = Y, z = Z;
-  X = (a.c1 * a.c2 - a.s0 * a.s1 * a.s2) * x - a.c0 * a.s2 * y +
-      (a.s0 * a.c1 * a.s2 + a.s1 * a.c2) * z;
-  Y = (a.s0 * a.s1 * a.c2 + a.c1 * a.s2) * x + a.c0 * a.c2 * y +
-      (a.s1 * a.s2 - a.s0 * a.c1 * a.c2) * z;
-  Z = -a.c0 * a.s1 * x + a.s0 * y + a.c0 * a.c1 * z;
-}
-
-double CLhtPic::XY_Houi(double p, double q) {
-  if (q == 0) return p > 0 ? 270 : 90;
-  double d = std::atan(p / q) / std::atan(1.0) * 45;
-  if (q > 0) d += 180;
-  if (d < 0) d += 360;
-  if (d >= 360) d -= 360;
-  return d;
-}
-
-void CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y) {
-  if (centre_.stale) refreshCentre();
-  // Each failing step is skipped; its variable keeps what it had (0).
-  const int64_t ddx = static_cast<int64_t>(X) - psmx_, ddy = static_cast<int64_t>(Y) - psmy_;
-  const int32_t dx = fits32(ddx) ? static_cast<int32_t>(ddx) : 0;
-  const int32_t dy = fits32(ddy) ? static_cast<int32_t>(ddy) : 0;
+bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y) {
   const int32_t x0 = sbnowx_, y0 = sbnowy_;
-
-  switch (zuho_) {
-    case 0: {
-      // The picture point back onto the front of the globe, then both turns
-      // undone: first the heading, then the centre.
-      const double r2 = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
-      const double z = Dx_ * Dx_ > r2 ? std::sqrt(Dx_ * Dx_ - r2) : 0;
-      double a = dx, b = dy, c = z;
-      Rote3D(orthoHeading_, a, b, c);
-      double zz = c, xx = a, yy = b;
-      Rote3D(centre_.orthoCentre, zz, xx, yy);
-      // The rotated point stays unrounded: rounding it to whole pixels first
-      // is amplified by the arc sines near the poles and the 90-degree
-      // meridians into misses of tens of pixels.
-      const double DX = xx, DY = yy;
-      double s = 0;
-      int32_t lat = 0;
-      if (DY == 0) {
-        lat = 0;
-      } else if (std::abs(DY) < Dy_) {
-        s = DY / (-sgn(DY) * Dy_);
-        const double root = std::sqrt(1 - s * s);
-        if (root != 0) toInt32(sgn(DY) * std::atan(s / root) * kLhtPerRadian, lat);
-      } else {
-        lat = -sgn(DY) * kPole;
-      }
-      int32_t lon = 0;
-      if (DX == 0) {
-        // On the prime meridian, or on the one opposite it behind the globe's
-        // east-west plane (taking 0 there would be half a turn off).
-        lon = zz < 0 ? 1800000 : 0;
-      } else if (std::abs(lat) < kPole) {
-        const double den = sgn(zz) * Dx_ * std::cos(lat * k);
-        if (den != 0) s = DX / den;
-        if (std::abs(s) >= 1) s = sgn(s) * 0.9999999;
-        toInt32(std::atan(s / std::sqrt(1 - s * s)) * kLhtPerRadian, lon);
-        if (zz < 0) lon = lon - sgn(lon) * 1800000;  // beyond 90 degrees from the prime meridian
-      } else {
-        lon = sgn(DX) * kPole;
-      }
-      ax = lon;
-      ay = lat;
-      return;
-    }
-    case 1:
-    case 2: {
-      // Distance and azimuth from the centre, walked on the sphere.
-      double dist = 0;
-      if (picbaiptwx_ != 0) {
-        dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy) /
-               picbaiptwx_ / 141;
-      }
-      double az = houi_ + XY_Houi(-static_cast<double>(dx), dy);
-      if (az < 0) az += 360;
-      if (az >= 360) az -= 360;
-      CKyoho::GetPos_Kyorihoui(x0, y0, dist, az, ax, ay);
-      return;
-    }
-    default: break;
+  const bool projected = (zuho_ >= 0 && zuho_ <= 10) || zuho_ == 12;
+  if (!projected) {
+    ax = ay = 0;
+    return false;
   }
-
-  // The common flat steps: scaled offset, heading undone.
-  double up = 0, wp = 0;
-  if (Dx_ != 0) up = dx / Dx_;
-  const int64_t dyp = static_cast<int64_t>(dy) - psyp_;
-  if (Dy_ != 0 && fits32(dyp)) wp = static_cast<double>(dyp) / Dy_;
-  double uu = up, ww = wp;
-  if (!globe_ && houi_ != 0) {
-    uu = up * cosH_ - wp * sinH_;
-    ww = up * sinH_ + wp * cosH_;
+  ax = x0;
+  ay = y0;
+  double vx, vy;
+  if (!vectorOfPixel(X, Y, vx, vy)) return false;
+  double lon = 0, lat = 0;
+  bool ok;
+  if (globe_) {
+    ok = perspective_ ? inverseGlobeTilted(vx, vy, lon, lat) : inverseGlobe(vx, vy, lon, lat);
+  } else {
+    if (perspective_ && !untilt(vx, vy)) return true;  // level with or behind the eye
+    if (sh_ != 0) {
+      const double ux = vx * ch_ + vy * sh_, uy = -vx * sh_ + vy * ch_;
+      vx = ux;
+      vy = uy;
+    }
+    ok = inverseFlat(vx, vy, lon, lat);
   }
+  if (!ok) return true;
+  // Answers lie within a turn of the prime meridian: PicXYtoLht takes
+  // whole turns off, which would move a pixel beyond them elsewhere.
+  // (A centre beyond them keeps its own longitudes.)
+  if (std::abs(x0) < kFullTurn) lon = std::clamp(lon, -kTurnInside, kTurnInside);
+  lat = std::clamp(lat, -1.0 * kPole, 1.0 * kPole);
+  int32_t lx, ly;
+  if (toInt32(lon, lx) && toInt32(lat, ly)) {
+    ax = lx;
+    ay = ly;
+  }
+  return true;
+}
 
-  switch (zuho_) {
-    case 5:
-    case 6:
-    case 7:
-      toInt32(x0 + uu * 900000, ax);
-      toInt32(y0 - ww * 900000, ay);
-      return;
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-    case 10:
-    case 12: {
-      int32_t lat = 0, lon = 0;
-      toInt32(y0 - ww * 900000, lat);
-      toInt32(x0 + uu / std::cos(lat * k) * 900000, lon);
-      if (zuho_ == 12 && lon > 1150000 && lon < 1380000 && lat > 380000 && lat < 550000) {
-        // A point of the inset goes back to the islands it shows.
-        lat -= 160000;
-        const double den = std::cos(lat * k) * picbaiptwx_;
-        int32_t l = 0;
-        if (den != 0 && toInt32(x0 + dx / den, l) && fits32(static_cast<int64_t>(l) - 29000)) {
-          lon = l - 29000;
+// The tilt of a flat map undone: the plane seen from the eye at Ez.
+bool CLhtPic::untilt(double& vx, double& vy) const {
+  const double Ez = Ez_;
+  if (!(Ez > 0) || sinFukrad_ == 0) return false;
+  const double den = Ez + vy * cosFukrad_;
+  if (!(den > 0)) return false;
+  const double vy1 = vy * Ez / den;
+  const double vz = cosFukrad_ * vy1;
+  vx = vx * (Ez - vz) / Ez;
+  vy = vy1 / sinFukrad_;
+  return finiteBoth(vx, vy);
+}
+
+// A vector of the globe's own turned space (the centre at (0, 0, 1)) back
+// to longitude and latitude, LHT.
+void CLhtPic::globeToLht(double v0, double v1, double v2, double& lon, double& lat) const {
+  const double ux = M_[0] * v0 + M_[1] * v1 + M_[2] * v2;
+  const double uy = M_[3] * v0 + M_[4] * v1 + M_[5] * v2;
+  const double uz = M_[6] * v0 + M_[7] * v1 + M_[8] * v2;
+  lon = std::atan2(ux, uz) / k;
+  lat = std::atan2(-uy, std::hypot(ux, uz)) / k;
+}
+
+// The flat globe views: the orthographic disc lifted onto the front of the
+// sphere; the azimuthal radius (arc or chord) back to the arc from the
+// centre. Beyond the disc, or beyond the radius where the view hides the
+// points, the rim or the hidden circle in the same direction.
+bool CLhtPic::inverseGlobe(double vx, double vy, double& lon, double& lat) const {
+  const double r = std::hypot(vx, vy);
+  double v0, v1, v2;
+  if (zuho_ == 0) {
+    if (r > 1) {
+      v0 = vx / r;
+      v1 = vy / r;
+      v2 = 0;
+    } else {
+      v0 = vx;
+      v1 = vy;
+      v2 = std::sqrt(std::max(0.0, 1 - r * r));
+    }
+  } else {
+    double a = zuho_ == 1 ? r : 2 * std::asin(std::min(1.0, r / 2));
+    const double limit = zuho_ == 1 ? centre_.hiddenArc : 2 * std::asin(std::min(1.0, centre_.hiddenChord / 2));
+    a = std::min(a, limit);
+    const double sa = std::sin(a);
+    if (r > 0) {
+      v0 = vx / r * sa;
+      v1 = vy / r * sa;
+    } else {
+      v0 = v1 = 0;
+    }
+    v2 = std::cos(a);
+  }
+  globeToLht(v0, v1, v2, lon, lat);
+  return finiteBoth(lon, lat);
+}
+
+// The globe in the bird's-eye view: the perspective has no closed inverse,
+// so Newton's method walks the forward formulas (unrounded) from the flat
+// inverse of the same vector, and from the centre when that start fails.
+bool CLhtPic::inverseGlobeTilted(double vx, double vy, double& lon, double& lat) {
+  const double tx = vx * Sx_, ty = vy * Sy_ + psyp_;
+  double bestErr = std::numeric_limits<double>::infinity(), bestL = 0, bestP = 0;
+  auto walk = [&](double l, double p) {
+    const double e = newtonGlobe(tx, ty, l, p);
+    if (e < bestErr) {
+      bestErr = e;
+      bestL = l;
+      bestP = p;
+    }
+    return bestErr < 0.5;
+  };
+  double l0, p0;
+  bool done = inverseGlobe(vx, vy, l0, p0) && walk(l0 * k, p0 * k);
+  if (!done) done = walk(sbnowx_ * k, sbnowy_ * k);
+  // Near the horizon the view folds over, and many positions crowd into a
+  // few pixels: the walk may end on the wrong side of the fold. Starts all
+  // round the centre find the other side (rare, so the cost is no matter).
+  for (int ring = 1; ring <= 5 && !done; ++ring) {
+    for (int dir = 0; dir < 8 && !done; ++dir) {
+      int32_t x, y;
+      CKyoho::GetPos_Kyorihoui(sbnowx_, sbnowy_, ring * 3339.0, dir * 45.0, x, y);
+      done = walk(x * k, y * k);
+    }
+  }
+  if (!(bestErr < 2)) return false;
+  // The walk may have gone over a pole: back through the unit vector.
+  const double cp = std::cos(bestP);
+  lon = std::atan2(cp * std::sin(bestL), cp * std::cos(bestL)) / k;
+  lat = std::atan2(std::sin(bestP), std::abs(cp)) / k;
+  return true;
+}
+
+// The unrounded offset of a globe position (radians) in the bird's-eye
+// view, before the bank; false where the view hides it.
+bool CLhtPic::tiltedOffset(double l, double p, double& X, double& Y) {
+  const int16_t keep = mode_;
+  mode_ = 0;
+  double v[3];
+  LHTtoXY_Globe(v, l, p);
+  const double F = XY_Perspective(v, 0);
+  mode_ = keep;
+  X = Sx_ * v[0];
+  Y = Sy_ * v[1] + psyp_;
+  return F > 0 && finiteBoth(X, Y);
+}
+
+double CLhtPic::newtonGlobe(double tx, double ty, double& l, double& p) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double X, Y;
+  if (!tiltedOffset(l, p, X, Y)) return kNone;
+  double err = std::hypot(X - tx, Y - ty);
+  constexpr double h = 1e-7;  // radians, a twentieth of an LHT unit
+  for (int it = 0; it < 40 && err > 0.01; ++it) {
+    double Xl, Yl, Xp, Yp;
+    if (!tiltedOffset(l + h, p, Xl, Yl) || !tiltedOffset(l, p + h, Xp, Yp)) {
+      if (!tiltedOffset(l - h, p, Xl, Yl) || !tiltedOffset(l, p - h, Xp, Yp)) return err;
+      Xl = 2 * X - Xl, Yl = 2 * Y - Yl, Xp = 2 * X - Xp, Yp = 2 * Y - Yp;
+    }
+    const double a = (Xl - X) / h, b = (Xp - X) / h, c = (Yl - Y) / h, d = (Yp - Y) / h;
+    const double det = a * d - b * c;
+    if (!(std::abs(det) > 0)) return err;
+    const double rx = tx - X, ry = ty - Y;
+    double dl = (d * rx - b * ry) / det, dp = (a * ry - c * rx) / det;
+    // Damped: a step that does not bring the point nearer is halved.
+    bool better = false;
+    for (int half = 0; half < 20; ++half) {
+      double nX, nY;
+      if (tiltedOffset(l + dl, p + dp, nX, nY)) {
+        const double e = std::hypot(nX - tx, nY - ty);
+        if (e < err) {
+          l += dl;
+          p += dp;
+          X = nX;
+          Y = nY;
+          err = e;
+          better = true;
+          break;
         }
       }
-      ax = lon;
-      ay = lat;
-      return;
+      dl /= 2;
+      dp /= 2;
     }
-    default:
-      ax = 0;
-      ay = 0;
-      return;
+    if (!better) break;
   }
+  return err;
+}
+
+// The flat projections' own formulas, solved for the position: (vx, vy)
+// with the heading already undone; LHT out.
+bool CLhtPic::inverseFlat(double vx, double vy, double& lon, double& lat) const {
+  const Centre& c = centre_;
+  const double x0 = sbnowx_, y0 = sbnowy_;
+  switch (zuho_) {
+    case 7:
+      lon = x0 + vx / u;
+      lat = y0 - vy / u;
+      break;
+    case 8:
+      lat = y0 - vy / u;
+      lon = x0 + meridianShare(vx, std::cos(lat * k));
+      break;
+    case 12:
+      inverseInset(vx, vy, lon, lat);
+      break;
+    case 10:
+      lat = y0 - vy / (0.62369 * u);
+      lon = x0 + meridianShare(vx, 0.31184 * (1 + std::cos(lat * k)));
+      break;
+    case 5:
+    case 6: {
+      // vy = f (sign(y0) B - sign(y) A(|y|)), A(z) = log10 tan((z/g + 45 degrees) k).
+      const bool mercator = zuho_ == 5;
+      const double f = mercator ? 1.5 : 1.9, g = mercator ? 2.0 : 2.5;
+      const double clip = mercator ? 850000 : 900000;
+      const double S = c.sgnY0 * (mercator ? c.mercatorB : c.millerB) - vy / f;
+      double z = g * (std::atan(std::pow(10.0, std::abs(S))) / k - 450000);
+      z = std::clamp(z, 0.0, clip);
+      lat = S < 0 ? -z : z;
+      lon = x0 + vx / u;
+      break;
+    }
+    case 3:
+    case 4: {
+      // Both lie on circles about the apex: radius rho, angle theta (conic)
+      // or E (Bonne); rho has the sign of the standard parallel.
+      const double rho0 = zuho_ == 3 ? c.conicRho0 : c.bonneRho0;
+      const double py = vy + rho0;
+      const double sgnP = c.p1 < 0 ? -1 : 1;
+      const double rho = sgnP * std::hypot(vx, py);
+      const double angle = rho == 0 ? 0 : std::atan2(sgnP * vx, sgnP * py);
+      if (zuho_ == 3) {
+        lat = (std::atan(c.coneK - rho) + c.p1) / k;
+        lat = y0 >= 0 ? std::max(lat, -600000.0) : std::min(lat, 600000.0);
+        // The cone repeats every two turns: the answer within a turn.
+        lon = x0 + angle / (c.coneN * k);
+        if (lon >= kFullTurn) lon -= 2.0 * kFullTurn;
+        if (lon <= -kFullTurn) lon += 2.0 * kFullTurn;
+      } else {
+        lat = (c.coneK - rho) / (u * kHalfPi) + c.p1Lht;
+        lat = std::clamp(lat, -900000.0, 900000.0);
+        // The angle of a point more than half a turn of the circle round
+        // is another turn of it; the one whose answer lies within a turn.
+        const double cy = std::cos(lat * k);
+        const double perTurn = cy != 0 ? rho / (k * cy) : 0;
+        lon = x0 + angle * perTurn;
+        if (lon >= kFullTurn || lon <= -kFullTurn) {
+          const double other = lon - std::copysign(2 * kPi * std::abs(perTurn), lon);
+          if (std::abs(other) < kFullTurn) lon = other;
+        }
+      }
+      break;
+    }
+    case 9:
+      inverseMollweide(vx, vy, lon, lat);
+      break;
+    default:
+      return false;
+  }
+  return finiteBoth(lon, lat);
+}
+
+// The longitude difference (LHT) whose x is vx on a parallel whose share
+// of the equator's width is `share`; 0 at a pole.
+double CLhtPic::meridianShare(double vx, double share) {
+  return share != 0 ? vx / (share * u) : 0;
+}
+
+// The inset map: a picture point shows either a position outside the
+// moved region or a moved one inside it. Where both exist the inset box
+// decides as the map is read: inside 115-138 E, 38-55 N an island.
+void CLhtPic::inverseInset(double vx, double vy, double& lon, double& lat) const {
+  const double x0 = sbnowx_, y0 = sbnowy_;
+  auto moved = [](double x, double y) { return x / 10000.0 < 132.5 && y / 10000.0 < 30; };
+  const double plainLat = y0 - vy / u;
+  const double plainLon = x0 + meridianShare(vx, std::cos(plainLat * k));
+  const double islandLat = plainLat - 160000;
+  const double islandLon = x0 + meridianShare(vx, std::cos(islandLat * k)) - 29000;
+  auto answerable = [](double x, double y) { return std::abs(x) < kFullTurn && std::abs(y) <= kPole; };
+  const bool plainOk = !moved(plainLon, plainLat) && answerable(plainLon, plainLat);
+  const bool islandOk = moved(islandLon, islandLat) && answerable(islandLon, islandLat);
+  const bool inBox = plainLon > 1150000 && plainLon < 1380000 && plainLat > 380000 && plainLat < 550000;
+  const bool island = islandOk && (inBox || !plainOk);
+  lon = island ? islandLon : plainLon;
+  lat = island ? islandLat : plainLat;
+  // Neither, within the rounding of a pixel (near a pole a pixel spans
+  // degrees of longitude) or in the gap the islands left: the nearest
+  // position of the one that exists, at its latitude.
+  if (!plainOk && !islandOk) {
+    if (islandLat >= -kPole && islandLat < 300000) {
+      lon = std::min(islandLon, 1324999.0);
+      lat = islandLat;
+    } else if (plainLat < 300000) {
+      lon = std::max(plainLon, 1325000.0);
+    }
+  }
+}
+
+// Mollweide as drawn: the auxiliary angle is the bisection's last midpoint
+// m, within g (2^-steps) of the root and on a grid of spacing 2g laid from
+// a / 2 - 0.5: m = a / 2 + c(a), with c one of -0.5 + (2i + 1) g. Rows
+// therefore follow the latitude in teeth rather than smoothly. Near the
+// equator a tooth is long and a = 2 (t - c) for the c of the root reaches
+// the angle t the row asks for at once; elsewhere the whole latitudes
+// around the root's are halved down to where m passes t, the nearest row
+// that exists.
+void CLhtPic::inverseMollweide(double vx, double vy, double& lon, double& lat) const {
+  const Centre& c = centre_;
+  lat = sbnowy_;
+  lon = sbnowx_;
+  if (!c.thetaOk || c.thetaSteps == 0) return;  // every point on the centre's row
+  const double t = std::asin(std::clamp((c.mollweideY0 - vy) / kSqrt2, -1.0, 1.0));
+  const double g = std::ldexp(1.0, -c.thetaSteps);
+  const double enough = 0.5 / std::abs(static_cast<double>(Sy_));  // half a pixel
+  double bestErr = std::numeric_limits<double>::infinity(), bestM = t;
+  int32_t bestY = sbnowy_;
+  auto thetaAt = [&](int32_t y) {
+    double m = 0;
+    Mollweide_Theta(kPi * std::sin(y * k), m);
+    return m;
+  };
+  // Next to a pole a pixel's width spans many turns of longitude; a
+  // latitude whose longitude would lie beyond a turn is the last choice.
+  const bool inside = std::abs(sbnowx_) < kFullTurn;
+  auto lonOf = [&](double m) { return sbnowx_ + meridianShare(vx, kHalfPi * std::cos(m)); };
+  auto tryLatitude = [&](int32_t y) {
+    const double m = thetaAt(y);
+    double e = std::abs(c.mollweideY0 - kSqrt2 * std::sin(m) - vy);
+    if (inside && !(std::abs(lonOf(m)) < kFullTurn)) e += 1e6;
+    if (e < bestErr) {
+      bestErr = e;
+      bestY = y;
+      bestM = m;
+    }
+  };
+  auto latitudeOf = [](double angle, int32_t& y) {
+    const double a = 2 * angle + std::sin(2 * angle);
+    return toInt32(std::asin(std::clamp(a / kPi, -1.0, 1.0)) / k, y);
+  };
+  const double near = std::floor((-std::sin(2 * t) / 2 + 0.5) / (2 * g));
+  for (int j : {0, 1, -1}) {
+    int32_t y;
+    if (toInt32(std::asin(std::clamp(2 * (t - (-0.5 + (2 * (near + j) + 1) * g)) / kPi, -1.0, 1.0)) / k, y)) {
+      tryLatitude(y);
+    }
+    if (bestErr <= enough) break;
+  }
+  // Near a pole the midpoint can pass the pole's own angle, so the row is
+  // also reached by the angle on the far side of it.
+  const double turned = std::copysign(kPi, t) - t;
+  for (const double angle : {t, turned}) {
+    if (bestErr <= enough) break;
+    int32_t lo, hi;
+    if (!latitudeOf(angle - 2 * g, lo) || !latitudeOf(angle + 2 * g, hi)) continue;
+    lo = std::max(lo - 1, -kPole);
+    hi = std::min(hi + 1, kPole);
+    if (hi < lo) std::swap(lo, hi);
+    // m rises with the latitude apart from its teeth: at most 21 halvings.
+    while (hi - lo > 1) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (thetaAt(mid) <= angle) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+    tryLatitude(lo);
+    tryLatitude(hi);
+    if (std::abs(t) < 1.2) break;
+  }
+  // Else the latitude nearest the pole whose longitude lies within a turn:
+  // where m passes the largest angle whose cosine still allows it.
+  if (bestErr >= 1e6 && vx != 0) {
+    const double room = kFullTurn - 1 - std::copysign(1.0, vx) * sbnowx_;
+    const double cosMin = std::abs(vx) / (kHalfPi * u * room);
+    if (room > 0 && cosMin < 1) {
+      const double limit = std::copysign(std::acos(cosMin), t);
+      int32_t lo, hi;
+      if (latitudeOf(limit - 2 * g, lo) && latitudeOf(limit + 2 * g, hi)) {
+        lo = std::max(lo - 1, -kPole);
+        hi = std::min(hi + 1, kPole);
+        while (hi - lo > 1) {
+          const int32_t mid = lo + (hi - lo) / 2;
+          if (thetaAt(mid) <= limit) {
+            lo = mid;
+          } else {
+            hi = mid;
+          }
+        }
+        for (int d = 0; d < 4; ++d) {
+          tryLatitude(limit > 0 ? lo - d : hi + d);
+        }
+      }
+    }
+  }
+  lat = bestY;
+  lon = lonOf(bestM);
 }
 
 // ---------------------------------------------------------------------------

@@ -66,26 +66,44 @@
 //    its pole); NaN or infinite view values give finite, clamped points.
 //
 // Inverse (PicXYtoLht)
-//  - A first estimate per projection, then a bounded search (at most 10
-//    passes of 9 forward projections, the first with steps of 100 pixels)
-//    that stops within 10 pixels of the target; a position already projected
-//    in the search is not projected again (it cannot win). On an upright,
-//    flat, unbanked cylindrical map (5, 6, 7) the picture x follows the
-//    longitude alone and y the latitude alone, so each column and row of
-//    candidates is projected once. The search runs in the
-//    bird's-eye view and for every flat projection except 0, 1, 7 and 8,
-//    whose estimates are exact (the azimuthal one to about 0.1%).
-//  - The estimates of 3 to 6, 9, 10 and 12 take one unit of the picture as
-//    90 degrees of latitude and longitude, and the search can travel at
-//    most about 1000 pixels from them. Far from the centre of a world-scale
-//    view, near the poles of the Mollweide map and in clipped bands
-//    (Mercator beyond 85 degrees, the conic beyond 60 degrees across the
-//    equator) the search can therefore end short of its target.
+//  - Round trip: for a position P that a view draws on its picture (not
+//    hidden, not behind the eye), with its longitude within a turn of the
+//    prime meridian, PicXYtoLht(LHTtoPICXY1(P)) answers a position whose
+//    LHTtoPICXY1 lands on the same pixel or on one of its four neighbours,
+//    for every projection, the inset variant, every scale, heading, bank
+//    and the bird's-eye view (tests/CLhtPicRoundTrip_test.cpp). Where one
+//    pixel holds many positions, which one comes back is not specified:
+//    the answer need not be P. Two places hold positions that the search
+//    cannot always tell apart, and there the answer may land up to 20
+//    pixels off (seldom, and only there): the fold of the bird's-eye globe
+//    along its horizon, and the last degree before a Mollweide pole, where
+//    a pixel spans more than a turn of longitude.
+//  - How: every step of the forward pipeline is undone in turn (centre,
+//    bank, psyp and the integer pixel factors, the flat maps' tilt, the
+//    heading), then the projection's own drawn formula is solved exactly:
+//    its truncated constants, the stretched Mercator (1.5) and Miller
+//    (1.9), the Eckert and Mollweide forms as drawn (the Mollweide angle
+//    as the bisection of the given scale leaves it, in teeth), the conic
+//    and Bonne about their apex. The tilted globe has no closed inverse:
+//    Newton's method walks the unrounded forward formulas. A search over
+//    whole LHT units (the eight neighbours in the Part's order, steps from
+//    the remaining miss down to one unit, then steps of 100 pixels where
+//    that ends short; at most 40 passes each) then settles the rounding;
+//    it stops on an exact hit and keeps the first of equally good
+//    neighbours. `mode` is left at 0.
+//  - Pixels no position reaches (beyond the globe's disc, the Mercator rows
+//    beyond 85 degrees, the conic beyond its cut) answer the nearest
+//    position of the map's edge in that direction. Pixels more than 4095
+//    from the centre are answered unclamped, as if the picture reached.
 //  - Inside the inset box of projection 12 (115-138 E, 38-55 N) a picture
-//    point is taken as one of the inset's islands.
-//  - Longitudes of a full turn or more are reduced by whole turns (3600000
-//    gives 0, -3600000 gives 0), but not into -1800000..1800000; latitudes
-//    are clamped to the poles. Nothing is thrown.
+//    point that shows both a mainland place and an island is the island.
+//  - Answers keep within a turn of the prime meridian when the centre does
+//    (the conic repeats every two turns, the Bonne map's angle every turn
+//    of its circle: the repeat within the turn is answered). Longitudes of
+//    a full turn or more are reduced by whole turns (3600000 gives 0,
+//    -3600000 gives 0), but not into -1800000..1800000; latitudes are
+//    clamped to the poles. A view without scale answers its centre, a
+//    projection number without formulas (0, 0). Nothing is thrown.
 //
 // Errors that reach the caller as runtime::Error (the view cannot be
 // prepared at all): a twips-per-pixel value of 0 (11, division by zero) and
@@ -189,13 +207,7 @@ class CLhtPic {
   int16_t PicXYtoLht(int32_t& x, int32_t& y);
 
  private:
-  struct Angles3 {  // sines and cosines of the three angles of Rote3D
-    double s0, c0, s1, c1, s2, c2;
-  };
-  static Angles3 anglesOf(double a0, double a1, double a2);
-
   double Zuho_Picbai(int16_t z, float s, int32_t y0) const;
-  static void Rote3D(const Angles3& a, double& X, double& Y, double& Z);
   void PicClamp(int32_t& x, int32_t& y, int16_t target) const;
 
   double LHTtoXY_Globe(double v[3], double l, double p);
@@ -223,9 +235,24 @@ class CLhtPic {
   double XY_Perspective(double v[3], int16_t linego);
   void Horizon_Clip(double v[3]);
 
-  void PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y);
+  // The inverse (see "Inverse" above): the exact inverse of the drawn
+  // formulas, false where the view has no scale or no projection (the
+  // answer is then the centre, or (0, 0)); the search settles the rounding.
+  bool PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y);
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
-  static double XY_Houi(double p, double q);
+  int64_t missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty);
+  int64_t searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best, double pixels);
+  bool vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const;
+  bool untilt(double& vx, double& vy) const;
+  void globeToLht(double v0, double v1, double v2, double& lon, double& lat) const;
+  bool inverseGlobe(double vx, double vy, double& lon, double& lat) const;
+  bool inverseGlobeTilted(double vx, double vy, double& lon, double& lat);
+  bool tiltedOffset(double l, double p, double& X, double& Y);
+  double newtonGlobe(double tx, double ty, double& l, double& p);
+  bool inverseFlat(double vx, double vy, double& lon, double& lat) const;
+  static double meridianShare(double vx, double share);
+  void inverseInset(double vx, double vy, double& lon, double& lat) const;
+  void inverseMollweide(double vx, double vy, double& lon, double& lat) const;
 
   // The per-point formulas' own constants that follow the centre latitude
   // and the scale; recomputed lazily after either changes.
@@ -268,7 +295,6 @@ class CLhtPic {
   // Derived once per view for the hot path.
   double sinFukrad_ = 0, cosFukrad_ = 0;  // of the stored Fukrad value
   double sinH_ = 0, cosH_ = 1;             // of h, for the inverse
-  Angles3 orthoHeading_{0, 1, 0, 1, 0, 1};  // (0, 0, h) for the orthographic inverse
   int32_t printerLimitX_ = 0, printerLimitY_ = 0;
 
   // Derived from the centre and the scale (see refreshCentre).
@@ -286,7 +312,6 @@ class CLhtPic {
     bool thetaOk = false;  // the Mollweide bisection count exists
     int thetaSteps = 0;    // halvings + 1, or 0 for a result of 0
     double mollweideY0 = 0;  // sqrt(2) sin(theta of the centre)
-    Angles3 orthoCentre{};   // (0, y0, x0) for the orthographic estimate
     double hiddenArc = 0;    // projection 1: the radius of a hidden point
     double hiddenChord = 0;  // projection 2
   };

@@ -177,6 +177,13 @@ class CMapMake {
   // Errors are reported as command 102 ("maphyojipica1", "maphyojiA2",
   // "Maphyojisub", "z_Maphyojisub2_dset1", "z_Maphyojisub2_dset2") and the
   // drawing goes on.
+  // A chapter pass takes at most kPointsPerRecord points for each record of
+  // its file: entries may name one item any number of times, and a file
+  // whose ring pieces all name one long item would otherwise make the
+  // drawing grow with the square of the file. A pass that reaches the
+  // bound reports error 7 under "z_Maphyojisub2_dset2" once, drops the ring
+  // it was collecting and ends its chapter.
+  static constexpr int64_t kPointsPerRecord = 4;
   void Maphyoji_PicA1(int16_t iMapseido, int16_t iHyojiStyle, const runtime::ustring& palfname);
   void Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly);
 
@@ -229,7 +236,8 @@ class CMapMake {
                             int32_t& u, int32_t& v, int32_t& t);
   // Appends the points u..v (stride t) to the pending outline; closing
   // marks them as points of a piece that only closes the ring.
-  void z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t, bool closing);
+  // False when the chapter pass has used up its points (reported).
+  bool z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t, bool closing);
   void Notice(int16_t cmd);
   void SetPenWidth(int w);
   bool PartShown(int16_t part) const;
@@ -249,6 +257,10 @@ class CMapMake {
   std::vector<uint8_t> bufClosing_;
   int32_t pending_ = 0;
   int32_t pendingFlag_ = 0;  // the coverage's newari: 0 nothing seen yet, -1 draw
+  // Points one chapter pass may still take. Entries may name one item many
+  // times; without a bound a file of n records could make a drawing of n^2
+  // points (see Maphyojisub).
+  int64_t budget_ = 0;
 };
 
 }  // namespace mapengine

@@ -331,6 +331,7 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
     Report(e.number, u"Maphyojisub");
   }
   const MapFile::Range range = file.Chapter(c);
+  budget_ = kPointsPerRecord * static_cast<int64_t>(file.records().size()) + 1024;
   for (int32_t i = range.begin; i < range.end; ++i) {
     try {
       MapEntry e;
@@ -393,7 +394,11 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
       if (take) {
         int32_t u = 0, v = 0, t = 1;
         if (z_Maphyojisub2_dset1(file, e, item, stride, kind, style, coarse, u, v, t)) {
-          z_Maphyojisub2_dset2(file, u, v, t, closing);
+          if (!z_Maphyojisub2_dset2(file, u, v, t, closing)) {
+            pending_ = 0;
+            pendingFlag_ = 0;
+            return;
+          }
           if (!ringPiece) colourStyle = style;
           if (kind == 0 || kind == 9 || kind == 19) flush = true;
         }
@@ -465,10 +470,16 @@ bool CMapMake::z_Maphyojisub2_dset1(const MapFile& file, const MapEntry& e, cons
   }
 }
 
-void CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t,
+bool CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, int32_t t,
                                     bool closing) {
   try {
     const int64_t count = (t > 0 ? (static_cast<int64_t>(v) - u) / t : (static_cast<int64_t>(u) - v) / -t) + 1;
+    if (count > budget_) {
+      budget_ = 0;
+      Report(runtime::ErrOutOfMemory, u"z_Maphyojisub2_dset2");
+      return false;
+    }
+    budget_ -= count;
     const size_t need = static_cast<size_t>(pending_) + static_cast<size_t>(std::llabs(static_cast<int64_t>(v) - u)) + 1;
     if (bufX_.size() < need) {
       const size_t grown = std::max(need, bufX_.size() * 2);
@@ -506,6 +517,7 @@ void CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, i
   } catch (const runtime::Error& err) {
     Report(err.number, u"z_Maphyojisub2_dset2");
   }
+  return true;
 }
 
 }  // namespace mapengine

@@ -1,9 +1,12 @@
 // A fingerprint of every result of the projection engine over a fixed, dense
 // set of views and points: every forward result (picture point, factor, the
 // quadrant bits and the drawing mode left behind) in every drawing mode and
-// on both targets, and every inverse result. The recorded fingerprints were
+// on both targets, and every inverse result. The forward fingerprints were
 // taken from the plain formulas before any of the per-point work was made
 // cheaper; the engine must keep giving exactly those results, bit for bit.
+// The inverse fingerprints were taken when the inverse became the exact
+// inverse of the drawn formulas with a search to the pixel (the round trip
+// itself is CLhtPicRoundTrip_test.cpp).
 //
 // A change here means a changed picture. Set ZARVO_GOLDEN_DUMP to a file name
 // to get every result as a line of text, for comparing two builds.
@@ -249,20 +252,20 @@ struct Expected {
 };
 
 const Expected kExpected[] = {
-    {0, 0x43096c26d2fdcd1b, 0x289dadd5a12c4a5b},
-    {1, 0xeda19d26be37ff45, 0x37ac59a59d3f6a9},
-    {2, 0x10e295c3b7c3dfda, 0xc827e45300946788},
-    {3, 0x7222d14c27d02e87, 0x92a5421b8970148e},
-    {4, 0xe584e64bf0724da7, 0x67b6ddb2686c5a7d},
-    {5, 0x45445d0031f02f5b, 0x68819cb6f6e66f68},
-    {6, 0x396917f0f59948de, 0x8b2df00af0256cf2},
-    {7, 0x256bcf5f560fe458, 0xd9e446a8cd30c768},
-    {8, 0x962b0f51cf0718f2, 0x461ba74ebdefc03},
-    {9, 0x774d95d5a354427c, 0x6fcc0d433b47baa2},
-    {10, 0x9454d77610a577f9, 0x710cb142b459e433},
-    {11, 0x80c22a6c2b83abd4, 0x80dcc459958831e1},
-    {12, 0x5aad358e70b980e9, 0xb957045857ea7ba5},
-    {-1, 0x80c22a6c2b83abd4, 0x80dcc459958831e1},
+    {0, 0x43096c26d2fdcd1b, 0xe46175464f5aa93f},
+    {1, 0xeda19d26be37ff45, 0xefce7e182111831f},
+    {2, 0x10e295c3b7c3dfda, 0x72839809c042827e},
+    {3, 0x7222d14c27d02e87, 0xbddc250f0d2773d},
+    {4, 0xe584e64bf0724da7, 0xe5be778b6b1f49bf},
+    {5, 0x45445d0031f02f5b, 0xca73417fdff099d8},
+    {6, 0x396917f0f59948de, 0x58cad833cf3056ed},
+    {7, 0x256bcf5f560fe458, 0x7562837dc9f335bd},
+    {8, 0x962b0f51cf0718f2, 0xbeb20c3376eff4f4},
+    {9, 0x774d95d5a354427c, 0x2832897ebf397bc0},
+    {10, 0x9454d77610a577f9, 0x9b0a09373ade0983},
+    {11, 0x80c22a6c2b83abd4, 0x7e0ea20121af11a5},
+    {12, 0x5aad358e70b980e9, 0x76e5e918b15095b6},
+    {-1, 0x80c22a6c2b83abd4, 0x7e0ea20121af11a5},
 };
 
 }  // namespace

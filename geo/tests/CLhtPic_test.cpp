@@ -800,6 +800,14 @@ TEST(CLhtPic, InverseOfThePictureCentreAndTheRangeOfItsResult) {
     CLhtPic p = flatView(zuho, 1350000, 350000, 2000, zuho == 5 ? 30.0f : 0.0f);
     int32_t x = kPsmx, y = kPsmy;
     p.PicXYtoLht(x, y);
+    if (zuho == 9) {
+      // The Mollweide rows follow the latitude in teeth, so two latitudes
+      // a tooth apart share the centre's row: either is drawn there.
+      const Out o = pixel(p, x, y);
+      EXPECT_EQ(o.x, kPsmx);
+      EXPECT_EQ(o.y, kPsmy);
+      continue;
+    }
     EXPECT_NEAR(x, 1350000, 2) << zuho;
     EXPECT_NEAR(y, 350000, 2) << zuho;
   }

@@ -584,3 +584,31 @@ TEST(CMapMakeLayersTest, ErrorsAreReportedAndTheDrawingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CMapMakeLayersTest, RingPiecesNamingOneItemCostNoMoreThanTheFileHolds) {
+  // A hostile file: one long land area and thousands of ring pieces that
+  // all name it, then one break. Taken at their word they would make one
+  // ring of pieces x points (9 million here) out of 6000 records.
+  LayerRig rig;
+  namespace St = mapengine::MapStyle;
+  mapwriter::MapWriter w;
+  std::vector<mapwriter::Point> pts;
+  for (int32_t i = 0; i < 3000; ++i) pts.push_back({100000 + i, 10000 + (i % 7)});
+  const int32_t item = w.AddItem(St::LandArea, pts);
+  w.AddChapter(73);  // the land of tile 22, which the rig's view shows
+  for (int i = 0; i < 3000; ++i) w.AddEntry(73, item, 1);
+  w.AddEntry(73, w.BreakItem(), 9);
+  const size_t records = w.Records().size();
+  w.Write(maptest::MapPath(rig.dir, 1));
+  ASSERT_TRUE(rig.make.ReRead_Mapfile(rig.dir.dd(), maptest::kMap1, u"", u""));
+  const std::string log = rig.Draw(50);
+  size_t drawn = 0;
+  for (const auto& it : rig.comm.items) drawn += it.x.size();
+  // Every pass over the chapter stays within its bound and says so.
+  EXPECT_LE(drawn, 16 * records) << drawn << " points from " << records << " records";
+  EXPECT_NE(log.find("E7:z_Maphyojisub2_dset2"), std::string::npos) << log;
+}
+
+}  // namespace
