@@ -95,10 +95,10 @@ struct ItemFile {
   }
 };
 
-inline std::string LineBytes(const std::vector<std::pair<int32_t, int32_t>>& pts, int32_t storedCount = -1) {
+inline std::string LineBytes(const std::vector<std::pair<int32_t, int32_t>>& pts, int32_t storedCount = INT32_MIN) {
   const size_t records = 1 + (pts.size() + 127) / 128;
   std::string b(records * 1024, '\0');
-  Put32(b, 0, storedCount >= 0 ? storedCount : static_cast<int32_t>(pts.size()));
+  Put32(b, 0, storedCount != INT32_MIN ? storedCount : static_cast<int32_t>(pts.size()));
   for (size_t p = 0; p < pts.size(); ++p) {
     Put32(b, 1024 * (p / 128 + 1) + 8 * (p % 128), pts[p].first);
     Put32(b, 1024 * (p / 128 + 1) + 8 * (p % 128) + 4, pts[p].second);
