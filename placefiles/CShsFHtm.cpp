@@ -76,6 +76,9 @@ ustring SingleText(float v) {
 
 float ReadSingle(ustring_view t) { return static_cast<float>(runtime::Val(t)); }
 
+// The attributes of links 1, 2 and 3.
+constexpr std::array<ustring_view, 3> kLinks{u"HREF", u"HREF2", u"HREF3"};
+
 }  // namespace
 
 struct CShsFHtm::Read {
@@ -228,14 +231,7 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
   r.attributed = true;
   sx.setSno(r.next);
   ustring_view v;
-  Try(u"z_Htmlmapcode", [&] {
-    if (!tag.Find(u"ALT", v) || v.empty()) return;
-    ustring name, yomi;
-    ListText::SplitNameYomi(v, name, yomi);
-    sx.setName(name);
-    sx.setYomi(yomi);
-    r.nameFlag = true;
-  });
+  Try(u"z_Htmlmapcode", [&] { ReadName(r); });
   Try(u"z_Htmlmapcode", [&] {
     if (!tag.Find(u"CODE", v)) return;
     const float code = ReadSingle(v);
@@ -261,7 +257,6 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
                                                                  : runtime::CByte(runtime::Val(v)));
   });
   Try(u"z_Htmlmapcode", [&] {
-    static constexpr std::array<ustring_view, 3> kLinks{u"HREF", u"HREF2", u"HREF3"};
     for (int16_t j = 1; j <= 3; ++j) {
       const ustring link = tag.Value(kLinks[j - 1]);
       if (!link.empty()) sx.Set_flink(r.next, j, link);
@@ -269,6 +264,17 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
   });
   if (linkMode_) return;
   Try(u"z_Htmlmapcode", [&] { ReadPosition(r); });
+}
+
+void CShsFHtm::ReadName(Read& r) {
+  ustring_view v;
+  if (!tag_.Find(u"ALT", v) || v.empty()) return;
+  ustring name, yomi;
+  ListText::SplitNameYomi(v, name, yomi);
+  r.sx.setSno(r.next);
+  r.sx.setName(name);
+  r.sx.setYomi(yomi);
+  r.nameFlag = true;
 }
 
 void CShsFHtm::ReadPosition(Read& r) {
@@ -286,28 +292,25 @@ void CShsFHtm::ReadPosition(Read& r) {
   // yet, and the point comments bring them.
   sx.setPx(r.nextPoint);
   sx.setPy(r.nextPoint - 1);
-  if (!found) return;
+  if (found) AppendPoint(r, x, y);
+}
+
+void CShsFHtm::AppendPoint(Read& r, int32_t x, int32_t y) {
+  CShsData& sx = r.sx;
   if (r.nextPoint > sx.TotalLineEnd()) sx.RedimPreserve_Line(r.nextPoint + kGrowStep);
   sx.setLineno(r.nextPoint);
   sx.setLineX(x);
   sx.setLineY(y);
+  sx.setSno(r.next);
   sx.setPy(r.nextPoint);
   ++r.nextPoint;
   GrowPoints(r);
 }
 
 void CShsFHtm::PointComment(Read& r) {
-  CShsData& sx = r.sx;
   if (linkMode_ || !r.IsLine()) return;  // only a line item takes points
   int32_t x = 0, y = 0;
-  if (!pos_->HtmlPosSub(tag_, x, y)) return;
-  if (r.nextPoint > sx.TotalLineEnd()) sx.RedimPreserve_Line(r.nextPoint + kGrowStep);
-  sx.setLineno(r.nextPoint);
-  sx.setLineX(x);
-  sx.setLineY(y);
-  sx.setPy(r.nextPoint);
-  ++r.nextPoint;
-  GrowPoints(r);
+  if (pos_->HtmlPosSub(tag_, x, y)) AppendPoint(r, x, y);
 }
 
 void CShsFHtm::ApplyLaterCarrier(Read& r) {
@@ -315,16 +318,9 @@ void CShsFHtm::ApplyLaterCarrier(Read& r) {
   const ListTag& tag = tag_;
   sx.setSno(r.next);
   Try(u"z_Htmlmapcode", [&] {
-    ustring_view v;
-    if (r.nameFlag || !tag.Find(u"ALT", v) || v.empty()) return;
-    ustring name, yomi;
-    ListText::SplitNameYomi(v, name, yomi);
-    sx.setName(name);
-    sx.setYomi(yomi);
-    r.nameFlag = true;
+    if (!r.nameFlag) ReadName(r);
   });
   Try(u"z_Htmlmapcode", [&] {
-    static constexpr std::array<ustring_view, 3> kLinks{u"HREF", u"HREF2", u"HREF3"};
     for (int16_t j = 1; j <= 3; ++j) {
       const ustring link = tag.Value(kLinks[j - 1]);
       if (!link.empty() && sx.Get_flink(r.next, j).empty()) sx.Set_flink(r.next, j, link);
@@ -385,14 +381,8 @@ bool CShsFHtm::AcceptVisible(Read& r, ustring_view stretch) {
     if (r.IsLine()) {
       // One point at the default position, so the line keeps point numbers
       // of its own.
-      if (r.nextPoint > sx.TotalLineEnd()) sx.RedimPreserve_Line(r.nextPoint + kGrowStep);
-      sx.setLineno(r.nextPoint);
-      sx.setLineX(kDefaultX);
-      sx.setLineY(kDefaultY);
       sx.setPx(r.nextPoint);
-      sx.setPy(r.nextPoint);
-      ++r.nextPoint;
-      GrowPoints(r);
+      AppendPoint(r, kDefaultX, kDefaultY);
     } else {
       sx.setPx(kDefaultX);
       sx.setPy(kDefaultY);

@@ -95,7 +95,9 @@ class CShsFHtm {
   void z_HtmlItemEnd(Read& r, size_t end);
   void PointComment(Read& r);
   void ApplyLaterCarrier(Read& r);
+  void ReadName(Read& r);
   void ReadPosition(Read& r);
+  void AppendPoint(Read& r, int32_t x, int32_t y);
   bool AcceptVisible(Read& r, runtime::ustring_view stretch);
   void Accept(Read& r);
   void GiveBackPoints(Read& r);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "geo/CZahyo.h"
-#include "placefiles/CShsFHtmS.h"
 #include "placefiles/ListText.h"
 #include "placestore/WinHtml.h"
 #include "runtime/Number.h"
@@ -28,23 +27,29 @@ void AppendDigits(ustring& out, int64_t v, int width) {
   out += d;
 }
 
-// D.MMSSss, hundredths of a second: exact for every map unit (0.36 s).
-ustring FineDms(int32_t units, int degreeWidth) {
-  const int64_t h = std::llabs(static_cast<int64_t>(units)) * kHundredthsPerUnit;
-  ustring out = units < 0 ? u"-" : u"";
-  AppendDigits(out, h / 360000, degreeWidth);
-  out.push_back(u'.');
-  const int64_t rest = h % 360000;
-  AppendDigits(out, rest / 6000, 2);
-  AppendDigits(out, rest % 6000 / 100, 2);
-  AppendDigits(out, rest % 100, 2);
-  return out;
-}
-
+// D.MMSS text of a map unit value. Whole seconds ("00.0000", the seconds
+// rounded halves away from zero, as CZahyo::LHtoHStr writes them) when the
+// reader takes that text back to the very unit; else hundredths of a second
+// (D.MMSSss), which is exact for every unit (0.36 s).
 ustring DmsText(int32_t units, bool latitude) {
-  ustring classic = latitude ? geo::CZahyo::LHtoHStr(units) : geo::CZahyo::LTtoTStr(units);
-  if (CShsFHtmS::ReadDmsPart(classic) == units) return classic;
-  return FineDms(units, latitude ? 2 : 3);
+  const int degreeWidth = latitude ? 2 : 3;
+  const int64_t h = std::llabs(static_cast<int64_t>(units)) * kHundredthsPerUnit;
+  const int64_t s = (h + 50) / 100;
+  const int64_t classic = s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60;
+  // What the reader makes of that text: Val's double, kept as a single.
+  const double read = (units < 0 ? -1.0 : 1.0) * static_cast<double>(classic) / 10000.0;
+  const bool whole = geo::CZahyo::HTtoLHT(static_cast<float>(read)) == units;
+  ustring out = units < 0 && (whole ? classic != 0 : h != 0) ? u"-" : u"";
+  const int64_t value = whole ? s : h;
+  const int64_t unitsPerSecond = whole ? 1 : 100;
+  const int64_t perDegree = 3600 * unitsPerSecond;
+  AppendDigits(out, value / perDegree, degreeWidth);
+  out.push_back(u'.');
+  const int64_t rest = value % perDegree;
+  AppendDigits(out, rest / (60 * unitsPerSecond), 2);
+  AppendDigits(out, rest % (60 * unitsPerSecond) / unitsPerSecond, 2);
+  if (!whole) AppendDigits(out, rest % 100, 2);
+  return out;
 }
 
 bool WritesVal(uint8_t k) {

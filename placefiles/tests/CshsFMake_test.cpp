@@ -10,6 +10,7 @@
 
 #include "ListFixture.h"
 #include "placefiles/CShsFHtmS.h"
+#include "geo/CZahyo.h"
 #include "placefiles/ListText.h"
 #include "placestore/CShsItemk.h"
 #include "runtime/Error.h"
@@ -170,6 +171,16 @@ TEST(CShsFsub, PositionTextsKeepTheUnit) {
   CShsFHtmS reader;
   for (int i = 0; i < 20000; ++i) {
     const int32_t x = lon(rng), y = lat(rng);
+    // Whole-second texts are the ones positions have always had.
+    const ustring pos = sub.FormPos(0, x, y);
+    const ustring lat0 = pos.substr(5, pos.find(u',') - 5);
+    const ustring lon0 = pos.substr(pos.find(u',') + 1, pos.size() - pos.find(u',') - 2);
+    if (lat0.size() <= 8) {
+      ASSERT_EQ(lat0, geo::CZahyo::LHtoHStr(y));
+    }
+    if (lon0.size() <= 9) {
+      ASSERT_EQ(lon0, geo::CZahyo::LTtoTStr(x));
+    }
     for (int16_t style : {0, 1, 2, 7}) {
       int32_t rx = 0, ry = 0;
       const ustring text = sub.FormPos(style, x, y);
