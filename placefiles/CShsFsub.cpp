@@ -1,0 +1,126 @@
+#include "placefiles/CShsFsub.h"
+
+#include <cstdlib>
+
+#include "geo/CZahyo.h"
+#include "placefiles/ListText.h"
+#include "placestore/WinHtml.h"
+#include "runtime/Number.h"
+
+namespace placefiles {
+namespace {
+
+using placestore::CShsData;
+using runtime::ustring;
+using runtime::ustring_view;
+namespace ShsKind = placestore::ShsKind;
+
+constexpr int64_t kHundredthsPerUnit = 36;
+
+void AppendDigits(ustring& out, int64_t v, int width) {
+  ustring d;
+  do {
+    d.insert(d.begin(), static_cast<char16_t>(u'0' + v % 10));
+    v /= 10;
+  } while (v != 0);
+  while (static_cast<int>(d.size()) < width) d.insert(d.begin(), u'0');
+  out += d;
+}
+
+// D.MMSS text of a map unit value. Whole seconds ("00.0000", the seconds
+// rounded halves away from zero, as CZahyo::LHtoHStr writes them) when the
+// reader takes that text back to the very unit; else hundredths of a second
+// (D.MMSSss), which is exact for every unit (0.36 s).
+ustring DmsText(int32_t units, bool latitude) {
+  const int degreeWidth = latitude ? 2 : 3;
+  const int64_t h = std::llabs(static_cast<int64_t>(units)) * kHundredthsPerUnit;
+  const int64_t s = (h + 50) / 100;
+  const int64_t classic = s / 3600 * 10000 + s % 3600 / 60 * 100 + s % 60;
+  // What the reader makes of that text: Val's double, kept as a single.
+  const double read = (units < 0 ? -1.0 : 1.0) * static_cast<double>(classic) / 10000.0;
+  const bool whole = geo::CZahyo::HTtoLHT(static_cast<float>(read)) == units;
+  ustring out = units < 0 && (whole ? classic != 0 : h != 0) ? u"-" : u"";
+  const int64_t value = whole ? s : h;
+  const int64_t unitsPerSecond = whole ? 1 : 100;
+  const int64_t perDegree = 3600 * unitsPerSecond;
+  AppendDigits(out, value / perDegree, degreeWidth);
+  out.push_back(u'.');
+  const int64_t rest = value % perDegree;
+  AppendDigits(out, rest / (60 * unitsPerSecond), 2);
+  AppendDigits(out, rest % (60 * unitsPerSecond) / unitsPerSecond, 2);
+  if (!whole) AppendDigits(out, rest % 100, 2);
+  return out;
+}
+
+bool WritesVal(uint8_t k) {
+  return k == ShsKind::Lake || k == ShsKind::Island || k == 120 || (k >= 160 && k <= 168);
+}
+
+void AppendAttr(ustring& out, ustring_view name, ustring_view value) {
+  out.push_back(u' ');
+  out += name;
+  out += u"=\"";
+  out += value;
+  out.push_back(u'"');
+}
+
+}  // namespace
+
+ustring CShsFsub::FormPos(int16_t mode, int32_t idatx, int32_t idaty) const {
+  if (mode == 1 || mode == 2) return geo::CZahyo::FormPos(mode, idatx, idaty);
+  return u"POS=\"" + DmsText(idaty, true) + u"," + DmsText(idatx, false) + u"\"";
+}
+
+ustring CShsFsub::Html_JohoH0() const { return u"<!-- ZARVOCONT JOHOHEIGHT=\"0\" -->"; }
+
+ustring CShsFsub::Html_JH0_FIT() const {
+  return u"<!-- ZARVOCONT JOHOHEIGHT=\"0\" LISTFIT=\"1\" -->";
+}
+
+ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view jstr) const {
+  sx.setSno(sno);
+  const uint8_t kind = sx.kubun();
+  int32_t x = 0, y = 0;
+  sx.OpenPxy(x, y, pxysc);
+  const ustring name = sx.Name();
+
+  ustring out = u"<A HREF=\"" + ListText::EscapeValue(sx.Get_flink(sno, 1)) + u"\"";
+  if (!sx.Get_flink(sno, 2).empty()) AppendAttr(out, u"HREF2", ListText::EscapeValue(sx.Get_flink(sno, 2)));
+  if (!sx.Get_flink(sno, 3).empty()) AppendAttr(out, u"HREF3", ListText::EscapeValue(sx.Get_flink(sno, 3)));
+  AppendAttr(out, u"ALT",
+             ListText::EscapeAltPart(name) + u"(" + ListText::EscapeAltPart(sx.Yomi()) + u")");
+  out.push_back(u' ');
+  out += FormPos(pxysc, x, y);
+  AppendAttr(out, u"TYPE", kind == ShsKind::None ? ustring(u"点0") : kinds_.Get_Itemtype(kind));
+  AppendAttr(out, u"VL", runtime::CStr(static_cast<int>(sx.plevel())));
+  if (ShsKind::IsMunicipality(kind)) {
+    AppendAttr(out, u"CODE", sx.CodeStr());
+  } else if (WritesVal(kind)) {
+    AppendAttr(out, u"VAL", ListText::TrimView(runtime::CStr(sx.vsize())));
+  }
+  if (ShsKind::IsColourKind(kind)) AppendAttr(out, u"COLOR", sx.CodeStr());
+  out.push_back(u'>');
+  out += ListText::EscapeText(name);
+  out += u"</a>";
+  out += jstr;
+  if (sx.IsLine(sno)) {
+    const int32_t last = sx.LinePointmax(sno);
+    for (int32_t i = 1; i <= last; ++i) {
+      if (i > 1) out += u"\r\n";
+      out += u"<!-- ZARVO ";
+      out += FormPos(pxysc, sx.Get_LineX(sno, i), sx.Get_LineY(sno, i));
+      out += u" -->";
+    }
+  }
+  return out;
+}
+
+ustring CShsFsub::PlainInfo(const CShsData& sx, int32_t n) {
+  return ListText::Decode(sx.Get_Johoonly(n));
+}
+
+ustring CShsFsub::InfoForPage(ustring_view plain) {
+  return placestore::WinHtml::CrlfToBr(ListText::EscapeText(plain));
+}
+
+}  // namespace placefiles

@@ -1,0 +1,205 @@
+#include "placefiles/ListText.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Cp932.h"
+
+namespace placefiles::ListText {
+namespace {
+
+struct NamedRef {
+  std::u16string_view ref;
+  char16_t ch;
+};
+
+// The named and bracket references, as written.
+constexpr std::array<NamedRef, 6> kNamed{{{u"&lt;", u'<'},
+                                         {u"&gt;", u'>'},
+                                         {u"&amp;", u'&'},
+                                         {u"&quot;", u'"'},
+                                         {u"&#40;", u'('},
+                                         {u"&#41;", u')'}}};
+
+constexpr int kMaxRefDigits = 7;
+
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// The reference starting at text[i] (a "&"): its length and code point, or
+// length 0 when none starts there.
+struct Ref {
+  size_t length = 0;
+  char32_t code = 0;
+};
+
+Ref RefAt(ustring_view text, size_t i) {
+  ustring_view rest = text.substr(i);
+  for (const NamedRef& n : kNamed) {
+    if (rest.substr(0, n.ref.size()) == n.ref) return {n.ref.size(), n.ch};
+  }
+  if (rest.size() < 4 || rest[1] != u'#') return {};
+  const bool hex = rest[2] == u'x' || rest[2] == u'X';
+  const int base = hex ? 16 : 10;
+  size_t k = hex ? 3 : 2;
+  const size_t first = k;
+  uint32_t v = 0;
+  for (; k < rest.size() && k - first < kMaxRefDigits + 1; ++k) {
+    const int d = HexDigit(rest[k]);
+    if (d < 0 || d >= base) break;
+    v = v * base + d;
+  }
+  const size_t digits = k - first;
+  if (digits == 0 || digits > kMaxRefDigits || k >= rest.size() || rest[k] != u';' ||
+      v > 0x10FFFF) {
+    return {};
+  }
+  return {k + 1, v};
+}
+
+void AppendCode(ustring& out, char32_t c) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+void AppendNumericRef(ustring& out, char32_t c) {
+  out += u"&#";
+  const std::u16string digits = [c] {
+    std::u16string d;
+    char32_t v = c;
+    do {
+      d.insert(d.begin(), static_cast<char16_t>(u'0' + v % 10));
+      v /= 10;
+    } while (v != 0);
+    return d;
+  }();
+  out += digits;
+  out.push_back(u';');
+}
+
+// Whether code page 932 holds the character: it converts and comes back
+// unchanged. Asked once per character and kept.
+bool Cp932Holds(char16_t c) {
+  if (c >= 0x20 && c < 0x7F) return true;
+  static std::vector<uint8_t> known(0x10000, 0);  // 0 unknown, 1 holds, 2 does not
+  uint8_t& k = known[c];
+  if (k == 0) {
+    const std::u16string one(1, c);
+    k = runtime::FromCp932(runtime::ToCp932(one)) == one ? 1 : 2;
+  }
+  return k == 1;
+}
+
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+// The runtime's stand-ins for file bytes that do not decode.
+bool IsByteEscape(char16_t c) { return c >= 0xDC00 && c <= 0xDCFF; }
+
+enum class Extra { None, Quote, QuoteAndBrackets };
+
+ustring Escape(ustring_view text, Extra extra) {
+  ustring out;
+  out.reserve(text.size() + 8);
+  // A value loses blanks at its ends when read; written as references they stay.
+  const size_t keepFrom = extra == Extra::None ? 0 : text.find_first_not_of(u' ');
+  const size_t keepTo = extra == Extra::None ? text.size() : text.find_last_not_of(u' ');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u' ' && (keepFrom == ustring_view::npos || i < keepFrom || i > keepTo)) {
+      out += u"&#32;";
+      continue;
+    }
+    switch (c) {
+      case u'<': out += u"&lt;"; continue;
+      case u'>': out += u"&gt;"; continue;
+      case u'&':
+        out += RefAt(text, i).length != 0 ? u"&amp;" : u"&";
+        continue;
+      case u'"':
+        if (extra != Extra::None) {
+          out += u"&quot;";
+          continue;
+        }
+        break;
+      case u'(':
+      case u')':
+        if (extra == Extra::QuoteAndBrackets) {
+          out += c == u'(' ? u"&#40;" : u"&#41;";
+          continue;
+        }
+        break;
+      default: break;
+    }
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendNumericRef(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (IsByteEscape(c) || (c != 0 && Cp932Holds(c))) {
+      out.push_back(c);
+    } else {
+      AppendNumericRef(out, c);
+    }
+  }
+  return out;
+}
+
+ustring_view Before(ustring_view text, size_t pos) { return text.substr(0, pos); }
+
+}  // namespace
+
+ustring EscapeText(ustring_view text) { return Escape(text, Extra::None); }
+ustring EscapeValue(ustring_view text) { return Escape(text, Extra::Quote); }
+ustring EscapeAltPart(ustring_view text) { return Escape(text, Extra::QuoteAndBrackets); }
+
+ustring Decode(ustring_view text) {
+  size_t amp = text.find(u'&');
+  if (amp == ustring_view::npos) return ustring(text);
+  ustring out(text.substr(0, amp));
+  for (size_t i = amp; i < text.size();) {
+    if (text[i] == u'&') {
+      const Ref r = RefAt(text, i);
+      if (r.length != 0) {
+        AppendCode(out, r.code);
+        i += r.length;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+ustring_view TrimView(ustring_view text) {
+  const size_t a = text.find_first_not_of(u' ');
+  if (a == ustring_view::npos) return {};
+  const size_t b = text.find_last_not_of(u' ');
+  return text.substr(a, b - a + 1);
+}
+
+void SplitNameYomi(ustring_view text, ustring& name, ustring& yomi) {
+  const size_t open = text.find(u'(');
+  const size_t close = open == ustring_view::npos ? open : text.find(u')', open + 1);
+  yomi.clear();
+  if (close != ustring_view::npos && close > open + 1) {
+    name = Decode(TrimView(Before(text, open)));
+    yomi = Decode(TrimView(text.substr(open + 1, close - open - 1)));
+  } else if (text.find(u"()") != ustring_view::npos) {
+    name = Decode(TrimView(Before(text, open)));
+  } else {
+    name = Decode(TrimView(text));
+  }
+  name = ustring(TrimView(name));
+  yomi = ustring(TrimView(yomi));
+}
+
+}  // namespace placefiles::ListText
