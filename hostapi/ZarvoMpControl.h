@@ -25,8 +25,8 @@
 // Connect it. Each event arrives with its parameters in the order of the
 // event interface, as its row declares them; by-reference parameters are
 // references whose new values go back to the control when the handler
-// returns. An event the host does
-// not override, or a parameter it leaves alone, keeps the control's values.
+// returns. An event the host does not override, or a parameter it leaves
+// alone, keeps the control's values.
 // The events come synchronously inside the member call that caused them
 // (or inside a window event of the control's own windows, such as the
 // palette editor), on the user-interface thread.
