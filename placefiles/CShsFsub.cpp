@@ -116,7 +116,7 @@ ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view
 }
 
 ustring CShsFsub::PlainInfo(const CShsData& sx, int32_t n) {
-  return ListText::Decode(sx.Get_Johoonly(n));
+  return sx.Get_Johoonly(n);
 }
 
 ustring CShsFsub::InfoForPage(ustring_view plain) {

@@ -5,73 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "placestore/WinHtml.h"
 #include "runtime/Cp932.h"
 
 namespace placefiles::ListText {
 namespace {
-
-struct NamedRef {
-  std::u16string_view ref;
-  char16_t ch;
-};
-
-// The named and bracket references, as written.
-constexpr std::array<NamedRef, 6> kNamed{{{u"&lt;", u'<'},
-                                         {u"&gt;", u'>'},
-                                         {u"&amp;", u'&'},
-                                         {u"&quot;", u'"'},
-                                         {u"&#40;", u'('},
-                                         {u"&#41;", u')'}}};
-
-constexpr int kMaxRefDigits = 7;
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-// The reference starting at text[i] (a "&"): its length and code point, or
-// length 0 when none starts there.
-struct Ref {
-  size_t length = 0;
-  char32_t code = 0;
-};
-
-Ref RefAt(ustring_view text, size_t i) {
-  ustring_view rest = text.substr(i);
-  for (const NamedRef& n : kNamed) {
-    if (rest.substr(0, n.ref.size()) == n.ref) return {n.ref.size(), n.ch};
-  }
-  if (rest.size() < 4 || rest[1] != u'#') return {};
-  const bool hex = rest[2] == u'x' || rest[2] == u'X';
-  const int base = hex ? 16 : 10;
-  size_t k = hex ? 3 : 2;
-  const size_t first = k;
-  uint32_t v = 0;
-  for (; k < rest.size() && k - first < kMaxRefDigits + 1; ++k) {
-    const int d = HexDigit(rest[k]);
-    if (d < 0 || d >= base) break;
-    v = v * base + d;
-  }
-  const size_t digits = k - first;
-  if (digits == 0 || digits > kMaxRefDigits || k >= rest.size() || rest[k] != u';' ||
-      v > 0x10FFFF) {
-    return {};
-  }
-  return {k + 1, v};
-}
-
-void AppendCode(ustring& out, char32_t c) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
-}
 
 void AppendNumericRef(ustring& out, char32_t c) {
   out += u"&#";
@@ -124,7 +62,7 @@ ustring Escape(ustring_view text, Extra extra) {
       case u'<': out += u"&lt;"; continue;
       case u'>': out += u"&gt;"; continue;
       case u'&':
-        out += RefAt(text, i).length != 0 ? u"&amp;" : u"&";
+        out += placestore::WinHtml::CharRefAt(text, i).length != 0 ? u"&amp;" : u"&";
         continue;
       case u'"':
         if (extra != Extra::None) {
@@ -161,23 +99,7 @@ ustring EscapeText(ustring_view text) { return Escape(text, Extra::None); }
 ustring EscapeValue(ustring_view text) { return Escape(text, Extra::Quote); }
 ustring EscapeAltPart(ustring_view text) { return Escape(text, Extra::QuoteAndBrackets); }
 
-ustring Decode(ustring_view text) {
-  size_t amp = text.find(u'&');
-  if (amp == ustring_view::npos) return ustring(text);
-  ustring out(text.substr(0, amp));
-  for (size_t i = amp; i < text.size();) {
-    if (text[i] == u'&') {
-      const Ref r = RefAt(text, i);
-      if (r.length != 0) {
-        AppendCode(out, r.code);
-        i += r.length;
-        continue;
-      }
-    }
-    out.push_back(text[i++]);
-  }
-  return out;
-}
+ustring Decode(ustring_view text) { return placestore::WinHtml::DecodeCharRefs(text); }
 
 ustring_view TrimView(ustring_view text) {
   const size_t a = text.find_first_not_of(u' ');

@@ -294,7 +294,9 @@ bool CShsData::Get_flinkari(int32_t n) const {
   return t && (!t->entry[1].empty() || !t->entry[2].empty() || !t->entry[3].empty());
 }
 
-ustring CShsData::Get_Johoonly(int32_t n) const { return WinHtml::HtmlToText(Get_Joho(n)); }
+ustring CShsData::Get_Johoonly(int32_t n) const {
+  return WinHtml::DecodeCharRefs(WinHtml::HtmlToText(Get_Joho(n)));
+}
 
 ustring CShsData::SeekImg(int32_t n) const { return geo::WinHtml::GetAttrValue(Get_Joho(n), u"IMG SRC="); }
 

@@ -14,6 +14,39 @@ using runtime::Mid;
 
 namespace {
 
+struct NamedRef {
+  std::u16string_view ref;
+  char16_t ch;
+};
+
+// The named and bracket references, as written.
+constexpr std::array<NamedRef, 6> kNamed{{{u"&lt;", u'<'},
+                                         {u"&gt;", u'>'},
+                                         {u"&amp;", u'&'},
+                                         {u"&quot;", u'"'},
+                                         {u"&#40;", u'('},
+                                         {u"&#41;", u')'}}};
+
+constexpr int kMaxRefDigits = 7;
+
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+void AppendCode(ustring& out, char32_t c) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+
 constexpr char16_t kCrlf[] = u"\r\n";
 constexpr char16_t kIdeographicBlank = u'\u3000';
 
@@ -188,6 +221,48 @@ ustring KanaPlain(const ustring& text) {
 ustring StrInner(const ustring& text) {
   if (text.size() < 3) return text;
   return text.substr(1, text.size() - 2);
+}
+
+CharRef CharRefAt(ustring_view text, size_t i) {
+  ustring_view rest = text.substr(i);
+  for (const NamedRef& n : kNamed) {
+    if (rest.substr(0, n.ref.size()) == n.ref) return {n.ref.size(), n.ch};
+  }
+  if (rest.size() < 4 || rest[1] != u'#') return {};
+  const bool hex = rest[2] == u'x' || rest[2] == u'X';
+  const int base = hex ? 16 : 10;
+  size_t k = hex ? 3 : 2;
+  const size_t first = k;
+  uint32_t v = 0;
+  for (; k < rest.size() && k - first < kMaxRefDigits + 1; ++k) {
+    const int d = HexDigit(rest[k]);
+    if (d < 0 || d >= base) break;
+    v = v * base + d;
+  }
+  const size_t digits = k - first;
+  if (digits == 0 || digits > kMaxRefDigits || k >= rest.size() || rest[k] != u';' ||
+      v > 0x10FFFF) {
+    return {};
+  }
+  return {k + 1, v};
+}
+
+ustring DecodeCharRefs(ustring_view text) {
+  size_t amp = text.find(u'&');
+  if (amp == ustring_view::npos) return ustring(text);
+  ustring out(text.substr(0, amp));
+  for (size_t i = amp; i < text.size();) {
+    if (text[i] == u'&') {
+      const CharRef r = CharRefAt(text, i);
+      if (r.length != 0) {
+        AppendCode(out, r.code);
+        i += r.length;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
 }
 
 }  // namespace placestore::WinHtml

@@ -40,6 +40,19 @@ ustring CrlfToBr(ustring_view text);
 //  4. a result of CRLF alone becomes empty.
 ustring HtmlToText(ustring_view text);
 
+// The character references that list pages write for characters their
+// syntax would misread: "&lt;" "&gt;" "&amp;" "&quot;" "&#40;" "&#41;",
+// "&#N;" and "&#xH;" (at most seven digits, at most U+10FFFF). Nothing else
+// is a reference, so a plain "&" stays text.
+struct CharRef {
+  size_t length = 0;  // 0: no reference starts there
+  char32_t code = 0;
+};
+// The reference starting at text[i]; length 0 when none starts there.
+CharRef CharRefAt(ustring_view text, size_t i);
+// Every reference turned back into its character; the rest kept.
+ustring DecodeCharRefs(ustring_view text);
+
 // Strips CRLFs, blanks and ideographic blanks off the end of text (text is
 // changed) and answers it trimmed with one CRLF; an empty text gives CRLF.
 ustring LineEndSet(ustring& text);

@@ -221,6 +221,8 @@ TEST(CShsData, TextsAndLinks) {
   s.Set_Johostr(3, u"一行目<BR>二行目");
   EXPECT_TRUE(s.Get_Johoari());
   EXPECT_EQ(s.Get_Johoonly(3), u"一行目\r\n二行目");
+  s.Set_Johostr(3, u"a &lt;b&gt; &amp; c<BR>d");
+  EXPECT_EQ(s.Get_Johoonly(3), u"a <b> & c\r\nd");  // what a list page escaped reads plain
   EXPECT_FALSE(s.Get_flinkari(3));
   s.Set_flink(3, 2, u"http://example.org/");
   EXPECT_TRUE(s.Get_flinkari(3));

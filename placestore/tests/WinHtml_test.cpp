@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Error.h"
+#include "runtime/Cp932.h"
 #include "runtime/Strings.h"
 
 namespace WinHtml = placestore::WinHtml;
@@ -73,4 +74,19 @@ TEST(WinHtml, KanaWithoutVoicingMarks) {
   EXPECT_EQ(WinHtml::KanaPlain(u"っｯょョゃゔヴ"), u"つツよヨゃゔヴ");
   EXPECT_EQ(WinHtml::KanaPlainChar(u""), u"");
   EXPECT_EQ(WinHtml::KanaPlainChar(u"ぎ"), u"き");
+}
+
+TEST(WinHtml, CharacterReferences) {
+  struct Case {
+    const char16_t* in;
+    const char16_t* out;
+  };
+  const Case cases[] = {
+      {u"a&lt;b&gt;&amp;&quot;&#40;&#41;", u"a<b>&\"()"},
+      {u"&#12354;&#x3042;", u"ああ"},
+      {u"&#128512;", u"\U0001F600"},
+      {u"A&B &nbsp; &#; &#12345678; &#x110000;", u"A&B &nbsp; &#; &#12345678; &#x110000;"},
+      {u"&amp;lt;", u"&lt;"},  // decoded once only
+  };
+  for (const Case& c : cases) EXPECT_EQ(WinHtml::DecodeCharRefs(c.in), c.out) << runtime::ToUtf8(c.in);
 }
