@@ -4,7 +4,7 @@
 
 #include "placestore/CShsData.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/WinHtmlShs.h"
+#include "placestore/WinHtml.h"
 #include "placeui/CShsNameIndex.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -137,9 +137,10 @@ int32_t CShSeName::GetList_All(int16_t sxno, std::vector<int32_t>& llsh) {
 
 int32_t CShSeName::GetList_Now(int16_t sxno, int16_t kenno, std::vector<int32_t>& llsh) {
   std::vector<int32_t> hits;
-  if (const CShsData* store = Store(sxno)) {
+  const CShsData* store = Store(sxno);
+  if (store && store->Group(kenno)) {
     const int32_t last = LastItem(*store, store->Get_KenEndsno(kenno));
-    for (int32_t n = std::max(store->Get_KenStasno(kenno), 0); n <= last; ++n)
+    for (int32_t n = std::max(store->Get_KenStasno(kenno), store->Shsmin()); n <= last; ++n)
       if (!Deleted(*store, n)) hits.push_back(n);
   }
   return Hand(llsh, hits);

@@ -132,7 +132,7 @@ int16_t CShSeNear::GetList_Near(int32_t x, int32_t y, std::vector<int16_t>& llsx
       if (!group || !group->GrpInmap || group->KenDisable) continue;
       if (group->GrpName.empty() || group->GrpName.front() == u'!') continue;
       const int32_t last = std::min(group->KenEndsno, store->ShsUbound());
-      for (int32_t n = std::max(group->KenStasno, 0); n <= last; ++n)
+      for (int32_t n = std::max(group->KenStasno, store->Shsmin()); n <= last; ++n)
         if (plevel_ == 0 || store->Get_Shspl(n) <= plevel_) TestItem(*store, n);
     }
   }
