@@ -455,6 +455,13 @@ int32_t CShsData::Delete() {
 
 // ---- Points -----------------------------------------------------------------
 
+const ShsLinePoint* CShsData::Point(int32_t p) const {
+  return Inside(points_, p) ? &points_[static_cast<size_t>(p)] : nullptr;
+}
+ShsLinePoint* CShsData::Point(int32_t p) {
+  return Inside(points_, p) ? &points_[static_cast<size_t>(p)] : nullptr;
+}
+
 int32_t CShsData::LineX() const { return Inside(points_, lineno_) ? points_[static_cast<size_t>(lineno_)].x : 0; }
 int32_t CShsData::LineY() const { return Inside(points_, lineno_) ? points_[static_cast<size_t>(lineno_)].y : 0; }
 void CShsData::setLineX(int32_t v) {
