@@ -33,6 +33,12 @@ std::string ReadBytes(const ustring& path) {
   }
 }
 
+// The name without its folder: paths here separate with "\" or "/".
+ustring BaseName(ustring_view path) {
+  const size_t p = path.find_last_of(u"\\/");
+  return ustring(p == ustring_view::npos ? path : path.substr(p + 1));
+}
+
 }  // namespace
 
 bool CShsFSys::IsLineFile(ustring_view name) {
@@ -49,7 +55,7 @@ void CShsFSys::Raise(int16_t cmd, int32_t pval, const ustring& pstr) {
 void CShsFSys::BuildFileList(const runtime::Array<ustring>& patterns) {
   files_.clear();
   for (const ustring& pattern : patterns) {
-    if (geo::WinPath::GetFileName(pattern).empty()) continue;
+    if (BaseName(pattern).empty()) continue;
     runtime::Array<ustring> names;
     const int16_t n = geo::WinDir::GetFileList(pattern, names, true);
     const ustring folder = geo::WinPath::GetDirPart(pattern);
@@ -105,7 +111,7 @@ int16_t CShsFSys::Init_Data_Sp(const runtime::Array<ustring>& patterns, bool doe
   firstGroup_.assign(files_.size(), 0);
   lastGroup_.assign(files_.size(), 0);
   for (size_t i = 0; i < files_.size(); ++i) {
-    const ustring name = geo::WinPath::GetFileName(files_[i]);
+    const ustring name = BaseName(files_[i]);
     if (IsLineFile(name)) {
       ReadLineFile(i, set);
     } else if (!ReadItemFile(i, doeve, G, S, set)) {
@@ -131,7 +137,7 @@ bool CShsFSys::ReadItemFile(size_t i, bool doeve, int16_t& G, int32_t& S, CShsDa
     }
     const std::function<void()> pump = doeve ? std::function<void()>(platform::DoEvents) : nullptr;
     const ShsItemLoad r =
-        LoadItemFile(f, G, S, lineTotal_, geo::WinPath::GetFileName(path), set, &groupTexts_, pump);
+        LoadItemFile(f, G, S, lineTotal_, BaseName(path), set, &groupTexts_, pump);
     if (r.fault != ShsItemLoad::Fault::BadHeader && r.fault != ShsItemLoad::Fault::Overflow) {
       firstGroup_[i] = r.firstGroup;
       lastGroup_[i] = r.lastGroup;
@@ -161,7 +167,7 @@ void CShsFSys::ReadLineFile(size_t i, CShsData& set) {
 void CShsFSys::GetDatafileforTVW(const runtime::Array<ustring>& patterns, runtime::Array<ustring>& entries) {
   BuildFileList(patterns);
   for (const ustring& path : files_) {
-    const ustring name = geo::WinPath::GetFileName(path);
+    const ustring name = BaseName(path);
     if (IsLineFile(name)) continue;
     try {
       if (runtime::FileLen(path) == 0) continue;

@@ -1,5 +1,7 @@
 #include "placestore/CShsInMap.h"
 
+#include <algorithm>
+
 namespace placestore {
 
 namespace {
@@ -26,12 +28,9 @@ void CShsInMap::Set_UsgsTopl(CShsData& set) {
     uint32_t m1 = 0;
     uint16_t m2 = 0;
     uint8_t top = kNoLevel;
-    for (int64_t n = g->KenStasno; n <= g->KenEndsno; ++n) {
+    for (int64_t n = std::max<int32_t>(g->KenStasno, 0); n <= g->KenEndsno; ++n) {
       const ShsItem* it = set.Item(static_cast<int32_t>(n));
-      if (!it) {
-        if (n > set.ShsUbound()) break;
-        continue;
-      }
+      if (!it) break;  // past the end of the item array
       const int32_t i = static_cast<int32_t>(n);
       int16_t s = 0;
       events_.GetUsgsNo(set.Get_Shspx(i), set.Get_Shspy(i), s);
