@@ -76,15 +76,18 @@ void CShSeNear::Candidate(int16_t sxno, int32_t item, int32_t point, int32_t d, 
 void CShSeNear::TestItem(CShsData& store, int32_t n) {
   const ShsItem* item = store.Item(n);
   if (!item || item->kubun == ShsKind::Deleted) return;
-  store.setSno(n);
   const int16_t slot = store.Tagno();
   if (!ShsKind::IsLineKind(item->kubun)) {
-    if (mode_ != 1 && Unnamed(*item)) return;
-    int32_t d = Distance(store.px(), store.py());
+    int32_t d = Distance(item->px, item->py);
     if (IsShape(item->kubun) && kiroPicHos_ != 0) {
+      store.setSno(n);
       const double s = store.vsize();
       if (kiroPicHos_ * s > d) d = static_cast<int32_t>(std::nearbyint(d / s * 10));
     }
+    // Most items are farther than the table's last entry: dropped before
+    // their names are looked at.
+    if (table_.back().kyori <= d) return;
+    if (mode_ != 1 && Unnamed(*item)) return;
     Candidate(slot, n, 0, d, false);
     return;
   }
@@ -133,7 +136,7 @@ int16_t CShSeNear::GetList_Near(int32_t x, int32_t y, std::vector<int16_t>& llsx
       if (group->GrpName.empty() || group->GrpName.front() == u'!') continue;
       const int32_t last = std::min(group->KenEndsno, store->ShsUbound());
       for (int32_t n = std::max(group->KenStasno, store->Shsmin()); n <= last; ++n)
-        if (plevel_ == 0 || store->Get_Shspl(n) <= plevel_) TestItem(*store, n);
+        if (plevel_ == 0 || store->Item(n)->plevel <= plevel_) TestItem(*store, n);
     }
   }
   ApplyRange();
