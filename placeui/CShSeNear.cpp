@@ -41,12 +41,6 @@ int32_t CShSeNear::RetLineno(int16_t n) const {
   return table_[static_cast<std::size_t>(n)].lineno;
 }
 
-CShsData* CShSeNear::Store(int16_t sxno) {
-  CShsData* msx = nullptr;
-  events_.GetShs(sxno, msx);
-  return msx;
-}
-
 int32_t CShSeNear::Distance(int32_t px, int32_t py) const {
   const long long d = std::llabs(static_cast<long long>(y0_) - py) + std::llabs(static_cast<long long>(x0_) - px);
   return static_cast<int32_t>(std::min<long long>(d, std::numeric_limits<int32_t>::max()));
@@ -107,7 +101,7 @@ int16_t CShSeNear::Report(std::vector<int16_t>& llsx, std::vector<int32_t>& llsh
   std::vector<int32_t> sh;
   for (const ShsNearEntry& t : table_) {
     if (t.itemno == 0) continue;
-    if (const CShsData* store = Store(t.sxno); store && store->Get_Shskubun(t.itemno) == ShsKind::Deleted)
+    if (const CShsData* store = events_.Store(t.sxno); store && store->Get_Shskubun(t.itemno) == ShsKind::Deleted)
       continue;
     sx.push_back(t.sxno);
     sh.push_back(t.itemno);
@@ -125,10 +119,8 @@ int16_t CShSeNear::GetList_Near(int32_t x, int32_t y, std::vector<int16_t>& llsx
   x0_ = x;
   y0_ = y;
   for (int slot = 0; slot <= msxmax; ++slot) {
-    bool on = false;
-    events_.Getshon(static_cast<int16_t>(slot), on);
-    if (!on) continue;
-    CShsData* store = Store(static_cast<int16_t>(slot));
+    if (!events_.InUse(static_cast<int16_t>(slot))) continue;
+    CShsData* store = events_.Store(static_cast<int16_t>(slot));
     if (!store) continue;
     for (int g = store->GrpSta(); g <= store->Grpend(); ++g) {
       const placestore::ShsGroup* group = store->Group(static_cast<int16_t>(g));
@@ -154,7 +146,7 @@ int16_t CShSeNear::GetList_NearList(int32_t x, int32_t y, int32_t orgsu, const s
     const std::size_t rows = std::min(orgllsh.size(), orgllsx.size());
     for (std::size_t i = 0; i < rows; ++i) {
       const int16_t slot = orgllsx[i];
-      CShsData* store = Store(slot);
+      CShsData* store = events_.Store(slot);
       if (!store) continue;
       const int32_t n = orgllsh[i];
       const int limit = slot == 0 ? plevel_ : plevel_ + 2;
