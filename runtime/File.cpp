@@ -153,6 +153,10 @@ void WriteAllTo(int fd, const char* data, std::size_t size, const fs::path& p) {
 
 std::string ReadAllFrom(int fd, const fs::path& p) {
   std::string out;
+  // Room for the whole file at once: growing by doubling would hold up to
+  // three times its size for a moment.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[kChunk];
   for (;;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
