@@ -21,6 +21,7 @@ std::string ErrorText(int number) {
     case 61: return "Disk full";
     case 62: return "Input past end of file";
     case 63: return "Bad record number";
+    case 68: return "Device unavailable";
     case 70: return "Permission denied";
     case 75: return "Path/File access error";
     case 76: return "Path not found";

@@ -25,6 +25,7 @@ enum ErrorNumber : int {
   ErrDiskFull = 61,
   ErrInputPastEnd = 62,
   ErrBadRecordNumber = 63,
+  ErrDeviceUnavailable = 68,  // a device or pipe where a file was expected
   ErrPermissionDenied = 70,
   ErrPathFileAccess = 75,
   ErrPathNotFound = 76,

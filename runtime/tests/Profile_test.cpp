@@ -1,6 +1,7 @@
 #include "runtime/Profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -307,4 +308,14 @@ TEST_F(ProfileTest, ListingAHugeFileKeepsTheFirstSpellingOfEach) {
   ASSERT_EQ(keys.size(), static_cast<std::size_t>(kNames));
   EXPECT_EQ(keys[7], u"K7");
   EXPECT_EQ(GetPrivateProfileString(u"all", u"k7", u"", file), u"7");
+}
+
+TEST_F(ProfileTest, APipeOrDeviceReadsAsAMissingFile) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.ini").c_str(), 0600), 0);
+  for (const ustring file : {At("pipe.ini"), ustring(u"/dev/zero")}) {
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"d", file), u"d");
+    EXPECT_TRUE(GetProfileSectionNames(file).empty());
+  }
+  EXPECT_EQ(ErrorOf([&] { WritePrivateProfileString(u"S", u"k", u"v", At("pipe.ini")); }),
+            ErrDeviceUnavailable);
 }
