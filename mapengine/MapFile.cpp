@@ -1,14 +1,66 @@
 #include "mapengine/MapFile.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
 
+#include "runtime/Error.h"
+#include "runtime/File.h"
+
 namespace mapengine {
 
-MapFile::MapFile(std::vector<MapRecord> records, int64_t byteLength)
-    : records_(std::move(records)), byteLength_(byteLength) {}
+MapFile::MapFile(std::vector<MapRecord> records, int64_t byteLength) {
+  auto held = std::make_shared<const std::vector<MapRecord>>(std::move(records));
+  records_ = *held;
+  storage_ = std::move(held);
+  byteLength_ = byteLength;
+}
+
+MapFile::MapFile(std::shared_ptr<const void> storage, std::span<const MapRecord> records,
+                 int64_t byteLength)
+    : storage_(std::move(storage)), records_(records), byteLength_(byteLength) {}
+
+namespace {
+
+// Zeroed memory for count records whose pages are committed only when
+// written: an anonymous mapping reserved without swap. Error 7 when even
+// the address space cannot be had.
+std::shared_ptr<MapRecord> ZeroRecords(int64_t count) {
+  const size_t bytes = static_cast<size_t>(count) * sizeof(MapRecord);
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) throw runtime::Error(runtime::ErrOutOfMemory);
+  return std::shared_ptr<MapRecord>(static_cast<MapRecord*>(p),
+                                    [bytes](MapRecord* q) { ::munmap(q, bytes); });
+}
+
+bool AllZero(std::span<const uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+MapFile MapFile::Read(runtime::ustring_view path) {
+  runtime::BinaryFile file(path, runtime::Access::Read);
+  const int64_t length = file.LOF();
+  if (length > kMaxMapFileBytes) throw runtime::Error(runtime::ErrOutOfMemory);
+  const int64_t count = RecordCountFor(length);
+  std::shared_ptr<MapRecord> records = ZeroRecords(count);
+  std::vector<uint8_t> block(kMapBlockBytes);
+  for (int64_t i = 0; i < length / kMapBlockBytes; ++i) {
+    // A block the file no longer holds whole (it shrank meanwhile) reads
+    // its missing part as zeros, like records beyond the last block. A
+    // block of zeros is left unwritten, so it takes no memory.
+    file.Get(i * kMapBlockBytes + 1, block);
+    if (!AllZero(block)) DecodeRecords(block, records.get() + i * kMapBlockRecords);
+  }
+  file.Close();
+  const std::span<const MapRecord> view(records.get(), static_cast<size_t>(count));
+  return MapFile(std::move(records), view, length);
+}
 
 void MapFile::DecodeRecords(std::span<const uint8_t> bytes, MapRecord* out) {
   const size_t n = bytes.size() / 8;
@@ -40,7 +92,10 @@ MapFile::Range MapFile::Chapter(int c) const {
   // 64-bit: F + 2 must not overflow for F near the 32-bit limit.
   int64_t begin = int64_t{ch.a} + 2;
   int64_t end = ch.b;
-  if (begin >= end) return r;
+  if (begin >= end) {
+    r.reversed = begin > end && !(ch.a == 0 && ch.b == 0);
+    return r;
+  }
   if (begin < 0) {
     begin = 0;
     r.clipped = true;
@@ -64,9 +119,9 @@ MapFile::EntryState MapFile::Entry(int32_t i, MapEntry& e) const {
   const MapRecord& header = records_[static_cast<size_t>(h)];
   const int64_t s = header.a;
   const int64_t p = header.b;
-  if (s <= 0) return EntryState::Skip;  // empty item: style at S-1 < 0
+  if (s == 0) return EntryState::Skip;  // empty item
   // Style at S-1, box at S and S+1, points S+2 .. P-1.
-  if (s + 1 >= n || p < s + 2 || p > n) return EntryState::Bad;
+  if (s < 0 || s + 1 >= n || p < s + 2 || p > n) return EntryState::Bad;
   e.header = h;
   e.first = static_cast<int32_t>(s);
   e.end = static_cast<int32_t>(p);
@@ -92,6 +147,7 @@ MapFile::Fault MapFile::Check() const {
   for (int c = 1; c <= kMapChapters; ++c) {
     const Range r = Chapter(c);
     if (r.clipped) return Fault::ChapterRange;
+    if (r.reversed) return Fault::ChapterOrder;
     MapEntry e;
     for (int32_t i = r.begin; i < r.end; ++i) {
       if (Entry(i, e) != EntryState::Bad) continue;
