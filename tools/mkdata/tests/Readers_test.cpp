@@ -52,6 +52,25 @@ TEST(Readers, TopoJsonUndoesQuantisationAndReversesArcs) {
   EXPECT_THROW(TopoJson::Parse(R"({"type":"FeatureCollection"})"), JsonError);
 }
 
+// Numbers that fit no integer, or no position on the globe, are refused
+// before they are converted.
+TEST(Readers, TopoJsonRefusesNumbersOutOfRange) {
+  const std::string head = R"({"type":"Topology",)";
+  const std::string arcs = R"("arcs":[[[0,0],[1,1]]],)";
+  const std::string bad[] = {
+      head + arcs + R"("objects":{"x":{"type":"Polygon","arcs":[[1e300]]}}})",
+      head + arcs + R"("objects":{"x":{"type":"Polygon","arcs":[[-1e300]]}}})",
+      head + arcs + R"("objects":{"x":{"type":"Polygon","arcs":[[0.5]]}}})",
+      head + arcs + R"("objects":{"x":{"type":"Polygon","id":1e300,"arcs":[[0]]}}})",
+      head + R"("arcs":[[[1e300,0]]],"objects":{"x":{"type":"Polygon","arcs":[[0]]}}})",
+      head + R"("transform":{"scale":[1e300,1],"translate":[0,0]},"arcs":[[[2,0]]],)"
+             R"("objects":{"x":{"type":"Polygon","arcs":[[0]]}}})",
+  };
+  for (const std::string& text : bad) {
+    EXPECT_THROW(TopoJson::Parse(text).Object("x"), JsonError) << text;
+  }
+}
+
 std::string Mo(const std::vector<std::pair<std::string, std::string>>& m, bool bigEndian) {
   std::string b;
   auto put = [&](uint32_t v) {
