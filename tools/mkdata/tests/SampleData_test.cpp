@@ -194,6 +194,16 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
   EXPECT_EQ(i32(jp, 24080 + 76), 13101);
   EXPECT_EQ(static_cast<unsigned char>(jp[24080 + 72]), 27);
 
+  // 逗子市 at its own point, though GeoNames spells it 逗子.
+  bool zushi = false;
+  for (size_t at = 24000; at + 80 <= jp.size(); at += 80) {
+    if (text(jp, at) != u"逗子市") continue;
+    zushi = true;
+    EXPECT_EQ(i32(jp, at + 64), 1395774);
+    EXPECT_EQ(i32(jp, at + 68), 352926);
+  }
+  EXPECT_TRUE(zushi);
+
   const std::string w = Bytes(root_ / "data" / "pname" / "world1.dat");
   std::vector<std::u16string> names;
   for (size_t at = 24000; at + 80 <= w.size(); at += 80)
