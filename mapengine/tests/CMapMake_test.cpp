@@ -14,7 +14,7 @@
 #include "MapTestFolder.h"
 #include "geo/CLhtPic.h"
 #include "runtime/Error.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "mapengine/CMapinUS.h"
 #include "runtime/Cp932.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 #include "tools/mkdata/ChapterBuilder.h"
 #include "tools/mkdata/NetCdf.h"
 #include "tools/mkdata/RMaps.h"
