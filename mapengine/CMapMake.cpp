@@ -83,7 +83,7 @@ bool CMapMake::mapfileread(const runtime::ustring& path, MapFile& out) {
     Report(runtime::ErrOutOfMemory, u"mapfileread");
     return false;
   }
-  if (out.Check() != MapFile::Fault::None) Report(kErrBadMapFile, u"mapfileread");
+  if (out.Check() != MapFile::Fault::None) Report(runtime::ErrBadFileFormat, u"mapfileread");
   return true;
 }
 

@@ -41,10 +41,6 @@
 
 namespace mapengine {
 
-// The error number reported for a map file whose structure is damaged
-// (invalid file format).
-constexpr int kErrBadMapFile = 321;
-
 // The longest file Read() takes (1 GiB; the largest map files are tens of
 // megabytes).
 constexpr int64_t kMaxMapFileBytes = int64_t{1} << 30;

@@ -28,6 +28,15 @@ std::string ErrorText(int number) {
     case 91: return "Object variable or With block variable not set";
     case 93: return "Invalid pattern string";
     case 94: return "Invalid use of Null";
+    case 321: return "Invalid file format";
+    case 343: return "Object not an array";
+    case 360: return "Object already loaded";
+    case 380: return "Invalid property value";
+    case 381: return "Invalid property array index";
+    case 383: return "'Text' property is read-only";
+    case 396: return "Property cannot be set within a page";
+    case 400: return "Form already displayed; can't show modally";
+    case 401: return "Can't show non-modal form when modal form is displayed";
     case 429: return "Can't create object";
     case 430: return "Class doesn't support the expected interface";
     case 438: return "Object doesn't support this property or method";

@@ -46,7 +46,7 @@ struct Owner : CMapMake::Events {
   void MsgBox(const runtime::ustring& prompt) override { messages.push_back(prompt); }
 };
 
-const Owner::Notice kBadFileReport{102, mapengine::kErrBadMapFile, u"mapfileread"};
+const Owner::Notice kBadFileReport{102, runtime::ErrBadFileFormat, u"mapfileread"};
 
 // A map file whose chapter 1 holds one line item with a marker point.
 MapWriter Marked(int32_t marker, int chapter = 1) {
