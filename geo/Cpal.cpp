@@ -6,7 +6,6 @@
 
 #include "geo/WinHtml.h"
 #include "geo/WinPath.h"
-#include "geo/frmPaletto.h"
 #include "geo/frmPicWork.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
@@ -92,6 +91,8 @@ std::u16string_view PalPartKind::TagOf(ustring_view displayName) {
 // ---- life and set-up ------------------------------------------------------
 
 void Cpal::setEditorFactory(EditorFactory factory) { Factory() = std::move(factory); }
+
+bool Cpal::HasEditorFactory() { return static_cast<bool>(Factory()); }
 
 Cpal::Cpal() : parts_(51) {}
 
@@ -508,9 +509,7 @@ void Cpal::Show(ustring_view fontName, float fontSize, uint8_t charset, ustring_
   editorCaption_ = ustring(caption);
   editorIcon_ = icon;
   closedEditor_.reset();
-  // The palette's own editor window unless a host or a test put another
-  // in its place.
-  if (!Factory()) frmPaletto::Install();
+  if (!Factory()) return;  // no editor installed
   editor_ = Factory()(*this);
   if (!editor_) return;
   editor_->Show();

@@ -140,9 +140,11 @@ class Cpal : public PalEditorRequests {
     virtual void SetMarkPicture(const platform::Picture& marks) = 0;
   };
   using EditorFactory = std::function<std::unique_ptr<Editor>(PalEditorRequests&)>;
-  // The editor of every palette of the library; until one is set, the
-  // palette editor window frmPaletto is used.
+  // The editor of every palette of the library, installed by the control
+  // that owns the palettes (the map control installs frmPaletto); until one
+  // is set, Show opens nothing.
   static void setEditorFactory(EditorFactory factory);
+  static bool HasEditorFactory();
 
   // The current file of a palette taken from a tagged document.
   static constexpr std::u16string_view kEmbedded = u"情報ファイルパレット";

@@ -160,51 +160,56 @@ const Kana* Find(const std::array<Kana, N>& table, ustring_view head) {
 
 }  // namespace
 
-void RomajiSyllable(ustring& reading, ustring& syllable) {
-  const ustring_view r = reading;
-  if (r.empty()) {
-    syllable.clear();
-    return;
-  }
+namespace {
+
+// The romaji of the syllable at the front of r; answers how many characters
+// it takes (0 for an empty r).
+std::size_t SyllableAt(ustring_view r, ustring& syllable) {
+  syllable.clear();
+  if (r.empty()) return 0;
   if (r.size() >= 3) {
     if (const Kana* k = Find(kThree, r.substr(0, 3))) {
       syllable = Ascii(k->romaji);
-      reading.erase(0, 3);
-      return;
+      return 3;
     }
   }
   if (r.size() >= 2) {
     if (const Kana* k = Find(kTwo, r.substr(0, 2))) {
       syllable = Ascii(k->romaji);
-      reading.erase(0, 2);
-      return;
+      return 2;
     }
   }
   if (r.front() == kSmallTsu) {
     const Kana* next = r.size() >= 2 ? Find(kOne, r.substr(1, 1)) : nullptr;
     if (next && !next->romaji.empty()) {
       syllable = Ascii(next->romaji.substr(0, 1)) + Ascii(next->romaji);
-      reading.erase(0, 2);
-    } else {
-      // At the end, or before something the table cannot double: the small
-      // tsu alone is silent and the next character is read on its own.
-      syllable.clear();
-      reading.erase(0, 1);
+      return 2;
     }
-    return;
+    // At the end, or before something the table cannot double: the small
+    // tsu alone is silent and the next character is read on its own.
+    return 1;
   }
   if (const Kana* k = Find(kOne, r.substr(0, 1)))
     syllable = Ascii(k->romaji);
   else
     syllable = ustring(1, r.front());
-  reading.erase(0, 1);
+  return 1;
+}
+
+}  // namespace
+
+void RomajiSyllable(ustring& reading, ustring& syllable) {
+  reading.erase(0, SyllableAt(reading, syllable));
 }
 
 ustring YomiToRomaji(ustring_view reading) {
-  ustring rest = runtime::Trim(reading);
+  // The reading is walked, never shortened from the front: time linear in
+  // its length.
+  const ustring trimmed = runtime::Trim(reading);
+  ustring_view rest = trimmed;
   ustring result, syllable;
   while (!rest.empty()) {
-    RomajiSyllable(rest, syllable);
+    rest.remove_prefix(SyllableAt(rest, syllable));
     result += syllable;
   }
   if (result.empty()) return result;

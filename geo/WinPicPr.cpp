@@ -49,12 +49,10 @@ void z_Printset(const platform::Surface& pic) { z_Printset(pic, ThePrinter(nullp
 
 void z_Printset(const platform::Surface& pic, platform::Surface& pr) {
   auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
+    runtime::ResumeNext(f, [](const runtime::Error& e) {
       if (e.number != runtime::ErrPrinter)
         platform::MsgBox(runtime::CStr(e.number), platform::vbOKOnly, runtime::ustring(u"z_Printset"));
-    }
+    });
   };
   step([&] { pr.setDrawMode(pic.DrawMode()); });
   step([&] { pr.setDrawStyle(pic.DrawStyle()); });

@@ -5,6 +5,8 @@
 #include "geo/CLhtPic.h"
 #include "geo/CMpm.h"
 #include "geo/CZahyo.h"
+#include "geo/Cpal.h"
+#include "geo/frmPaletto.h"
 #include "geo/WinDir.h"
 #include "mapengine/CMapA_sinks.h"
 #include "mapengine/CMapBar.h"
@@ -132,6 +134,9 @@ void CMapA::Sinks::Mouse::PicXYtoLHT(int32_t& px, int32_t& py) { a.lpx_->PicXYto
 // ---- Making and letting go -----------------------------------------------------
 
 CMapA::CMapA(Events* events) : events_(events), sinks_(std::make_unique<Sinks>(*this)) {
+  // The map control owns the palettes and edits them in the palette editor
+  // window, unless its host put another editor in place.
+  if (!geo::Cpal::HasEditorFactory()) geo::frmPaletto::Install();
   lpx_ = std::make_unique<geo::CLhtPic>();
   mlcX_ = std::make_unique<CMapComm>(&sinks_->comm);
   mkX_ = std::make_unique<CMapMake>(&sinks_->make);

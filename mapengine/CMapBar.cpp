@@ -112,15 +112,22 @@ void CMapBar::BarScale(CMapComm& mlcX, runtime::ustring_view bais, runtime::ustr
 
   const int32_t W = l + 7 * kw + lw / 2;
   const int32_t h = 4 * kh;
-  const int32_t psmx = lpx->psmx(), psmy = lpx->psmy();
-  const int32_t x0 = barScalePos_ == 1 ? 2 * psmx - W - u : 0;
-  const int32_t y0 = 2 * psmy - h - u;
+  // The map's width and height on the target. A printed map is framed
+  // kPrintFramePixels screen pixels inside the picture, everything beyond
+  // the frame whited out: the box stands on that frame.
+  int32_t mapW = 2 * lpx->psmx(), mapH = 2 * lpx->psmy();
+  if (target == 1) {
+    mapW -= kPrintFramePixels * platform::Screen::TwipsPerPixelX();
+    mapH -= kPrintFramePixels * platform::Screen::TwipsPerPixelY();
+  }
+  const int32_t x0 = barScalePos_ == 1 ? mapW - W - u : 0;
+  const int32_t y0 = mapH - h - u;
   box_ = {x0, y0, W, h, x0 + 3 * kw, l, u, len};
 
   mlcX.MapColor(kBlackStyle);
   DrawLine(target, pic, x0, y0, W, h, true, pic.ForeColor(), u"BF", pr);
   mlcX.MapColor(kPartDIS);
-  DrawLine(target, pic, x0 + u, 2 * psmy - h, W - 2 * u, h - 2 * u, true, pic.ForeColor(), u"BF", pr);
+  DrawLine(target, pic, x0 + u, y0 + u, W - 2 * u, h - 2 * u, true, pic.ForeColor(), u"BF", pr);
 
   // Texts centred on the box: the scale a point larger, then the
   // projection name at the part's size.

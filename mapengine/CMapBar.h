@@ -25,6 +25,10 @@
 // the frame, bar and tick thickness u is one screen pixel (t twips there,
 // 1 on the picture).
 //
+// On paper the box stands on the printed map's frame, which lies
+// kPrintFramePixels screen pixels inside the picture's right and bottom
+// edges (the print whites out what lies beyond it).
+//
 // Units: the picture's scale units (pixels) or the printer's twips; the
 // drawing goes through WinPicPr on the context's target (CMapComm::Picprn).
 // The picture's font keeps the last size set (the labels' size) afterwards.
@@ -43,6 +47,9 @@ class CLhtPic;
 namespace mapengine {
 
 class CMapComm;
+
+// How far inside the picture a printed map's frame lies, in screen pixels.
+constexpr int kPrintFramePixels = 5;
 
 class CMapBar {
  public:

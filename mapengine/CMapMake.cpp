@@ -3,7 +3,6 @@
 #include "mapengine/CMapMake.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -76,22 +75,7 @@ bool CMapMake::Mapfile_Load(int n) {
 
 bool CMapMake::mapfileread(const runtime::ustring& path, MapFile& out) {
   try {
-    const int64_t length = runtime::FileLen(path);
-    const int64_t count = MapFile::RecordCountFor(length);
-    // Record indices are 32-bit: a longer file cannot be a map file.
-    if (count > std::numeric_limits<int32_t>::max()) throw runtime::Error(runtime::ErrOutOfMemory);
-    runtime::RandomFile file(path, kMapBlockBytes, runtime::Access::Read);
-    const int64_t blocks = length / kMapBlockBytes;
-    std::vector<MapRecord> records(static_cast<size_t>(count));
-    std::vector<uint8_t> block(kMapBlockBytes);
-    for (int64_t i = 1; i <= blocks; ++i) {
-      // A block the file no longer holds whole (it shrank meanwhile) reads
-      // its missing part as zeros, like records beyond the last block.
-      file.Get(i, block);
-      MapFile::DecodeRecords(block, records.data() + (i - 1) * kMapBlockRecords);
-    }
-    file.Close();
-    out = MapFile(std::move(records), length);
+    out = MapFile::Read(path);
   } catch (const runtime::Error& e) {
     if (!runtime::IsFileError(e.number)) Report(e.number, u"mapfileread");
     return false;
@@ -99,7 +83,7 @@ bool CMapMake::mapfileread(const runtime::ustring& path, MapFile& out) {
     Report(runtime::ErrOutOfMemory, u"mapfileread");
     return false;
   }
-  if (out.Check() != MapFile::Fault::None) Report(kErrBadMapFile, u"mapfileread");
+  if (out.Check() != MapFile::Fault::None) Report(runtime::ErrBadFileFormat, u"mapfileread");
   return true;
 }
 

@@ -22,9 +22,10 @@
 // read answers False. Every other failure is reported through the command
 // event 102 with the error number and the routine "mapfileread". A file
 // whose structure is damaged (part block at the end, an index leading
-// outside) is reported the same way with error 321 once when it is read and
-// then drawn as far as it is sound: MapFile only hands out entries whose
-// whole item lies inside the file.
+// outside, an entry list that ends before it starts, a negative item start)
+// is reported the same way with error 321 once when it is read and then
+// drawn as far as it is sound: MapFile only hands out entries whose whole
+// item lies inside the file. A file over kMaxMapFileBytes is error 7.
 //
 // Events (the owner implements them; the default bodies leave the by-
 // reference answers as they were put in):

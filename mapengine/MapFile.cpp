@@ -7,8 +7,19 @@
 
 namespace mapengine {
 
-MapFile::MapFile(std::vector<MapRecord> records, int64_t byteLength)
-    : records_(std::move(records)), byteLength_(byteLength) {}
+MapFile::MapFile(std::vector<MapRecord> records, int64_t byteLength) {
+  auto held = std::make_shared<const std::vector<MapRecord>>(std::move(records));
+  records_ = *held;
+  storage_ = std::move(held);
+  byteLength_ = byteLength;
+}
+
+MapFile::MapFile(std::shared_ptr<const void> storage, std::span<const MapRecord> records,
+                 int64_t byteLength)
+    : storage_(std::move(storage)), records_(records), byteLength_(byteLength) {}
+
+// Read() lives in MapFile_read.cpp, apart from the checked views, which the
+// fuzz target builds alone.
 
 void MapFile::DecodeRecords(std::span<const uint8_t> bytes, MapRecord* out) {
   const size_t n = bytes.size() / 8;
@@ -40,7 +51,10 @@ MapFile::Range MapFile::Chapter(int c) const {
   // 64-bit: F + 2 must not overflow for F near the 32-bit limit.
   int64_t begin = int64_t{ch.a} + 2;
   int64_t end = ch.b;
-  if (begin >= end) return r;
+  if (begin >= end) {
+    r.reversed = begin > end && !(ch.a == 0 && ch.b == 0);
+    return r;
+  }
   if (begin < 0) {
     begin = 0;
     r.clipped = true;
@@ -64,9 +78,9 @@ MapFile::EntryState MapFile::Entry(int32_t i, MapEntry& e) const {
   const MapRecord& header = records_[static_cast<size_t>(h)];
   const int64_t s = header.a;
   const int64_t p = header.b;
-  if (s <= 0) return EntryState::Skip;  // empty item: style at S-1 < 0
+  if (s == 0) return EntryState::Skip;  // empty item
   // Style at S-1, box at S and S+1, points S+2 .. P-1.
-  if (s + 1 >= n || p < s + 2 || p > n) return EntryState::Bad;
+  if (s < 0 || s + 1 >= n || p < s + 2 || p > n) return EntryState::Bad;
   e.header = h;
   e.first = static_cast<int32_t>(s);
   e.end = static_cast<int32_t>(p);
@@ -92,6 +106,7 @@ MapFile::Fault MapFile::Check() const {
   for (int c = 1; c <= kMapChapters; ++c) {
     const Range r = Chapter(c);
     if (r.clipped) return Fault::ChapterRange;
+    if (r.reversed) return Fault::ChapterOrder;
     MapEntry e;
     for (int32_t i = r.begin; i < r.end; ++i) {
       if (Entry(i, e) != EntryState::Bad) continue;

@@ -9,30 +9,41 @@
 //
 // Every index a file holds (F, E, H, S, P) is checked before it is followed:
 //  - Chapter(c) gives the entry indices F+2 .. E-1 of chapter c, cut to the
-//    records that exist; F+2 >= E (an absent chapter is F = E = 0) gives no
-//    entries. A chapter outside 1..129 or beyond the file has none.
+//    records that exist; F+2 >= E gives no entries. An absent chapter is
+//    F = E = 0 and an empty one F + 2 = E; a list that ends before it starts
+//    (F + 2 > E otherwise: a block of all 0xFF bytes, say) cannot be right
+//    and is marked reversed. A chapter outside 1..129 or beyond the file has
+//    none.
 //  - Entry(i) follows entry i to its item and answers Ok only when the item
 //    header, the style record, both box records and every point lie inside
 //    the file and the point range is not reversed (P >= S + 2). An empty
-//    item (S <= 0) is Skip, as the drawer skips it; anything leading outside
-//    the file is Bad and is passed over in the same way.
+//    item (S = 0) is Skip, as the drawer skips it; anything leading outside
+//    the file (a negative S among it) is Bad and is passed over in the same
+//    way.
 //  - Item(e) of an Ok entry can then be read without further checks.
 // No walk reads a record more than once per entry, and none can run longer
 // than the file is: a huge E is cut to the file's end.
 //
 // Check() walks all chapters once and answers the first fault found; the
 // reader reports it (a damaged file is drawn as far as it is sound).
+//
+// Read() takes a file from disk. Its records live in memory that is
+// committed only where the file holds something other than zeros: a long
+// file of zeros (a sparse file, say) costs next to nothing. A file longer
+// than kMaxMapFileBytes, far more than any map file, is not read.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "mapengine/MapRecord.h"
+#include "runtime/Strings.h"
 
 namespace mapengine {
 
-// The error number reported for a map file whose structure is damaged
-// (invalid file format).
-constexpr int kErrBadMapFile = 321;
+// The longest file Read() takes (1 GiB; the largest map files are tens of
+// megabytes).
+constexpr int64_t kMaxMapFileBytes = int64_t{1} << 30;
 
 // One entry of a chapter as the drawer takes it.
 struct MapEntry {
@@ -59,8 +70,10 @@ class MapFile {
     Empty,         // a file of no bytes
     PartBlock,     // the length is not a whole number of blocks: the tail is not read
     ChapterRange,  // a chapter's entry list reaches outside the file
+    ChapterOrder,  // a chapter's entry list ends before it starts
     EntryHeader,   // an entry's item header lies outside the file
-    ItemRange,     // an item's style, box or points lie outside, or P < S + 2
+    ItemRange,     // an item's style, box or points lie outside (S < 0 among
+                   // it), or P < S + 2
   };
 
   // No records at all: every chapter is empty.
@@ -71,6 +84,10 @@ class MapFile {
 
   // The file as the reader takes it from its bytes (whole blocks only).
   static MapFile FromBytes(std::span<const uint8_t> bytes);
+  // The file at path (as the runtime resolves it), read in whole blocks.
+  // Throws runtime::Error: the file errors of runtime/File.h, 7 for a file
+  // longer than kMaxMapFileBytes or memory that cannot be had.
+  static MapFile Read(runtime::ustring_view path);
 
   // Decodes little-endian records: bytes.size() / 8 of them go to out.
   static void DecodeRecords(std::span<const uint8_t> bytes, MapRecord* out);
@@ -78,6 +95,7 @@ class MapFile {
   // The number of records a file of byteLength bytes has in memory.
   static int64_t RecordCountFor(int64_t byteLength) { return byteLength / 8 + 1; }
 
+  // Copies share the records, which never change.
   int32_t size() const { return static_cast<int32_t>(records_.size()); }
   int64_t byteLength() const { return byteLength_; }
   std::span<const MapRecord> records() const { return records_; }
@@ -91,6 +109,7 @@ class MapFile {
     int32_t begin = 0;  // first entry index
     int32_t end = 0;    // one past the last
     bool clipped = false;  // the stored list reached outside the file
+    bool reversed = false; // the stored list ends before it starts
   };
   Range Chapter(int c) const;
   EntryState Entry(int32_t i, MapEntry& e) const;
@@ -99,7 +118,11 @@ class MapFile {
   Fault Check() const;
 
  private:
-  std::vector<MapRecord> records_;
+  MapFile(std::shared_ptr<const void> storage, std::span<const MapRecord> records,
+          int64_t byteLength);
+
+  std::shared_ptr<const void> storage_;  // what holds the records
+  std::span<const MapRecord> records_;
   int64_t byteLength_ = 0;
 };
 

@@ -147,32 +147,39 @@ bool IsClassName(ustring_view name) {
          IsIdentifier(name.substr(dot + 1));
 }
 
-std::optional<ControlRegistration> Find(ustring_view className) {
-  if (!IsClassName(className)) return std::nullopt;
-  ControlRegistration r;
-  const auto clsid = ClassId::Parse(Read(className, u"CLSID"));
-  const auto library = DecodePath(Read(className, u"Library"));
+namespace {
+
+// The registration under section, a section name as the file spells it.
+std::optional<ControlRegistration> Registration(const ustring& section) {
+  if (!IsClassName(section)) return std::nullopt;
+  const auto clsid = ClassId::Parse(Read(section, u"CLSID"));
+  const auto library = DecodePath(Read(section, u"Library"));
   if (!clsid || !library || !library->is_absolute()) return std::nullopt;
-  // The class as it was registered, whatever the spelling asked for.
-  r.className = ustring(className);
-  for (const ustring& section : runtime::GetProfileSectionNames(kFileName))
-    if (runtime::TextEqual(section, className)) {
-      r.className = section;
-      break;
-    }
+  ControlRegistration r;
+  r.className = section;
   r.classId = *clsid;
   r.library = *library;
-  r.interfaceName = Read(className, u"Interface");
-  r.interfaceId = ClassId::Parse(Read(className, u"InterfaceID")).value_or(ClassId{});
-  r.eventsName = Read(className, u"Events");
-  r.eventsId = ClassId::Parse(Read(className, u"EventsID")).value_or(ClassId{});
+  r.interfaceName = Read(section, u"Interface");
+  r.interfaceId = ClassId::Parse(Read(section, u"InterfaceID")).value_or(ClassId{});
+  r.eventsName = Read(section, u"Events");
+  r.eventsId = ClassId::Parse(Read(section, u"EventsID")).value_or(ClassId{});
   return r;
+}
+
+}  // namespace
+
+std::optional<ControlRegistration> Find(ustring_view className) {
+  if (!IsClassName(className)) return std::nullopt;
+  // The class as it was registered, whatever the spelling asked for.
+  for (const ustring& section : runtime::GetProfileSectionNames(kFileName))
+    if (runtime::TextEqual(section, className)) return Registration(section);
+  return std::nullopt;
 }
 
 std::vector<ControlRegistration> All() {
   std::vector<ControlRegistration> out;
   for (const ustring& section : runtime::GetProfileSectionNames(kFileName))
-    if (auto r = Find(section)) out.push_back(std::move(*r));
+    if (auto r = Registration(section)) out.push_back(std::move(*r));
   return out;
 }
 

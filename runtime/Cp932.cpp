@@ -52,6 +52,17 @@ Converters& ThreadConverters() {
 
 constexpr char16_t kEscapeBase = 0xDC00;  // U+DC00 + byte for a byte that does not decode
 
+// The bytes that can start a double-byte character, and those that can be
+// its second byte.
+bool IsLeadByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool IsTrailByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
 bool IsEscapedByte(char16_t u) { return u >= 0xDC00 && u <= 0xDCFF; }
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -83,11 +94,17 @@ std::u16string FromCp932(std::string_view bytes) {
     i = n - inLeft;
     if (r != static_cast<std::size_t>(-1)) continue;
     if (err == EILSEQ || err == EINVAL) {
-      // A byte that starts no character (or a lead byte whose pair is not a
-      // character, or one cut off by the end): keep it as an escape and go
-      // on with the next byte, which may well start a character itself.
-      out.push_back(kEscapeBase + static_cast<unsigned char>(bytes[i]));
-      ++i;
+      // A byte that starts no character, or one cut off by the end: keep it
+      // as an escape and go on with the next byte, which may well start a
+      // character itself. A lead byte whose second byte could be one, the
+      // pair standing for no character, is one broken character and both
+      // bytes become escapes: were the second byte read as the start of the
+      // next character, that character (a duplicate code written back as
+      // its preferred one) could be written back as other bytes, which the
+      // escaped lead byte before them would join into another character.
+      const std::size_t broken = IsLeadByte(bytes[i]) && i + 1 < n && IsTrailByte(bytes[i + 1]) ? 2 : 1;
+      for (std::size_t k = 0; k < broken; ++k, ++i)
+        out.push_back(kEscapeBase + static_cast<unsigned char>(bytes[i]));
     } else {
       throw Error(ErrInvalidCall, "CP932 decoding failed");
     }

@@ -6,7 +6,9 @@
 //
 // Bytes that do not decode are never dropped: each such byte b becomes the
 // lone surrogate U+DC00 + b, and ToCp932 turns U+DC00..U+DCFF back into the
-// byte, so a file with broken bytes reads and writes back unchanged.
+// byte, so a file with broken bytes reads and writes back unchanged. A lead
+// byte and a second byte that together stand for no character are one
+// broken character: both become escapes.
 // Characters that code page 932 cannot hold become '?' (0x3F), as the
 // system's own converter did. The conversion goes through the C library's
 // CP932 converter (0x5C is U+005C, 0x7E is U+007E; the duplicate codes of

@@ -25,12 +25,22 @@ enum ErrorNumber : int {
   ErrDiskFull = 61,
   ErrInputPastEnd = 62,
   ErrBadRecordNumber = 63,
+  ErrDeviceUnavailable = 68,  // a device or pipe where a file was expected
   ErrPermissionDenied = 70,
   ErrPathFileAccess = 75,
   ErrPathNotFound = 76,
   ErrObjectNotSet = 91,
   ErrInvalidPattern = 93,    // invalid pattern string (Like)
   ErrInvalidUseOfNull = 94,
+  ErrBadFileFormat = 321,       // invalid file format (a map file whose structure cannot be right)
+  ErrNotAnArray = 343,          // object not an array
+  ErrAlreadyLoaded = 360,       // object already loaded
+  ErrInvalidPropertyValue = 380,
+  ErrInvalidPropertyIndex = 381,
+  ErrTextReadOnly = 383,        // 'Text' property is read-only
+  ErrNotWithinPage = 396,       // property cannot be set within a page
+  ErrShownCannotBeModal = 400,  // form already displayed; can't show modally
+  ErrModelessUnderModal = 401,  // can't show non-modal form when modal form is displayed
   ErrCannotCreateObject = 429,  // no library provides the control asked for
   ErrNoInterface = 430,         // the library does not offer the expected interface
   ErrNotSupported = 438,        // no member with this dispatch identifier
@@ -53,5 +63,29 @@ class Error : public std::runtime_error {
 
 // True for the file errors 52..76 that most loaders treat as a missing file.
 inline bool IsFileError(int number) { return number >= 52 && number <= 76; }
+
+// One statement under "resume next": runs f; a runtime::Error it throws is
+// handed to onError (when one is given) and goes no further, so the caller
+// goes on with its next statement. Answers whether f ran through. Other
+// exceptions pass.
+template <class F>
+bool ResumeNext(F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+template <class F, class OnError>
+bool ResumeNext(F&& f, OnError&& onError) {
+  try {
+    f();
+    return true;
+  } catch (const Error& e) {
+    onError(e);
+    return false;
+  }
+}
 
 }  // namespace runtime

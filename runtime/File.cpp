@@ -60,6 +60,8 @@ int ErrorNumberFor(int err, const fs::path& p, bool folder) {
     case EBUSY:
     case ETXTBSY:
     case ELOOP: return ErrPathFileAccess;
+    case ENXIO:  // a pipe without a reader, a device without its unit
+    case ENODEV: return ErrDeviceUnavailable;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return ErrDiskFull;
@@ -153,6 +155,10 @@ void WriteAllTo(int fd, const char* data, std::size_t size, const fs::path& p) {
 
 std::string ReadAllFrom(int fd, const fs::path& p) {
   std::string out;
+  // Room for the whole file at once: growing by doubling would hold up to
+  // three times its size for a moment.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[kChunk];
   for (;;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -373,7 +379,9 @@ fs::path ResolvePath(ustring_view text) {
 namespace detail {
 
 OpenFile::OpenFile(const fs::path& path, int flags, bool write) : write_(write) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  // Not blocking: opening a pipe waits for its other end otherwise, before
+  // it can be told from a file.
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) Fail(errno, path);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -381,10 +389,11 @@ OpenFile::OpenFile(const fs::path& path, int flags, bool write) : write_(write) 
     ::close(fd);
     Fail(err, path);
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    Fail(ErrPathFileAccess);
+    Fail(S_ISDIR(st.st_mode) ? ErrPathFileAccess : ErrDeviceUnavailable);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FileId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   {
     std::lock_guard lock(TableMutex());

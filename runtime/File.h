@@ -30,6 +30,9 @@
 //   57 device I/O error          58 file already exists
 //   61 disk full                 62 input past end of file
 //   63 bad record number         59 bad record length
+//   68 device unavailable (a device, pipe or socket where a file was
+//      expected: only regular files are opened, so none can block a
+//      reader or feed it without end)
 //   70 permission denied (a file)
 //   75 path/file access error (a folder where a file was expected, access
 //      denied on a folder, a folder that is not empty or already exists)

@@ -16,12 +16,19 @@
 // settings folder; a name with a folder is taken as it is (ResolvePath). In
 // both cases the name is matched without regard to letter case.
 //
-// Nothing is cached: every call reads the file as it is on disk, so a change
-// made by another process is seen by the next call.
+// Every call answers from the file as it is on disk, so a change made by
+// another process is seen by the next call. A file is parsed once for each
+// change (known by its inode, size and times; one modified in the last two
+// seconds is parsed at every call); a few recently read files are kept
+// parsed. A parsed file holds its bytes and a small record per section
+// and entry, nothing for other lines.
 //
-// Reading never fails: a missing or unreadable file, section or key answers
-// the default. Writing throws runtime::Error with the file error numbers of
-// File.h (callers that keep failures silent catch them).
+// Only regular files of at most 64 MiB are settings files. Reading never
+// fails and never throws: a missing, unreadable or larger file, a device or
+// pipe, a missing section or key, or memory running out answers the
+// default. Writing throws runtime::Error with the file error numbers of
+// File.h (callers that keep failures silent catch them); a file over the
+// limit is error 7.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +64,7 @@ std::int32_t GetPrivateProfileInt(ustring_view section, ustring_view key, std::i
 
 // The names of the sections, and the keys of one section, in file order,
 // each once (the first spelling), trimmed. Empty when the file or section
-// is missing.
+// is missing. Time linear in the file's length.
 std::vector<ustring> GetProfileSectionNames(ustring_view file);
 std::vector<ustring> GetProfileKeys(ustring_view section, ustring_view file);
 

@@ -631,6 +631,17 @@ TEST_F(CpalTest, ShowOpensOneEditorAndRefusesTheEmbeddedPalette) {
   Cpal::setEditorFactory(nullptr);
 }
 
+// The palette knows no editor window of its own: until the control that
+// owns it installs one, Show opens nothing.
+TEST_F(CpalTest, WithoutAnInstalledEditorShowOpensNone) {
+  Cpal::setEditorFactory(nullptr);
+  Cpal p;
+  SetUpPalette(p);
+  p.Show(u"f", 10, 1, u"c", platform::Picture());
+  EXPECT_FALSE(p.EditorOpen());
+  EXPECT_FALSE(Cpal::HasEditorFactory());
+}
+
 TEST_F(CpalTest, EditorRequests) {
   CopyFixtures();
   Cpal p;

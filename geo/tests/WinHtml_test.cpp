@@ -134,6 +134,19 @@ TEST(WinHtml, Romaji) {
   }
 }
 
+// A reading is walked once: a reading of two million kana converts at once
+// (one shortened from the front syllable by syllable takes minutes).
+TEST(WinHtml, RomajiOfAVeryLongReading) {
+  constexpr int kWords = 400000;
+  u16string reading;
+  std::string want;
+  for (int i = 0; i < kWords; ++i) {
+    reading += u"とうきょう";
+    want += i == 0 ? "Tokyo" : "tokyo";
+  }
+  EXPECT_EQ(ToUtf8(WinHtml::YomiToRomaji(reading)), want);
+}
+
 TEST(WinHtml, RomajiSyllableConsumesWhatItReads) {
   struct Case {
     u16string reading, syllable, rest;

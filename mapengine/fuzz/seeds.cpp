@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace MapStyle = mapengine::MapStyle;
 using mapwriter::MapWriter;

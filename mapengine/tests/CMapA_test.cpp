@@ -11,6 +11,7 @@
 
 #include "HubRig.h"
 #include "geo/CMpm.h"
+#include "geo/Cpal.h"
 #include "geo/CZahyo.h"
 #include "mapengine/CMapBar.h"
 #include "mapengine/CMapComm.h"
@@ -24,6 +25,27 @@ namespace hubtest {
 namespace {
 
 using Log = std::vector<std::string>;
+
+// The map control owns the palettes and installs their editor window,
+// leaving in place one its host installed.
+TEST(CMapA, TheControlInstallsThePaletteEditor) {
+  geo::Cpal::setEditorFactory(nullptr);
+  {
+    HubRig r;
+    EXPECT_TRUE(geo::Cpal::HasEditorFactory());
+  }
+  bool asked = false;
+  geo::Cpal::setEditorFactory([&](geo::PalEditorRequests&) {
+    asked = true;
+    return std::unique_ptr<geo::Cpal::Editor>();
+  });
+  {
+    HubRig r;
+    r.hub.mlcX().Pal().Show(u"f", 10, 1, u"c", platform::Picture());
+  }
+  EXPECT_TRUE(asked);
+  geo::Cpal::setEditorFactory(nullptr);
+}
 
 TEST(CMapA, Init1AnswersWhetherTheFirstMapFileIsMissing) {
   struct Case {

@@ -168,7 +168,11 @@ TEST_F(CMapBarTest, PrintedBarInTwips) {
     EXPECT_EQ(b.unit, tpp);
     EXPECT_EQ(b.length.g, tpp == 15 ? 500 : 300);
     EXPECT_EQ(b.barLength, std::lround(b.length.g * 5100 / bai)) << tpp;
-    EXPECT_EQ(b.x0 + b.width + b.unit, 4000 * 15);
+    // On the printed map's frame, five screen pixels inside the picture.
+    const int32_t frame = mapengine::kPrintFramePixels * platform::Screen::TwipsPerPixelX();
+    EXPECT_EQ(b.x0 + b.width + b.unit, 4000 * 15 - frame);
+    EXPECT_EQ(b.y0 + b.height + b.unit,
+              3000 * 15 - mapengine::kPrintFramePixels * platform::Screen::TwipsPerPixelY());
   }
   pr.KillDoc();
   pr.setOutputFile(u"");

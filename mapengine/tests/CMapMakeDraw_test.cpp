@@ -13,7 +13,7 @@
 #include "MapDrawRig.h"
 #include "runtime/Number.h"
 #include "MapTestFolder.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "MapTestFolder.h"
 #include "geo/CLhtPic.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "runtime/Error.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 
@@ -41,7 +46,7 @@ struct Owner : CMapMake::Events {
   void MsgBox(const runtime::ustring& prompt) override { messages.push_back(prompt); }
 };
 
-const Owner::Notice kBadFileReport{102, mapengine::kErrBadMapFile, u"mapfileread"};
+const Owner::Notice kBadFileReport{102, runtime::ErrBadFileFormat, u"mapfileread"};
 
 // A map file whose chapter 1 holds one line item with a marker point.
 MapWriter Marked(int32_t marker, int chapter = 1) {
@@ -162,6 +167,8 @@ TEST(CMapMakeTest, DamagedFilesAreReportedAndReadAsFarAsSound) {
   pastEnd[pastEnd[1].a + 2].a = static_cast<int32_t>(pastEnd.size()) + 100;  // H past the end
   std::vector<MapRecord> longList = Marked(4).Records();
   longList[1].b = 0x7FFFFFFF;  // the entry list runs past the end
+  std::vector<MapRecord> reversed = Marked(4).Records();
+  reversed[2] = {reversed[1].a + 3, reversed[1].a};  // chapter 2: F + 2 > E
   const std::string sound = Marked(4).Bytes();
   const Case cases[] = {
       {"sound", sound, true, false, 4},
@@ -170,6 +177,8 @@ TEST(CMapMakeTest, DamagedFilesAreReportedAndReadAsFarAsSound) {
       {"trailing part block", sound + std::string(100, '\x7f'), true, true, 4},
       {"an index past the end", mapwriter::ToBytes(pastEnd), true, true, -1},
       {"entry list past the end", mapwriter::ToBytes(longList), true, true, 4},
+      {"another chapter's list reversed", mapwriter::ToBytes(reversed), true, true, 4},
+      {"a block of all 0xFF", std::string(16384, '\xff'), true, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,14 +193,51 @@ TEST(CMapMakeTest, DamagedFilesAreReportedAndReadAsFarAsSound) {
   }
 }
 
-TEST(CMapMakeTest, AFolderInPlaceOfTheFileCountsAsMissing) {
+TEST(CMapMakeTest, AFolderOrPipeInPlaceOfTheFileCountsAsMissing) {
   TestFolder dir;
   std::filesystem::create_directories(MapPath(dir, 1));
+  std::filesystem::create_directories(MapPath(dir, 2).parent_path());
+  ASSERT_EQ(::mkfifo(MapPath(dir, 2).c_str(), 0600), 0);
   Owner owner;
   CMapMake mk(&owner);
   EXPECT_FALSE(mk.Read_Mapfile(dir.dd(), kMap1, kMap2, kMap3));
   EXPECT_TRUE(owner.notices.empty());
   EXPECT_EQ(owner.messages.size(), 1u);
+  EXPECT_FALSE(mk.Read_Mapfile(dir.dd(), kMap2, kMap1, kMap3));  // the pipe: no wait
+  EXPECT_TRUE(owner.notices.empty());
+}
+
+// Resident memory of the process in bytes.
+int64_t Resident() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A file of zeros but for its first block (a sparse file) costs the memory
+// of what it holds, not of its length; a file longer than any map file is
+// not read at all.
+TEST(CMapMakeTest, MemoryGoesOnlyToWhatTheFileHolds) {
+  TestFolder dir;
+  const std::string sound = Marked(4).Bytes();
+  mapwriter::WriteFile(MapPath(dir, 1), sound);
+  constexpr int64_t kSparse = int64_t{256} << 20;
+  ASSERT_EQ(::truncate(MapPath(dir, 1).c_str(), kSparse), 0);
+  Owner owner;
+  CMapMake mk(&owner);
+  const int64_t before = Resident();
+  ASSERT_TRUE(mk.Read_Mapfile(dir.dd(), kMap1, kMap2, kMap3));
+  EXPECT_LT(Resident() - before, kSparse / 8);
+  EXPECT_EQ(mk.File(0).size(), kSparse / 8 + 1);
+  EXPECT_EQ(MarkerOf(mk.File(0)), 4);
+  EXPECT_TRUE(owner.notices.empty());
+
+  ASSERT_EQ(::truncate(MapPath(dir, 1).c_str(), mapengine::kMaxMapFileBytes + 16384), 0);
+  EXPECT_FALSE(mk.ReRead_Mapfile(dir.dd(), kMap1, kMap2, kMap3));
+  EXPECT_EQ(owner.notices,
+            (std::vector<Owner::Notice>{{102, runtime::ErrOutOfMemory, u"mapfileread"}}));
+  EXPECT_EQ(mk.File(0).size(), 0);
 }
 
 // ---- Elevation tiles --------------------------------------------------------

@@ -21,7 +21,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace maptest {
 

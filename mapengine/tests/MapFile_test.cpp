@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST(MapFileTest, OnlyWholeBlocksAreRead) {
       {0, 1, -1, MapFile::Fault::Empty},
       {8, 2, -1, MapFile::Fault::PartBlock},
       {16383, 2048, -1, MapFile::Fault::PartBlock},
-      {16384, 2049, 2047, MapFile::Fault::None},
+      // Chapters of all 0x01 bytes: F + 2 > E, lists that cannot be right.
+      {16384, 2049, 2047, MapFile::Fault::ChapterOrder},
       {16384 + 8, 2050, 2047, MapFile::Fault::PartBlock},
       {3 * 16384 - 1, 6144, 4095, MapFile::Fault::PartBlock},
   };
@@ -205,7 +206,11 @@ TEST(MapFileTest, DamagedIndicesAreReportedAndPassedOver) {
        [](const Sound& s) { return std::vector<int32_t>{s.a, s.b, s.c}; }},
       {"F + 2 = E: no entries", [](Sound& s) { s.r[1].b = s.r[1].a + 2; }, MapFile::Fault::None,
        [](const Sound&) { return std::vector<int32_t>{}; }},
-      {"F beyond E: no entries", [](Sound& s) { s.r[1].a = INT32_MAX; }, MapFile::Fault::None,
+      {"F beyond E: no entries", [](Sound& s) { s.r[1].a = INT32_MAX; },
+       MapFile::Fault::ChapterOrder, [](const Sound&) { return std::vector<int32_t>{}; }},
+      {"F + 1 = E: no entries", [](Sound& s) { s.r[1].b = s.r[1].a + 1; },
+       MapFile::Fault::ChapterOrder, [](const Sound&) { return std::vector<int32_t>{}; }},
+      {"absent chapter F = E = 0", [](Sound& s) { s.r[1] = {0, 0}; }, MapFile::Fault::None,
        [](const Sound&) { return std::vector<int32_t>{}; }},
       {"item header past the end", [&](Sound& s) { entryOf(s, 1).a = n; },
        MapFile::Fault::EntryHeader, [](const Sound& s) { return std::vector<int32_t>{s.a, s.c}; }},
@@ -213,8 +218,8 @@ TEST(MapFileTest, DamagedIndicesAreReportedAndPassedOver) {
        MapFile::Fault::EntryHeader, [](const Sound& s) { return std::vector<int32_t>{s.b, s.c}; }},
       {"empty item (S = 0) is skipped quietly", [&](Sound& s) { header(s, s.b).a = 0; },
        MapFile::Fault::None, [](const Sound& s) { return std::vector<int32_t>{s.a, s.c}; }},
-      {"negative S is skipped like an empty item", [&](Sound& s) { header(s, s.b).a = -7; },
-       MapFile::Fault::None, [](const Sound& s) { return std::vector<int32_t>{s.a, s.c}; }},
+      {"negative S is passed over and reported", [&](Sound& s) { header(s, s.b).a = -7; },
+       MapFile::Fault::ItemRange, [](const Sound& s) { return std::vector<int32_t>{s.a, s.c}; }},
       {"box past the end", [&](Sound& s) { header(s, s.b) = {n - 1, n}; },
        MapFile::Fault::ItemRange, [](const Sound& s) { return std::vector<int32_t>{s.a, s.c}; }},
       {"points past the end", [&](Sound& s) { header(s, s.c).b = n + 1; },

@@ -351,6 +351,10 @@ TEST(MapPrint, ThePageShowsTheMapFramedWithItsScaleBarAndText) {
   const int bx = HubPrint::Dot(ml + bar.x0), by = HubPrint::Dot(mt + bar.y0);
   const int bw = HubPrint::Dot(bar.width), bh = HubPrint::Dot(bar.height);
   ASSERT_GT(bw, 20);
+  // The whole box, the projection name at its foot among it, stands on the
+  // map's frame, nothing of it under the white band below.
+  EXPECT_EQ(bar.y0 + bar.height + bar.unit, 4500 - 75);
+  EXPECT_GT(page.Ink(bx + 3, by + 2 * bh / 3, bx + bw - 3, y1 - 3), 30);  // the name
   EXPECT_GT(page.Ink(bx - 2, by + bh / 2, bx + 2, by + bh / 2), 0);
   EXPECT_GT(page.Ink(bx + bw - 2, by + bh / 2, bx + bw + 2, by + bh / 2), 0);
   EXPECT_GT(page.Ink(bx + 3 * bw / 4, by - 2, bx + 3 * bw / 4, by + 2), 0);

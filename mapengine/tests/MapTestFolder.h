@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/Strings.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace maptest {
 

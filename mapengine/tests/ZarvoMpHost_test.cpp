@@ -33,7 +33,7 @@
 #include "runtime/File.h"
 #include "runtime/Profile.h"
 #include "runtime/Strings.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 

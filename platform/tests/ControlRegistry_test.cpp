@@ -3,7 +3,9 @@
 #include "platform/ControlRegistry.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -134,4 +136,30 @@ TEST_F(Registry, UnregisterRemovesOnlyTheNamedLibrarysEntry) {
   EXPECT_TRUE(ControlRegistry::Unregister(u"zarvomp.zarvompcontrol", "/opt/a/./libZarvoMp.so"));
   EXPECT_FALSE(ControlRegistry::Find(u"ZarvoMp.ZarvoMpControl"));
   EXPECT_FALSE(ControlRegistry::Unregister(u"ZarvoMp.ZarvoMpControl", "/opt/a/libZarvoMp.so"));
+}
+
+// A registry of thousands of classes lists in time linear in its length:
+// each class's entries are read from the one parse of the file, and the
+// class names are not searched again for every class.
+TEST_F(Registry, ListingAManyClassRegistryReadsEachClassOnce) {
+  constexpr int kClasses = 3000;
+  {
+    std::ofstream out(dir_ / "controls.ini", std::ios::binary);
+    for (int i = 0; i < kClasses; ++i) {
+      const ustring name = u"Lib" + runtime::FromUtf8(std::to_string(i)) + u".Control";
+      out << "[" << runtime::ToUtf8(name) << "]\r\nCLSID="
+          << runtime::ToUtf8(ClassId::FromName(name).ToString()) << "\r\nLibrary=/opt/lib" << i
+          << ".so\r\n";
+    }
+    out << "[LIB7.CONTROL]\r\nCLSID={nope}\r\n";  // a second spelling: the first counts
+  }
+  // Settled on disk, so that its parse is kept.
+  const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "controls.ini").c_str(), old, 0), 0);
+  const auto all = ControlRegistry::All();
+  ASSERT_EQ(all.size(), static_cast<size_t>(kClasses));
+  EXPECT_EQ(all[7].className, u"Lib7.Control");
+  EXPECT_EQ(all[7].library, "/opt/lib7.so");
+  EXPECT_EQ(all.back().library, "/opt/lib2999.so");
+  EXPECT_EQ(ControlRegistry::Find(u"lib7.control")->className, u"Lib7.Control");
 }

@@ -32,9 +32,11 @@ const DecodeCase kDecode[] = {
     {"lone FD FE FF", "\xfd\xfe\xff", u"\xDCFD\xDCFE\xDCFF"},
     {"invalid trail keeps next", "\x81\x20", u"\xDC81 "},
     {"invalid trail 7F", "\x81\x7f", u"\xDC81\x7F"},
-    {"unassigned row", "\x85\x40", u"\xDC85@"},
+    {"unassigned row", "\x85\x40", u"\xDC85\xDC40"},
     {"lead at end", "\x93\x8c\x93", u"東\xDC93"},
-    {"lead then lead pair", "\x85\x81\x40", u"\xDC85\u3000"},
+    {"broken pair, then a pair", "\x85\x81\x81\x40", u"\xDC85\xDC81\u3000"},
+    // Read as an escape and the duplicate code FA 4A, written back as 81 87 54.
+    {"broken pair before a duplicate's bytes", "\x81\xfa\x4a", u"\xDC81\xDCFA" u"J"},
     {"nul kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
 };
 
@@ -96,6 +98,31 @@ TEST(Cp932, EveryCodeRoundTrips) {
     }
   }
   EXPECT_GT(duplicates, 0);
+}
+
+// Text with broken bytes reads and writes back unchanged, whatever follows
+// them; written once, it goes round unchanged for ever.
+TEST(Cp932, BrokenBytesRoundTripBeforeAnyCharacter) {
+  int broken = 0;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0x00; trail <= 0xFF; ++trail) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      // Broken: both bytes come back as escapes, whatever follows.
+      const std::u16string text = FromCp932(pair + "A");
+      const bool escapes = text == std::u16string{static_cast<char16_t>(0xDC00 + lead),
+                                                  static_cast<char16_t>(0xDC00 + trail), u'A'};
+      broken += escapes;
+      // Duplicate codes after it are written back as their preferred codes.
+      for (const std::string after : {"\xfa\x4a", "\xed\x40", "\x87\x90", "A", "\xb6"}) {
+        const std::string once = ToCp932(FromCp932(pair + after));
+        EXPECT_EQ(ToCp932(FromCp932(once)), once) << std::hex << lead << " " << trail;
+        if (escapes) {
+          EXPECT_EQ(once.substr(0, 2), pair) << std::hex << lead << " " << trail;
+        }
+      }
+    }
+  }
+  EXPECT_GT(broken, 1000);
 }
 
 TEST(Cp932, ConvertsOnManyThreadsAtOnce) {

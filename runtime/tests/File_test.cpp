@@ -1,7 +1,9 @@
 #include "runtime/File.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -452,3 +454,33 @@ TEST_F(FileTest, TemporaryFiles) {
 }
 
 }  // namespace
+
+// Only regular files are opened: a pipe would block the reader until a
+// writer comes (and then feed it for as long as the writer likes), a device
+// such as /dev/zero would never end. Both are error 68 at once.
+TEST_F(FileTest, PipesAndDevicesAreNoFiles) {
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  // A writer that waits for a reader and then hands over one line.
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    std::ofstream("pipe") << "line\n";
+    ::_exit(0);
+  }
+  const std::function<void(const ustring&)> readers[] = {
+      [](const ustring& p) { ReadAllBytes(p); },
+      [](const ustring& p) { TextReader(p).LineInput(); },
+      [](const ustring& p) { BinaryFile(p, Access::Read); },
+      [](const ustring& p) { RandomFile(p, 8, Access::Read); },
+      [](const ustring& p) { FileCopy(p, u"copy"); },
+  };
+  for (const auto& read : readers) {
+    EXPECT_EQ(ErrorOf([&] { read(u"pipe"); }), ErrDeviceUnavailable);
+    EXPECT_EQ(ErrorOf([&] { read(u"/dev/null"); }), ErrDeviceUnavailable);
+  }
+  EXPECT_EQ(ErrorOf([] { TextWriter(u"pipe", WriteMode::Append); }), ErrDeviceUnavailable);
+  EXPECT_EQ(ErrorOf([] { ReadAllText(u"/dev/zero"); }), ErrDeviceUnavailable);
+  EXPECT_FALSE(fs::exists("copy"));
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+}

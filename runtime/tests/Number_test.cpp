@@ -1,8 +1,14 @@
 #include "runtime/Number.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -225,17 +231,70 @@ TEST(Number, ValReadsTheLeadingNumber) {
   EXPECT_EQ(errorOf([] { Val(u"&HFFFFFFFFFFFFFFFFFFFF"); }), ErrOverflow);
 }
 
+// A locale whose numbers have a decimal comma, built for the test into a
+// folder of its own by the C library's localedef from a definition of just
+// the numeric category and a character map of the few characters it uses,
+// so that it needs no locale data installed. Answers its name (to be found
+// through LOCPATH), or an empty text when it could not be built.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    char tmpl[] = "/tmp/rt-locale-XXXXXX";
+    if (!::mkdtemp(tmpl)) return;
+    dir_ = tmpl;
+    std::ofstream(dir_ / "comma.src") << "comment_char %\nescape_char /\n"
+                                         "LC_NUMERIC\ndecimal_point \"<U002C>\"\n"
+                                         "thousands_sep \"<U002E>\"\ngrouping 3;3\n"
+                                         "END LC_NUMERIC\n";
+    std::ofstream(dir_ / "ascii.map") << "<code_set_name> ZARVO-COMMA\n<comment_char> %\n"
+                                         "<escape_char> /\n<mb_cur_min> 1\n<mb_cur_max> 1\n"
+                                         "CHARMAP\n<U002C> /x2c COMMA\n<U002E> /x2e FULL STOP\n"
+                                         "END CHARMAP\n";
+    const std::string src = (dir_ / "comma.src").string(), map = (dir_ / "ascii.map").string(),
+                      out = (dir_ / "zarvo_comma").string();
+    // -c: the categories left out only draw warnings (exit status 1).
+    const char* argv[] = {"localedef", "-c", "-f", map.c_str(), "-i", src.c_str(), out.c_str(),
+                          nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char**>(argv), environ) ==
+            0 &&
+        ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) <= 1 &&
+        std::filesystem::exists(dir_ / "zarvo_comma" / "LC_NUMERIC")) {
+      name_ = "zarvo_comma";
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+  }
+  ~CommaLocale() {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  const std::string& name() const { return name_; }
+  std::string folder() const { return dir_.string(); }
+
+ private:
+  std::filesystem::path dir_;
+  std::string name_;
+};
+
 TEST(Number, NumbersDoNotDependOnTheCLocale) {
   // A host may switch LC_NUMERIC to a locale with a decimal comma.
+  const CommaLocale comma;
+  ASSERT_FALSE(comma.name().empty()) << "localedef could not build a decimal-comma locale";
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string saved = previous ? previous : "C";
+  ::setenv("LOCPATH", comma.folder().c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, comma.name().c_str()), nullptr);
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(Val(u"1.5"), 1.5);
   EXPECT_EQ(CDbl(u"2.25"), 2.25);
   EXPECT_EQ(CStr(2.5), u"2.5");
   EXPECT_EQ(Format(2.25, u"0.0"), u"2.3");
   std::setlocale(LC_NUMERIC, saved.c_str());
+  ::unsetenv("LOCPATH");
 }
 
 TEST(Number, StrAndCStrOfDoubles) {

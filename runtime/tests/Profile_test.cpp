@@ -1,6 +1,7 @@
 #include "runtime/Profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -288,3 +289,33 @@ TEST_F(ProfileTest, SettingsFolderFromTheEnvironment) {
 }
 
 }  // namespace
+
+// Listing sections and keys takes time linear in the file: a file of a
+// hundred thousand sections (and as many keys in one of them) lists at once.
+TEST_F(ProfileTest, ListingAHugeFileKeepsTheFirstSpellingOfEach) {
+  constexpr int kNames = 100000;
+  std::string bytes;
+  for (int i = 0; i < kNames; ++i) bytes += "[S" + std::to_string(i) + "]\r\n";
+  bytes += "[s5]\r\n[ALL]\r\n";
+  for (int i = 0; i < kNames; ++i) bytes += "K" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  bytes += "k7=again\r\n";
+  const ustring file = Put("huge.ini", bytes);
+  const std::vector<ustring> sections = GetProfileSectionNames(file);
+  ASSERT_EQ(sections.size(), static_cast<std::size_t>(kNames + 1));
+  EXPECT_EQ(sections[5], u"S5");
+  EXPECT_EQ(sections.back(), u"ALL");
+  const std::vector<ustring> keys = GetProfileKeys(u"all", file);
+  ASSERT_EQ(keys.size(), static_cast<std::size_t>(kNames));
+  EXPECT_EQ(keys[7], u"K7");
+  EXPECT_EQ(GetPrivateProfileString(u"all", u"k7", u"", file), u"7");
+}
+
+TEST_F(ProfileTest, APipeOrDeviceReadsAsAMissingFile) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.ini").c_str(), 0600), 0);
+  for (const ustring file : {At("pipe.ini"), ustring(u"/dev/zero")}) {
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"d", file), u"d");
+    EXPECT_TRUE(GetProfileSectionNames(file).empty());
+  }
+  EXPECT_EQ(ErrorOf([&] { WritePrivateProfileString(u"S", u"k", u"v", At("pipe.ini")); }),
+            ErrDeviceUnavailable);
+}

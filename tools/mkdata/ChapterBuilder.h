@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 #include "tools/mkdata/Geometry.h"
 
 namespace mkdata {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/Cp932.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace mkdata {
 

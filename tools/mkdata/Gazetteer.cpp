@@ -5,7 +5,7 @@
 
 #include "mapengine/CMapinUS.h"
 #include "runtime/Cp932.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace mkdata {
 

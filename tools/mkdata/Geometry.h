@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace mkdata {
 

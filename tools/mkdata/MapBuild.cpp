@@ -11,11 +11,12 @@
 
 #include "mapengine/CMapinUS.h"
 #include "runtime/Cp932.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 #include "tools/mkdata/ChapterBuilder.h"
 #include "tools/mkdata/NetCdf.h"
 #include "tools/mkdata/RMaps.h"
 #include "tools/mkdata/Relief.h"
+#include "tools/mkdata/Shapefile.h"
 #include "tools/mkdata/TopoJson.h"
 
 namespace mkdata {
@@ -71,6 +72,27 @@ Land LandOf(const TopoJson& t, const char* object, const std::vector<Box>& leave
       }
     }
   return l;
+}
+
+// The lakes of chapter 96: the outlines of the lake source (the first part
+// of each polygon), and the holes of the land that none of them overlaps
+// (without a lake source, the holes alone).
+std::vector<Ring> Lakes(const std::filesystem::path& source, const std::vector<Ring>& holes) {
+  std::vector<Ring> lakes;
+  std::vector<Box> boxes;
+  if (!source.empty()) {
+    for (auto& polygon : ReadShapePolygons(source)) {
+      if (polygon.empty() || polygon[0].size() < 3) continue;
+      boxes.push_back(mapwriter::BoxOf(polygon[0]));
+      lakes.push_back(std::move(polygon[0]));
+    }
+  }
+  for (const Ring& h : holes) {
+    const Box b = mapwriter::BoxOf(h);
+    if (std::none_of(boxes.begin(), boxes.end(), [&](const Box& l) { return Overlaps(b, l); }))
+      lakes.push_back(h);
+  }
+  return lakes;
 }
 
 // The outer rings of one country (by its numeric id) and their boxes.
@@ -243,7 +265,8 @@ void BuildMaps(const MapSources& src, const std::filesystem::path& out, std::ost
   AddRings(first, 50, japan10, {style::LandOutline, style::LandArea});
   int rings = 0;
   for (int t = 0; t <= 27; ++t) rings += AddTileLand(first, t, land50);
-  AddRings(first, 96, land50.holes, {style::Coast, style::SeaArea});
+  const std::vector<Ring> lakes = Lakes(src.lakes, land50.holes);
+  AddRings(first, 96, lakes, {style::Coast, style::SeaArea});
   AddLines(first, 99, Borders(countries50), style::NationalBorder);
   if (!src.prefectures.empty()) {
     AddPrefectures(src.prefectures, first, third, log);
@@ -252,7 +275,7 @@ void BuildMaps(const MapSources& src, const std::filesystem::path& out, std::ost
   }
   first.Write(out / "mapdata" / "ZARVO1.MAP");
   if (!src.prefectures.empty()) third.Write(out / "mapdata" / "ZARVO3.MAP");
-  log << "maps: ZARVO1 " << rings << " land rings, " << land50.holes.size() << " lakes\n";
+  log << "maps: ZARVO1 " << rings << " land rings, " << lakes.size() << " lakes\n";
 
   // ---- relief
   const HeightGrid e20 = HeightGrid::FromNetCdf(NetCdf::Open(src.etopo / "etopo20.cdf"), "ROSE");

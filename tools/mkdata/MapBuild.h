@@ -8,7 +8,8 @@
 //              ch. 51..78 the land of tiles 0..27, cut to the tiles
 //                         (Antarctica in 40-degree sectors); Japan's own
 //                         islands are left to ch. 50
-//              ch. 96     lakes and inland seas (the holes of the land)
+//              ch. 96     lakes (from the lake source when there is one)
+//                         and inland seas (the holes of the land)
 //              ch. 99     national borders
 //  ZARVO2.MAP  ch. 101..128 the relief classes of tiles 0..27, ch. 129
 //              Japan's relief in detail
@@ -27,6 +28,7 @@ struct MapSources {
   std::filesystem::path worldAtlas;  // land-50m.json, land-10m.json, countries-50m.json, countries-10m.json
   std::filesystem::path etopo;       // etopo5.cdf, etopo20.cdf
   std::filesystem::path prefectures;  // base of japan.L/.G/.N; empty: none
+  std::filesystem::path lakes;        // a shapefile of lake polygons; empty: none
   bool allTiles = true;               // false: only the four tiles around Japan
 };
 

@@ -144,8 +144,18 @@ struct JapanIndex {
 
   std::optional<Point> Find(const std::u16string& pref, const std::u16string& name,
                             std::optional<Point> near) const {
-    for (const auto* m : {&osm, &geo}) {
-      auto it = m->find({pref, name});
+    // GeoNames often spells a municipality without the 市, 町 or 村 at its
+    // end ("飯塚" for 飯塚市); such a spelling is tried last.
+    const std::u16string bare =
+        name.size() > 2 && MunicipalKind(name) >= 24 && MunicipalKind(name) <= 26
+            ? name.substr(0, name.size() - 1)
+            : std::u16string();
+    const std::pair<const std::map<std::pair<std::u16string, std::u16string>, std::vector<Point>>*,
+                    std::u16string>
+        tries[] = {{&osm, name}, {&geo, name}, {&geo, bare}};
+    for (const auto& [m, n] : tries) {
+      if (n.empty()) continue;
+      auto it = m->find({pref, n});
       if (it == m->end() || it->second.empty()) continue;
       if (!near) return it->second.front();
       const Point* best = nullptr;

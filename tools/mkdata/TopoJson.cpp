@@ -1,10 +1,33 @@
 #include "tools/mkdata/TopoJson.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace mkdata {
 
 namespace {
+
+// Numbers of the file become integers only once they are known to fit:
+// converting a double outside the integer's range is undefined.
+int ArcIndex(double v) {
+  if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ||
+      v != std::trunc(v))
+    throw JsonError("TopoJSON: bad arc index");
+  return static_cast<int>(v);
+}
+
+std::string NumericId(double v) {
+  if (!(std::fabs(v) < 1e15) || v != std::trunc(v)) throw JsonError("TopoJSON: bad id");
+  return std::to_string(static_cast<long long>(v));
+}
+
+// A position in degrees; far beyond the globe it is no position at all.
+Point Position(double lon, double lat) {
+  if (!(std::fabs(lon) <= 360 && std::fabs(lat) <= 360))
+    throw JsonError("TopoJSON: position out of range");
+  return {ToLht(lon), ToLht(lat)};
+}
 
 void Collect(const JsonValue& g, std::vector<TopoGeometry>& out) {
   const std::string type = g.text("type");
@@ -15,14 +38,14 @@ void Collect(const JsonValue& g, std::vector<TopoGeometry>& out) {
   TopoGeometry t;
   if (const JsonValue* id = g.find("id")) {
     if (id->isString()) t.id = id->string();
-    else if (id->isNumber()) t.id = std::to_string(static_cast<long long>(id->number()));
+    else if (id->isNumber()) t.id = NumericId(id->number());
   }
   if (const JsonValue* p = g.find("properties")) t.name = p->text("name");
   auto ringsOf = [](const JsonValue& poly) {
     std::vector<std::vector<int>> rings;
     for (const JsonValue& ring : poly.array()) {
       std::vector<int> refs;
-      for (const JsonValue& a : ring.array()) refs.push_back(static_cast<int>(a.number()));
+      for (const JsonValue& a : ring.array()) refs.push_back(ArcIndex(a.number()));
       rings.push_back(std::move(refs));
     }
     return rings;
@@ -61,9 +84,9 @@ TopoJson TopoJson::Parse(std::string_view text) {
       if (tr) {
         x += c[0].number();
         y += c[1].number();
-        pts.push_back({ToLht(x * sx + tx), ToLht(y * sy + ty)});
+        pts.push_back(Position(x * sx + tx, y * sy + ty));
       } else {
-        pts.push_back({ToLht(c[0].number()), ToLht(c[1].number())});
+        pts.push_back(Position(c[0].number(), c[1].number()));
       }
     }
     t.arcs_.push_back(std::move(pts));

@@ -7,7 +7,9 @@
 #include "tools/mkdata/Kana.h"
 #include "tools/mkdata/MoFile.h"
 #include "tools/mkdata/RMaps.h"
+#include "tools/mkdata/Shapefile.h"
 #include "tools/mkdata/TopoJson.h"
+#include "ShapeFixture.h"
 
 namespace mkdata {
 namespace {
@@ -50,6 +52,62 @@ TEST(Readers, TopoJsonUndoesQuantisationAndReversesArcs) {
                    .Object("x"),
                JsonError);
   EXPECT_THROW(TopoJson::Parse(R"({"type":"FeatureCollection"})"), JsonError);
+}
+
+// Numbers that fit no integer, or no position on the globe, are refused
+// before they are converted.
+TEST(Readers, TopoJsonRefusesNumbersOutOfRange) {
+  const std::string head = R"({"type":"Topology",)";
+  const std::string arcs = R"("arcs":[[[0,0],[1,1]]],)";
+  const std::string bad[] = {
+      head + arcs + R"("objects":{"x":{"type":"Polygon","arcs":[[1e300]]}}})",
+      head + arcs + R"("objects":{"x":{"type":"Polygon","arcs":[[-1e300]]}}})",
+      head + arcs + R"("objects":{"x":{"type":"Polygon","arcs":[[0.5]]}}})",
+      head + arcs + R"("objects":{"x":{"type":"Polygon","id":1e300,"arcs":[[0]]}}})",
+      head + R"("arcs":[[[1e300,0]]],"objects":{"x":{"type":"Polygon","arcs":[[0]]}}})",
+      head + R"("transform":{"scale":[1e300,1],"translate":[0,0]},"arcs":[[[2,0]]],)"
+             R"("objects":{"x":{"type":"Polygon","arcs":[[0]]}}})",
+  };
+  for (const std::string& text : bad) {
+    EXPECT_THROW(TopoJson::Parse(text).Object("x"), JsonError) << text;
+  }
+}
+
+TEST(Readers, ShapefilePolygonsComeBackAsRingsAndDamageIsRefused) {
+  const std::string file = testing::ShapeFile(
+      {{{{136.0, 35.0}, {136.2, 35.0}, {136.1, 35.4}}},
+       {{{100.0, 50.0}, {110.0, 50.0}, {110.0, 55.0}, {100.0, 55.0}}, {{104.0, 52.0}, {105.0, 52.0}, {104.5, 53.0}}}});
+  const auto polygons = ParseShapePolygons(file);
+  ASSERT_EQ(polygons.size(), 2u);
+  ASSERT_EQ(polygons[0].size(), 1u);
+  auto xy = [](const Ring& r) {
+    std::vector<std::pair<int32_t, int32_t>> v;
+    for (const Point& p : r) v.push_back({p.x, p.y});
+    return v;
+  };
+  EXPECT_EQ(xy(polygons[0][0]), (std::vector<std::pair<int32_t, int32_t>>{
+                                    {1360000, 350000}, {1362000, 350000}, {1361000, 354000}}));
+  ASSERT_EQ(polygons[1].size(), 2u);
+  EXPECT_EQ(polygons[1][0].size(), 4u);  // the closing point is not repeated
+  EXPECT_EQ(xy(polygons[1][1])[2], (std::pair<int32_t, int32_t>{1045000, 530000}));
+
+  auto damaged = [&](size_t at, std::string bytes) {
+    std::string d = file;
+    d.replace(at, bytes.size(), bytes);
+    return d;
+  };
+  const std::string points4(4, '\x7f');  // a huge count
+  const std::string bad[] = {
+      file.substr(0, 99),                              // no header
+      damaged(0, std::string("\0\0\0\0", 4)),          // no file code
+      file.substr(0, file.size() - 1),                 // last record cut short
+      damaged(100 + 8 + 36, points4),                  // parts beyond the record
+      damaged(100 + 8 + 40, points4),                  // points beyond the record
+      damaged(100 + 8 + 44, std::string("\x09\0\0\0", 4)),  // a part after the points
+      damaged(100 + 8, std::string("\x03\0\0\0", 4)),      // a line, no polygon
+      damaged(100 + 8 + 48, std::string(8, '\x7f')),   // a position that is no number
+  };
+  for (const std::string& b : bad) EXPECT_THROW(ParseShapePolygons(b), std::runtime_error);
 }
 
 std::string Mo(const std::vector<std::pair<std::string, std::string>>& m, bool bigEndian) {

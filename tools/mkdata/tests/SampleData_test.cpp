@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "CdfFixture.h"
+#include "ShapeFixture.h"
 #include "mapengine/CMapinUS.h"
 #include "mapengine/MapFile.h"
 #include "runtime/Cp932.h"
@@ -83,9 +84,14 @@ class SampleData : public ::testing::Test {
     Put(src / "etopo" / "etopo5.cdf", cdf);
     Put(src / "etopo" / "etopo20.cdf", cdf);
     Put(src / "geonames" / "geonames-ja.mo", NamesJa());
+    // Two lakes: one like Biwa, one like Baikal.
+    Put(src / "lakes" / "lakes.shp",
+        ::testing::ShapeFile({{{{135.9, 35.0}, {136.2, 35.1}, {136.25, 35.4}, {136.0, 35.45}}},
+                            {{{104.0, 51.5}, {110.0, 55.0}, {109.0, 55.8}, {103.8, 52.0}}}}));
     MapSources maps;
     maps.worldAtlas = src / "world-atlas";
     maps.etopo = src / "etopo";
+    maps.lakes = src / "lakes" / "lakes.shp";
     maps.allTiles = false;
     std::ostringstream log;
     BuildMaps(maps, root_ / "data", log);
@@ -140,6 +146,26 @@ TEST_F(SampleData, MapFilesAndTilesAreSoundAndHoldTheirChapters) {
   EXPECT_GT(entries(Map(md / "SE" / "E140N40b.dat"), 129), 0);
 }
 
+// The lakes of the lake source are rings of chapter 96 in the coast style.
+TEST_F(SampleData, LakesAreRingsOfTheirOwnChapter) {
+  const auto one = Map(root_ / "data" / "mapdata" / "ZARVO1.MAP");
+  const mapengine::MapFile::Range r = one.Chapter(96);
+  std::vector<mapengine::MapItem> coasts;
+  for (int32_t i = r.begin; i < r.end; ++i) {
+    mapengine::MapEntry e;
+    if (one.Entry(i, e) != mapengine::MapFile::EntryState::Ok) continue;
+    const mapengine::MapItem it = one.Item(e);
+    if (it.style == mapengine::MapStyle::Coast) coasts.push_back(it);
+  }
+  auto within = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return std::any_of(coasts.begin(), coasts.end(), [&](const mapengine::MapItem& it) {
+      return it.x1 >= x1 && it.y1 >= y1 && it.x2 <= x2 && it.y2 <= y2;
+    });
+  };
+  EXPECT_TRUE(within(1359000, 350000, 1362500, 354500));  // Biwa
+  EXPECT_TRUE(within(1038000, 515000, 1100000, 558000));  // Baikal
+}
+
 TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
   const std::string jp = Bytes(root_ / "data" / "pname" / "japan1.dat");
   ASSERT_EQ(jp.size() % 24000, 0u);
@@ -167,6 +193,16 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
   EXPECT_EQ(text(jp, 24080), u"千代田区");
   EXPECT_EQ(i32(jp, 24080 + 76), 13101);
   EXPECT_EQ(static_cast<unsigned char>(jp[24080 + 72]), 27);
+
+  // 逗子市 at its own point, though GeoNames spells it 逗子.
+  bool zushi = false;
+  for (size_t at = 24000; at + 80 <= jp.size(); at += 80) {
+    if (text(jp, at) != u"逗子市") continue;
+    zushi = true;
+    EXPECT_EQ(i32(jp, at + 64), 1395774);
+    EXPECT_EQ(i32(jp, at + 68), 352926);
+  }
+  EXPECT_TRUE(zushi);
 
   const std::string w = Bytes(root_ / "data" / "pname" / "world1.dat");
   std::vector<std::u16string> names;

@@ -1,4 +1,4 @@
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 #include <algorithm>
 #include <fstream>

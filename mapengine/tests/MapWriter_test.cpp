@@ -1,6 +1,6 @@
 // The bytes the writer lays down, checked by hand rather than through the
 // reader, so that a fault both share cannot hide.
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 #include <gtest/gtest.h>
 
