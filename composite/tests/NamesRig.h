@@ -40,7 +40,7 @@ inline std::vector<PalLine> PaletteLines() {
       {u"KUNI", {-1, 0, 0, u"IPAゴシック", 9, false, false, kNation, 0}},
       {u"KO", {-1, 0, 0, u"IPAゴシック", 9, false, true, kLake, 0}},
       {u"KOSOKU", {-1, kRoad, 1, u"IPAゴシック", 9, false, false, 0, 0}},
-      {u"YAMA3D", {-1, kRelief, 0, u"IPAゴシック", 9, false, false, 0, 0}},
+      {u"YAMA3D", {0, kRelief, 0, u"IPAゴシック", 9, false, false, 0, 0}},
       {u"YAMA", {-1, 0, 1, u"IPAゴシック", 9, false, false, kYama, 0}},
       {u"MASK", {-1, 0, 0, u"IPAゴシック", 9, false, false, 0, 0}},
       {u"HOSHI", {-1, 0, 0, u"IPAゴシック", 9, false, false, 0xFFFFFF, 0}},
