@@ -80,7 +80,8 @@ void CMapShsMk::Yama3d(int32_t j, int16_t picprn) {
   }
 
   // Names of far mountains, and of minor ones while the view is wide, stay off.
-  if (!(p > 0.2) || item.Sname.empty()) return;
+  // In single precision, as the factor is kept: 0.2 itself is not near enough.
+  if (!(item.Pbai > 0.2f) || item.Sname.empty()) return;
   if (!(level_ >= item.Plevel / std::sqrt(p) - lpPicbai_ + 1)) return;
   pal_.setPno(mpYama_);
   pic.setForeColor(pal_.FontColor());
