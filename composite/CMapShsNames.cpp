@@ -187,9 +187,10 @@ void CMapShsNames::PsetshsPasses(const std::vector<int32_t>* list, int32_t Itemn
   PsetshsOnce(list, Itemno, group);
   if (mirror_.Get_w123mode()) {
     // The map is drawn a turn to either side: the repeated copy nearer the
-    // centre gets the names as well.
+    // centre gets the names as well. A centre on the prime meridian has no
+    // nearer copy: the pass would only draw the same names again.
     wrapShift_ = int16_t(runtime::Sgn(mirror_.sbnowx()));
-    PsetshsOnce(list, Itemno, group);
+    if (wrapShift_ != 0) PsetshsOnce(list, Itemno, group);
   }
 }
 
