@@ -21,8 +21,9 @@
 // 3-D mountain, 4 a circle (the name of a lake or island inside), 5 a run of
 // single pixels, 6 a circle or square figure, 7 a flood fill, 8 a star dot.
 // In a steep view (lp_fukaku above 45) the 3-D mountains (MarkSlot 69) are
-// left out of their turn and drawn at the very end, far ones first, and a
-// flight view gets its sky at MarkSlot 52's turn. On the printer (picprn 1)
+// left out of their turn and drawn just before MarkSlot 0, far ones first
+// (in the flight view only the 300 nearest), and a flight view gets its sky
+// at MarkSlot 52's turn. On the printer (picprn 1)
 // everything goes to the printer in twips: marks as pictures or small
 // circles (BmpMark), lines as plain polylines in the MarkSlot's pen; the
 // star dots, their names and the sky are printed as they are drawn on the
