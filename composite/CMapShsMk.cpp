@@ -2,6 +2,7 @@
 // relayed events, the item records and the per-MarkSlot arrays.
 #include "composite/CMapShsMk.h"
 
+#include "geo/CPolyPrn.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
 

@@ -14,6 +14,22 @@
 // arrays (Psp, a MarkSlot, PsCopy's indices) is error 9 and nothing is
 // written. Negative sizes for RedimPsn and RedimShskub are error 9 too.
 //
+// The drawing pass (PsetshsppMain) draws records 0..last MarkSlot by
+// MarkSlot from 73 down to 0, so that lower MarkSlots lie on top; within a
+// MarkSlot in record order. Styles: 0 a mark of the mark sheet with the
+// name to its right, 1 a centred name, 2 the points of a line or area, 3 a
+// 3-D mountain, 4 a circle (the name of a lake or island inside), 5 a run of
+// single pixels, 6 a circle or square figure, 7 a flood fill, 8 a star dot.
+// In a steep view (lp_fukaku above 45) the 3-D mountains (MarkSlot 69) are
+// left out of their turn and drawn just before MarkSlot 0, far ones first
+// (in the flight view only the 300 nearest), and a flight view gets its sky
+// at MarkSlot 52's turn. On the printer (picprn 1)
+// everything goes to the printer in twips: marks as pictures or small
+// circles (BmpMark), lines as plain polylines in the MarkSlot's pen; the
+// star dots, their names and the sky are printed as they are drawn on the
+// screen, each screen pixel a box of the screen's twips a pixel. Pixel runs
+// (style 5) and flood fills (style 7) are screen-only.
+//
 // Per-MarkSlot set-up (Psetspfontset) - the pen turns solid, then:
 //   52, 51, 50, 49  the part's font, sized from the font-size ladder
 //                   (entries 0, 1, 3, 6; see Psetshsfont);
@@ -30,12 +46,18 @@
 // set-up goes on with its next step.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geo/Cpal.h"
 #include "platform/PictureBox.h"
 #include "platform/Surface.h"
+#include "runtime/Error.h"
 #include "runtime/Strings.h"
+
+namespace geo {
+class CPolyPrn;
+}
 
 namespace composite {
 
@@ -205,6 +227,22 @@ class CMapShsMk : private geo::Cpal::Events {
   void MakeReliefShades();
   int32_t Shade(int index) const { return shades_.at(std::size_t(index)); }
 
+  // --- the drawing pass ---
+  // The printer of target 1 (borrowed); null is the program's printer.
+  void setPrinter(platform::Surface* printer) { printer_ = printer; }
+  // Draws records 0..last (a negative last draws none; records beyond the
+  // table are never read) on mappic (picprn 0) or the printer (picprn 1).
+  // level is the view's display level (the name tests of circles and 3-D
+  // mountains); zuhoIsEarth non-zero for the orthographic globe, which has
+  // no sky. The set-up (font ladder, relief shades, the "88" metrics, the
+  // font cache) runs whatever last is. Errors are reported as
+  // Command(102, error, routine) and the pass goes on; without a mappic
+  // nothing is drawn and error 91 is reported.
+  void PsetshsppMain(int32_t last, int16_t picprn, int16_t level, int16_t zuhoIsEarth);
+  // The size of "88" in mappic's font at the start of the last pass.
+  int32_t W88() const { return w88_; }
+  int32_t H88() const { return h88_; }
+
  private:
   // The palette's side.
   void PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) override;
@@ -223,10 +261,44 @@ class CMapShsMk : private geo::Cpal::Events {
   const PsPoint& CurPos() const;
   void ApplyPartFont(int16_t part, platform::Surface& pic);
   // Runs one step of a drawing routine; an error is reported as
-  // Command(102, error, routine) and the routine goes on.
+  // Command(102, error, routine) (Caught) and the routine goes on.
   template <class F>
-  void Step(const char16_t* routine, F&& step);
+  void Step(const char16_t* routine, F&& step) {
+    try {
+      step();
+    } catch (const runtime::Error& e) {
+      Caught(e.number, routine);
+    }
+  }
+  void Caught(int error, const char16_t* routine);
   void Report(int error, const char16_t* routine);
+
+  // The pass (CMapShsMk_draw.cpp).
+  platform::Surface& ThePrinter();
+  void z_Mpset();
+  void DrawSlot(int16_t slot, int16_t part, int32_t last, int16_t picprn);
+  void z_Psetshspp_pic(int32_t& j, int16_t picprn, int16_t part, int32_t last);
+  void z_psetshspp_zline(int32_t& j, int32_t last);
+  void PrintLine(int32_t& j, int32_t last);
+  void MarkOnScreen(const PsPoint& at, int32_t cell);
+  void MarkOnPrinter(const PsPoint& at, int32_t cell);
+  void CentredName(int16_t picprn, const PsPoint& at, const runtime::ustring& name);
+  void Figure(const PsItem& item, const PsPoint& at, int16_t picprn);
+  void FloodFill(const PsItem& item, const PsPoint& at);
+  // A screen pixel (or, on the printer, a box of a screen pixel's size)
+  // and a name at a pixel offset from a point, on either target.
+  void Dot(int16_t picprn, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t color);
+  // How far a filled box on the printer reaches to cover twips of the page.
+  static double PrintedSpan(const platform::Surface& pr, double twips);
+  void NameBeside(int16_t picprn, const PsPoint& at, int32_t dxPixels,
+                  const runtime::ustring& name);
+  // Steep views and the flight sky (CMapShsMk_relief.cpp).
+  void Yama3d(int32_t j, int16_t picprn);
+  void Yama3dSorted(int32_t last, int16_t picprn);
+  void InmapdatFillsky(int16_t picprn);
+  void FillskyOn(platform::Surface& s, double width, double height, double unit, bool printer);
+  // Star dots (CMapShsMk_star.cpp).
+  void StarDot(int32_t j, int16_t picprn);
 
   Events* events_ = nullptr;
   geo::Cpal pal_;
@@ -249,6 +321,12 @@ class CMapShsMk : private geo::Cpal::Events {
   int16_t lpZarja_ = 0;
   int32_t lpChipx_ = 0, lpChipy_ = 0;
   int16_t mpYama_ = 0, mpYama3d_ = 0;
+
+  platform::Surface* printer_ = nullptr;
+  std::unique_ptr<geo::CPolyPrn> polyPrn_;  // one for each MarkSlot printed
+  int16_t level_ = 0;
+  int32_t w88_ = 0, h88_ = 0;
+  double bankSine_ = 0;
 
   FontCache font_;
   std::array<int16_t, 7> ladder_{};

@@ -78,14 +78,10 @@ std::array<int32_t, 3> ShadesOf(int32_t v) {
 
 }  // namespace
 
-template <class F>
-void CMapShsMk::Step(const char16_t* routine, F&& step) {
-  try {
-    step();
-  } catch (const runtime::Error& e) {
-    // The printer's own failures are not worth a report here.
-    if (!(routine == kFontSet && e.number == runtime::ErrPrinter)) Report(e.number, routine);
-  }
+void CMapShsMk::Caught(int error, const char16_t* routine) {
+  // The printer's own failures are not worth a report in the set-up.
+  if (!(std::u16string_view(routine) == kFontSet && error == runtime::ErrPrinter))
+    Report(error, routine);
 }
 
 void CMapShsMk::CacheFontOf(const platform::Surface& pic) {
