@@ -329,8 +329,9 @@ class CShsData {
   // the new last point keeps its contents (it is not free for lineadd).
   void LineDel();
 
-  // The raw arrays, for the bulk readers and writers of the control.
-  const std::vector<ShsLinePoint>& Points() const { return points_; }
+  // Point p of the array, or null outside it.
+  const ShsLinePoint* Point(int32_t p) const;
+  ShsLinePoint* Point(int32_t p);
 
  private:
   struct Texts;  // the four texts of one item

@@ -90,6 +90,11 @@ class GazetteerFile {
 
   size_t ItemCount() const;
   bool HasLines() const { return !linePoints_.empty(); }
+  size_t LinePointCount() const { return linePoints_.size(); }
+  const std::vector<Point>& LinePoints() const { return linePoints_; }
+  // The groups as added (empty ones included; the files leave them out).
+  const std::deque<GazGroup>& Groups() const { return groups_; }
+  const std::u16string& Title() const { return title_; }
 
   // The item file; more than 299 groups is std::length_error.
   std::string Bytes() const;

@@ -3,10 +3,14 @@
 //
 //   mkdata [--japan-tiles-only] <sources> <data folder>
 //   mkdata --picture <data folder> <folder>
+//   mkdata --check <data folder>
 //
 // The second form draws the world and Japan from a built data folder with
 // the map engine and saves world.bmp, japan.bmp and tokyo.bmp into
-// <folder>.
+// <folder>. The third reads the folder's gazetteer back through the
+// place-name store's reader and prints what it holds. Building a folder
+// always ends with that read-back, compared item by item with what was
+// written; a difference fails the build.
 //
 // <sources> holds world-atlas/ (TopoJSON land and countries), etopo/
 // (etopo5.cdf, etopo20.cdf), geonames/ (cities15000.txt, countryInfo.txt,
@@ -20,7 +24,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "placestore/CShsData.h"
 #include "tools/mkdata/DataTexts.h"
+#include "tools/mkdata/GazetteerCheck.h"
 #include "tools/mkdata/MapBuild.h"
 #include "tools/mkdata/MapPicture.h"
 #include "tools/mkdata/Places.h"
@@ -34,8 +40,23 @@ fs::path Optional(const fs::path& p) { return fs::exists(p) ? p : fs::path(); }
 
 int Usage() {
   std::cerr << "usage: mkdata [--japan-tiles-only] <sources> <data folder>\n"
-               "       mkdata --picture <data folder> <folder>\n";
+               "       mkdata --picture <data folder> <folder>\n"
+               "       mkdata --check <data folder>\n";
   return 2;
+}
+
+void PrintCounts(const mkdata::GazetteerCounts& c) {
+  std::cout << "gazetteer: " << c.groups << " groups, " << c.items << " items, " << c.linePoints
+            << " line points read back\n";
+}
+
+int CheckFolder(const fs::path& data) {
+  placestore::CShsData set;
+  const mkdata::GazetteerCounts c = mkdata::ReadBack(data, set);
+  PrintCounts(c);
+  if (c.answer == -1) return 0;
+  std::cerr << "mkdata: the gazetteer reader answered " << c.answer << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -60,6 +81,7 @@ int Pictures(const fs::path& data, const fs::path& out) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--picture") == 0) return Pictures(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return CheckFolder(argv[2]);
   bool allTiles = true;
   std::vector<fs::path> args;
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +118,14 @@ int main(int argc, char** argv) {
     places.japan.Write(out / "pname" / "japan1.dat");
     places.world.Write(out / "pname" / "world1.dat");
     places.map.Write(out / "pname" / "map1.dat");
+    mkdata::GazetteerCounts counts;
+    const std::string diff =
+        mkdata::CheckGazetteer(out, {&places.map, &places.japan, &places.world}, counts);
+    PrintCounts(counts);
+    if (!diff.empty()) {
+      std::cerr << "mkdata: the gazetteer does not read back: " << diff << "\n";
+      return 1;
+    }
     mkdata::WriteText(out / "sysdata" / "tree.csv",
                       mkdata::TreeText(u" 目次: 世界と日本の主な都市、読みの索引", places.tree));
     mkdata::WriteFixedFiles(out);
