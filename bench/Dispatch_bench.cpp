@@ -1,8 +1,11 @@
 // Cost of one dispatch call into a control loaded through the class
 // factory: a table lookup, argument preparation and a few Variant moves.
+// The probe's members run on handlers bound to its interface's rows.
 #include <benchmark/benchmark.h>
 
+#include "platform/Binder.h"
 #include "platform/Dispatch.h"
+#include "platform/tests/testcontrol/ProbeControl.h"
 
 namespace {
 
@@ -36,6 +39,26 @@ void BM_CommandWithEvent(benchmark::State& state) {
   p.Disconnect();
 }
 BENCHMARK(BM_CommandWithEvent);
+
+// The same through the typed call made from the member's row, with the
+// event delivered to a sink made from the event rows.
+void BM_RowCommandWithEvent(benchmark::State& state) {
+  auto& p = Probe();
+  struct Sink : platform::EventSink {
+    using ustring = runtime::ustring;
+    ZARVO_EVENT_SINK(Sink, ZARVO_PROBE_EVENTS)
+  } sink;
+  p.Connect(sink);
+  int32_t pval = 0;
+  runtime::ustring pstr = u"x";
+  for (auto _ : state) {
+    pstr.resize(1);
+    benchmark::DoNotOptimize(
+        platform::CallRow<probe::ProbeMember::Command>(p.object(), int16_t(1), pval, pstr));
+  }
+  p.Disconnect();
+}
+BENCHMARK(BM_RowCommandWithEvent);
 
 // An array of 1000 entries sized and filled by the callee.
 void BM_FillArray(benchmark::State& state) {

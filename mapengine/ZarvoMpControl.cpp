@@ -15,13 +15,9 @@
 
 namespace mapengine {
 
-using platform::Arg;
-using platform::ArgRef;
-using platform::Args;
-using platform::ByRef;
 using runtime::ustring;
 using runtime::Variant;
-using E = hostapi::ZarvoMpEventId;
+using E = hostapi::ZarvoMpEvent;
 
 class ZarvoMpControl::Busy {
  public:
@@ -36,106 +32,71 @@ class ZarvoMpControl::Busy {
   ZarvoMpControl& c_;
 };
 
-namespace {
-
-// A member's handler: the member function F, run as hub work.
-template <auto F>
-Variant Fwd(platform::ControlObject& self, Args& a) {
-  ZarvoMpControl::Busy busy(static_cast<ZarvoMpControl&>(self));
-  return platform::Calls<F>(self, a);
-}
-
-struct Handler {
-  platform::DispId id;
-  platform::InvokeKind kind;
-  platform::MemberHandler handler;
-};
-
-// The declared members of the interface with this class's handlers; a
-// member without a handler (or a handler without a member) is a build
-// mistake that must not reach a host.
-platform::MemberTable Attach(std::vector<platform::MemberInfo> members,
-                             const std::vector<Handler>& handlers) {
-  std::vector<bool> used(handlers.size());
-  for (platform::MemberInfo& m : members) {
-    for (std::size_t i = 0; i < handlers.size(); ++i) {
-      if (handlers[i].id == m.id && handlers[i].kind == m.kind) {
-        m.handler = handlers[i].handler;
-        used[i] = true;
-        break;
-      }
-    }
-    if (!m.handler)
-      throw runtime::Error(runtime::ErrInternal, "no handler for " + runtime::ToUtf8(m.name));
-  }
-  for (bool u : used)
-    if (!u) throw runtime::Error(runtime::ErrInternal, "a handler without a member");
-  return platform::MemberTable(std::move(members));
-}
-
-}  // namespace
-
 const platform::MemberTable& ZarvoMpControl::Members() {
-  using D = hostapi::ZarvoMpDispId;
-  using K = platform::InvokeKind;
+  using M = hostapi::ZarvoMpMember;
   using C = ZarvoMpControl;
-  constexpr K M = K::Method, L = K::PropertyLet, G = K::PropertyGet;
-  static const platform::MemberTable table = Attach(
+  using H = CMapA;
+  // Every member is hub work (Busy): a Term from inside it lets the hub go
+  // only once the member has returned.
+  using B = platform::Bindings<C, Busy>;
+  static const platform::MemberTable table = platform::BindTable(
       hostapi::ZarvoMpMemberList(),
       {
-          {D::Command, M, Fwd<&C::CommandCall>},
-          {D::Term, M, Fwd<&C::Term>},
-          {D::Init0, M, Fwd<&C::Init0>},
-          {D::Init1, M, Fwd<&C::Init1>},
-          {D::Init_Open, M, Fwd<&C::Init_Open>},
-          {D::Cont_Key, M, Fwd<&C::Cont_Key>},
-          {D::Cont_Mouse, M, Fwd<&C::Cont_Mouse>},
-          {D::NowStart, L, Fwd<&C::LetNowStart>},
-          {D::Mapclick, L, Fwd<&C::LetMapclick>},
-          {D::Mapremake, L, Fwd<&C::LetMapremake>},
-          {D::Mapremake, G, Fwd<&C::GetMapremake>},
-          {D::MainMap_Mouse, M, Fwd<&C::MainMap_Mouse>},
-          {D::Map_Print, M, Fwd<&C::Map_Print>},
-          {D::Inmap1, M, Fwd<&C::Inmap1>},
-          {D::InmapAny, M, Fwd<&C::InmapAny>},
-          {D::Inmaps, M, Fwd<&C::Inmaps>},
-          {D::MouseDownX, L, Fwd<&C::LetMouseDownX>},
-          {D::MouseDownX, G, Fwd<&C::GetMouseDownX>},
-          {D::MouseDownY, L, Fwd<&C::LetMouseDownY>},
-          {D::MouseDownY, G, Fwd<&C::GetMouseDownY>},
-          {D::Pal_Fname, L, Fwd<&C::LetPal_Fname>},
-          {D::Pal_Show, M, Fwd<&C::Pal_Show>},
-          {D::Pal_Set, M, Fwd<&C::Pal_Set>},
-          {D::Pal_Get, M, Fwd<&C::Pal_Get>},
-          {D::InmapUsgsMinMax, M, Fwd<&C::InmapUsgsMinMax>},
-          {D::InmapUsgs, M, Fwd<&C::InmapUsgs>},
-          {D::Usgs_Getno, M, Fwd<&C::Usgs_Getno>},
-          {D::KirotoPicXY, M, Fwd<&C::KirotoPicXY>},
-          {D::PicztoLHTz, M, Fwd<&C::PicztoLHTz>},
-          {D::SubMap_Mouse, M, Fwd<&C::SubMap_Mouse>},
-          {D::StopinTime, M, Fwd<&C::StopinTime>},
-          {D::MapRemakeNo, L, Fwd<&C::LetMapRemakeNo>},
-          {D::MapRemakeNo, G, Fwd<&C::GetMapRemakeNo>},
-          {D::m_zuho, L, Fwd<&C::Letm_zuho>},
-          {D::m_Px, L, Fwd<&C::Letm_Px>},
-          {D::m_Py, L, Fwd<&C::Letm_Py>},
-          {D::m_bai, L, Fwd<&C::Letm_bai>},
-          {D::m_houi, L, Fwd<&C::Letm_houi>},
-          {D::m_fukaku, L, Fwd<&C::Letm_fukaku>},
-          {D::m_Fukakubai, L, Fwd<&C::Letm_Fukakubai>},
-          {D::m_MSmooth, L, Fwd<&C::Letm_MSmooth>},
-          {D::m_JSmooth, L, Fwd<&C::Letm_JSmooth>},
-          {D::m_Seido, L, Fwd<&C::Letm_Seido>},
-          {D::m_KeiIntval, L, Fwd<&C::Letm_KeiIntval>},
-          {D::Map_Opening, M, Fwd<&C::Map_Opening>},
-          {D::LP_KirotoPicXY, M, Fwd<&C::LP_KirotoPicXY>},
-          {D::LP_PicztoLHTz, M, Fwd<&C::LP_PicztoLHTz>},
-          {D::Sbmap_CS, M, Fwd<&C::Sbmap_CS>},
-          {D::Map_ListfitS, M, Fwd<&C::Map_ListfitS>},
-          {D::Map_LineMake, M, Fwd<&C::Map_LineMake>},
-          {D::Kenonly, L, Fwd<&C::LetKenonly>},
-          {D::Getpos, M, Fwd<&C::Getpos>},
-          {D::GetMenu_Proj, M, Fwd<&C::GetMenu_Proj>},
+          B::Bind<M::Command, &C::CommandCall>(),
+          B::Bind<M::Term, &C::Term>(),
+          B::Bind<M::Init0, &C::hub, &H::Init0>(),
+          B::Bind<M::Init1, &C::hub, &H::Init1>(),
+          B::Bind<M::Init_Open, &C::Init_Open>(),
+          B::Bind<M::Cont_Key, &C::hub, &H::Cont_Key>(),
+          B::Bind<M::Cont_Mouse, &C::hub, &H::Cont_Mouse>(),
+          B::Bind<M::setNowStart, &C::hub, &H::setNowStart>(),
+          B::Bind<M::setMapclick, &C::hub, &H::setMapclick>(),  // any non-zero value is True
+          B::Bind<M::setMapremake, &C::hub, &H::setMapremake>(),
+          B::Bind<M::Mapremake, &C::hub, &H::Mapremake>(),
+          B::Bind<M::MainMap_Mouse, &C::MainMap_Mouse>(),
+          B::Bind<M::Map_Print, &C::hub, &H::Map_Print>(),
+          B::Bind<M::Inmap1, &C::hub, &H::Inmap1>(),
+          B::Bind<M::InmapAny, &C::InmapAny>(),
+          B::Bind<M::Inmaps, &C::hub, &H::Inmaps>(),
+          B::Bind<M::setMouseDownX, &C::hub, &H::setMouseDownX>(),
+          B::Bind<M::MouseDownX, &C::hub, &H::MouseDownX>(),
+          B::Bind<M::setMouseDownY, &C::hub, &H::setMouseDownY>(),
+          B::Bind<M::MouseDownY, &C::hub, &H::MouseDownY>(),
+          B::Bind<M::setPal_Fname, &C::hub, &H::setPal_Fname>(),
+          B::Bind<M::Pal_Show, &C::Pal_Show>(),
+          B::Bind<M::Pal_Set, &C::hub, &H::Pal_Set>(),
+          B::Bind<M::Pal_Get, &C::hub, &H::Pal_Get>(),
+          B::Bind<M::InmapUsgsMinMax, &C::hub, &H::InmapUsgsMinMax>(),
+          B::Bind<M::InmapUsgs, &C::hub, &H::InmapUsgs>(),
+          B::Bind<M::Usgs_Getno, &C::hub, &H::Usgs_Getno>(),
+          B::Bind<M::KirotoPicXY, &C::hub, &H::LP_KirotoPicXY>(),
+          B::Bind<M::PicztoLHTz, &C::hub, &H::LP_PicztoLHTz>(),
+          B::Bind<M::SubMap_Mouse, &C::SubMap_Mouse>(),
+          B::Bind<M::StopinTime, &C::hub, &H::StopinTime>(),
+          B::Bind<M::setMapRemakeNo, &C::hub, &H::setMapRemakeNo>(),
+          B::Bind<M::MapRemakeNo, &C::hub, &H::MapRemakeNo>(),
+          B::Bind<M::m_zuho, &C::hub, &H::m_zuho>(),
+          B::Bind<M::m_Px, &C::hub, &H::m_Px>(),
+          B::Bind<M::m_Py, &C::hub, &H::m_Py>(),
+          B::Bind<M::m_bai, &C::hub, &H::m_bai>(),
+          B::Bind<M::m_houi, &C::hub, &H::m_houi>(),
+          B::Bind<M::m_fukaku, &C::hub, &H::m_fukaku>(),
+          B::Bind<M::m_Fukakubai, &C::hub, &H::m_Fukakubai>(),
+          B::Bind<M::m_MSmooth, &C::hub, &H::m_MSmooth>(),
+          B::Bind<M::m_JSmooth, &C::hub, &H::m_JSmooth>(),
+          // The Single reaches the hub's 16-bit value as CInt makes it (halves
+          // to even; error 6 beyond, before anything reaches the hub).
+          B::Bind<M::m_Seido, &C::hub, &H::m_Seido>(),
+          B::Bind<M::m_KeiIntval, &C::hub, &H::m_KeiIntval>(),
+          B::Bind<M::Map_Opening, &C::hub, &H::Map_Opening>(),
+          B::Bind<M::LP_KirotoPicXY, &C::hub, &H::LP_KirotoPicXY>(),
+          B::Bind<M::LP_PicztoLHTz, &C::hub, &H::LP_PicztoLHTz>(),
+          B::Bind<M::Sbmap_CS, &C::hub, &H::Sbmap_CS>(),
+          B::Bind<M::Map_ListfitS, &C::hub, &H::Map_ListfitS>(),
+          B::Bind<M::Map_LineMake, &C::hub, &H::Map_LineMake>(),
+          B::Bind<M::setKenonly, &C::hub, &H::setKenonly>(),
+          B::Bind<M::Getpos, &C::hub, &H::Getpos>(),
+          B::Bind<M::GetMenu_Proj, &C::hub, &H::GetMenu_Proj>(),
       });
   return table;
 }
@@ -159,16 +120,13 @@ CMapA& ZarvoMpControl::hub() {
   return *mx_;
 }
 
-// ---- Members ----------------------------------------------------------------------------
+// ---- Members that do more than forward ---------------------------------------------
 
-Variant ZarvoMpControl::CommandCall(Args& a) {
-  const int16_t cmd = Arg<int16_t>(a, 0);
-  ArgRef<int32_t> pval(a, 1);
-  ArgRef<ustring> cmdstr(a, 2);
-  return Variant(hub().Command(cmd, pval, cmdstr));
+int16_t ZarvoMpControl::CommandCall(int16_t cmd, int32_t& pval, ustring& cmdstr) {
+  return hub().Command(cmd, pval, cmdstr);
 }
 
-void ZarvoMpControl::Term(Args&) {
+void ZarvoMpControl::Term() {
   if (!mx_) return;
   mx_->Term();
   // The hub may still be on the stack (Term from an event handler): it goes
@@ -176,23 +134,7 @@ void ZarvoMpControl::Term(Args&) {
   retired_ = std::move(mx_);
 }
 
-void ZarvoMpControl::Init0(Args& a) {
-  auto* mainpic = Arg<platform::PictureBox*>(a, 0);
-  auto* subpic = Arg<platform::PictureBox*>(a, 1);
-  if (!mainpic) throw runtime::Error(runtime::ErrObjectNotSet, "Init0: no main picture");
-  hub().Init0(*mainpic, subpic);
-}
-
-Variant ZarvoMpControl::Init1(Args& a) {
-  auto* fm = Arg<platform::Form*>(a, 4);
-  if (!fm) throw runtime::Error(runtime::ErrObjectNotSet, "Init1: no form");
-  return Variant(hub().Init1(Arg<ustring>(a, 0), Arg<ustring>(a, 1), Arg<ustring>(a, 2),
-                             Arg<ustring>(a, 3), *fm, Arg<bool>(a, 5), Arg<ustring>(a, 6),
-                             Arg<ustring>(a, 7), Arg<ustring>(a, 8), Arg<ustring>(a, 9)));
-}
-
-Variant ZarvoMpControl::Init_Open(Args& a) {
-  const bool qmode = Arg<bool>(a, 0);
+Variant ZarvoMpControl::Init_Open(bool qmode) {
   hub().setNowStart(true);
   if (!qmode) {
     // The host's window messages (its timer among them) run between the
@@ -206,33 +148,16 @@ Variant ZarvoMpControl::Init_Open(Args& a) {
   return Variant();
 }
 
-void ZarvoMpControl::Cont_Key(Args& a) {
-  ArgRef<int16_t> key(a, 0), shift(a, 1);
-  hub().Cont_Key(key, shift);
+// The interface declares the button, shift and position by reference; the
+// hub takes them as values and leaves the host's alone.
+void ZarvoMpControl::MainMap_Mouse(int16_t mode, int16_t Button, int16_t shift, float X,
+                                   float y) {
+  hub().Cont_Mouse(0, mode, Button, shift, X, y);
 }
 
-void ZarvoMpControl::Cont_Mouse(Args& a) {
-  hub().Cont_Mouse(Arg<int16_t>(a, 0), Arg<int16_t>(a, 1), Arg<int16_t>(a, 2),
-                   Arg<int16_t>(a, 3), Arg<float>(a, 4), Arg<float>(a, 5));
-}
-
-void ZarvoMpControl::LetNowStart(Args& a) { hub().setNowStart(Arg<bool>(a, 0)); }
-void ZarvoMpControl::LetMapclick(Args& a) { hub().setMapclick(Arg<int16_t>(a, 0) != 0); }
-void ZarvoMpControl::LetMapremake(Args& a) { hub().setMapremake(Arg<int16_t>(a, 0)); }
-Variant ZarvoMpControl::GetMapremake(Args&) { return Variant(hub().Mapremake()); }
-
-void ZarvoMpControl::MainMap_Mouse(Args& a) {
-  ArgRef<int16_t> button(a, 1), shift(a, 2);
-  ArgRef<float> x(a, 3), y(a, 4);
-  hub().Cont_Mouse(0, Arg<int16_t>(a, 0), button, shift, x, y);
-}
-
-void ZarvoMpControl::Map_Print(Args& a) {
-  hub().Map_Print(Arg<ustring>(a, 0), Arg<int16_t>(a, 1), Arg<int16_t>(a, 2));
-}
-
-Variant ZarvoMpControl::Inmap1(Args& a) {
-  return Variant(hub().Inmap1(Arg<int32_t>(a, 0), Arg<int32_t>(a, 1), Arg<int16_t>(a, 2)));
+void ZarvoMpControl::SubMap_Mouse(int16_t mode, int16_t Button, int16_t shift, float X,
+                                  float y) {
+  hub().Cont_Mouse(1, mode, Button, shift, X, y);
 }
 
 namespace {
@@ -250,129 +175,23 @@ void CheckPoints(int32_t lsu, const runtime::Array<int32_t>& px,
 
 }  // namespace
 
-Variant ZarvoMpControl::InmapAny(Args& a) {
-  const int32_t lsu = Arg<int32_t>(a, 0);
-  ArgRef<runtime::Array<int32_t>> px(a, 1), py(a, 2);
+bool ZarvoMpControl::InmapAny(int32_t lsu, const runtime::Array<int32_t>& px,
+                              const runtime::Array<int32_t>& py, int16_t w123) {
   CheckPoints(lsu, px, py);
-  return Variant(hub().InmapAny(lsu, px, py, Arg<int16_t>(a, 3)));
+  return hub().InmapAny(lsu, px, py, w123);
 }
 
-void ZarvoMpControl::Inmaps(Args& a) {
-  ArgRef<runtime::Array<int32_t>> px(a, 1), py(a, 2);
-  ArgRef<runtime::Array<int16_t>> inm(a, 4);
-  hub().Inmaps(Arg<int32_t>(a, 0), px, py, Arg<int16_t>(a, 3), inm);
-}
-
-void ZarvoMpControl::LetMouseDownX(Args& a) { hub().setMouseDownX(Arg<int32_t>(a, 0)); }
-Variant ZarvoMpControl::GetMouseDownX(Args&) { return Variant(hub().MouseDownX()); }
-void ZarvoMpControl::LetMouseDownY(Args& a) { hub().setMouseDownY(Arg<int32_t>(a, 0)); }
-Variant ZarvoMpControl::GetMouseDownY(Args&) { return Variant(hub().MouseDownY()); }
-void ZarvoMpControl::LetPal_Fname(Args& a) { hub().setPal_Fname(Arg<ustring>(a, 0)); }
-
-void ZarvoMpControl::Pal_Show(Args& a) {
-  const ustring caption = Arg<ustring>(a, 0);
-  platform::Picture icon;
-  if (runtime::Object* o = a.at(1).toObject()) {
-    if (auto* pic = dynamic_cast<platform::PictureBox*>(o))
-      icon = pic->Picture();
-    else if (auto* img = dynamic_cast<platform::Image*>(o))
-      icon = img->Picture();
+void ZarvoMpControl::Pal_Show(const ustring& Capstr, runtime::Object* icon) {
+  platform::Picture picture;
+  if (icon) {
+    if (auto* pic = dynamic_cast<platform::PictureBox*>(icon))
+      picture = pic->Picture();
+    else if (auto* img = dynamic_cast<platform::Image*>(icon))
+      picture = img->Picture();
     else
       throw runtime::Error(runtime::ErrTypeMismatch, "Pal_Show: the icon must be a picture");
   }
-  hub().Pal_Show(caption, icon);
-}
-
-void ZarvoMpControl::Pal_Set(Args& a) {
-  hub().Pal_Set(Arg<int16_t>(a, 0), Arg<int16_t>(a, 1), Arg<int32_t>(a, 2));
-}
-
-Variant ZarvoMpControl::Pal_Get(Args& a) {
-  return Variant(hub().Pal_Get(Arg<int16_t>(a, 0), Arg<int16_t>(a, 1)));
-}
-
-void ZarvoMpControl::InmapUsgsMinMax(Args& a) {
-  ArgRef<int16_t> lo(a, 0), hi(a, 1);
-  hub().InmapUsgsMinMax(lo, hi);
-}
-
-Variant ZarvoMpControl::InmapUsgs(Args& a) {
-  return Variant(hub().InmapUsgs(Arg<int16_t>(a, 0), Arg<bool>(a, 1)));
-}
-
-Variant ZarvoMpControl::Usgs_Getno(Args& a) {
-  return Variant(hub().Usgs_Getno(Arg<int32_t>(a, 0), Arg<int32_t>(a, 1)));
-}
-
-Variant ZarvoMpControl::KirotoPicXY(Args& a) { return LP_KirotoPicXY(a); }
-Variant ZarvoMpControl::PicztoLHTz(Args& a) { return LP_PicztoLHTz(a); }
-
-void ZarvoMpControl::SubMap_Mouse(Args& a) {
-  hub().Cont_Mouse(1, Arg<int16_t>(a, 0), Arg<int16_t>(a, 1), Arg<int16_t>(a, 2),
-                   Arg<float>(a, 3), Arg<float>(a, 4));
-}
-
-Variant ZarvoMpControl::StopinTime(Args&) { return Variant(hub().StopinTime()); }
-void ZarvoMpControl::LetMapRemakeNo(Args& a) { hub().setMapRemakeNo(Arg<bool>(a, 0)); }
-Variant ZarvoMpControl::GetMapRemakeNo(Args&) { return Variant(hub().MapRemakeNo()); }
-
-void ZarvoMpControl::Letm_zuho(Args& a) { hub().m_zuho(Arg<int16_t>(a, 0)); }
-void ZarvoMpControl::Letm_Px(Args& a) { hub().m_Px(Arg<int32_t>(a, 0)); }
-void ZarvoMpControl::Letm_Py(Args& a) { hub().m_Py(Arg<int32_t>(a, 0)); }
-void ZarvoMpControl::Letm_bai(Args& a) { hub().m_bai(Arg<float>(a, 0)); }
-void ZarvoMpControl::Letm_houi(Args& a) { hub().m_houi(Arg<float>(a, 0)); }
-void ZarvoMpControl::Letm_fukaku(Args& a) { hub().m_fukaku(Arg<float>(a, 0)); }
-void ZarvoMpControl::Letm_Fukakubai(Args& a) { hub().m_Fukakubai(Arg<float>(a, 0)); }
-void ZarvoMpControl::Letm_MSmooth(Args& a) { hub().m_MSmooth(Arg<int16_t>(a, 0)); }
-void ZarvoMpControl::Letm_JSmooth(Args& a) { hub().m_JSmooth(Arg<int16_t>(a, 0)); }
-
-// CInt raises the overflow before anything reaches the hub.
-void ZarvoMpControl::Letm_Seido(Args& a) {
-  const int16_t v = runtime::CInt(static_cast<double>(Arg<float>(a, 0)));
-  hub().m_Seido(v);
-}
-
-void ZarvoMpControl::Letm_KeiIntval(Args& a) { hub().m_KeiIntval(Arg<int32_t>(a, 0)); }
-
-Variant ZarvoMpControl::Map_Opening(Args& a) {
-  return Variant(hub().Map_Opening(Arg<bool>(a, 0)));
-}
-
-Variant ZarvoMpControl::LP_KirotoPicXY(Args& a) {
-  return Variant(hub().LP_KirotoPicXY(Arg<double>(a, 0)));
-}
-
-Variant ZarvoMpControl::LP_PicztoLHTz(Args& a) {
-  return Variant(hub().LP_PicztoLHTz(Arg<int16_t>(a, 0)));
-}
-
-void ZarvoMpControl::Sbmap_CS(Args& a) {
-  hub().Sbmap_CS(Arg<ustring>(a, 0), Arg<int16_t>(a, 1), Arg<int16_t>(a, 2), Arg<int16_t>(a, 3),
-                 Arg<int16_t>(a, 4));
-}
-
-void ZarvoMpControl::Map_ListfitS(Args& a) {
-  hub().Map_ListfitS(Arg<int32_t>(a, 0), Arg<int32_t>(a, 1), Arg<int32_t>(a, 2),
-                     Arg<int32_t>(a, 3));
-}
-
-Variant ZarvoMpControl::Map_LineMake(Args& a) {
-  ArgRef<runtime::Array<int32_t>> ppx(a, 0), ppy(a, 1);
-  hub().Map_LineMake(ppx, ppy, Arg<int16_t>(a, 2), Arg<int32_t>(a, 3));
-  return Variant();
-}
-
-void ZarvoMpControl::LetKenonly(Args& a) { hub().setKenonly(Arg<int16_t>(a, 0)); }
-
-Variant ZarvoMpControl::Getpos(Args& a) {
-  ArgRef<ustring> sname(a, 0);
-  ArgRef<int32_t> px(a, 1), py(a, 2);
-  return Variant(hub().Getpos(sname, px, py));
-}
-
-void ZarvoMpControl::GetMenu_Proj(Args& a) {
-  ArgRef<runtime::Array<ustring>> prj(a, 0);
-  hub().GetMenu_Proj(prj);
+  hub().Pal_Show(Capstr, picture);
 }
 
 // ---- Events of the hub, raised again -------------------------------------------------
@@ -381,130 +200,116 @@ void ZarvoMpControl::GetMenu_Proj(Args& a) {
 // hub under the code that raised it. An error in a handler never stops the
 // hub (the number the raise answers is dropped).
 
+template <class Row, class... A>
+void ZarvoMpControl::Relay(A&&... a) {
+  Busy busy(*this);
+  Raise<Row>(std::forward<A>(a)...);
+}
+
 void ZarvoMpControl::MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const ustring& hstr,
                                   const ustring& tstr) {
-  Busy busy(*this);
-  Raise(E::MapMouseMove, mode, Button, shift, hstr, tstr);
+  Relay<E::MapMouseMove>(mode, Button, shift, hstr, tstr);
 }
 
 void ZarvoMpControl::MapNotMove(int16_t mode, float X, float y, float mbai, float mFukaku) {
-  Busy busy(*this);
-  Raise(E::MapNotMove, mode, X, y, mbai, mFukaku);
+  Relay<E::MapNotMove>(mode, X, y, mbai, mFukaku);
 }
 
 void ZarvoMpControl::MapHyojiMain2(int16_t zuho, const ustring& ZuhoStr, int16_t HyojiStyle,
                                    int32_t KeiIntval, int16_t Smooth, int16_t seido) {
-  Busy busy(*this);
-  Raise(E::MapHyojiMain2, zuho, ZuhoStr, HyojiStyle, KeiIntval, Smooth, seido);
+  Relay<E::MapHyojiMain2>(zuho, ZuhoStr, HyojiStyle, KeiIntval, Smooth, seido);
 }
 
 void ZarvoMpControl::MapHyojiSub1(int32_t sbnowx, int32_t sbnowy, float bai, float houi,
                                   float fukaku) {
-  Busy busy(*this);
-  Raise(E::MapHyojiSub1, sbnowx, sbnowy, bai, houi, fukaku);
+  Relay<E::MapHyojiSub1>(sbnowx, sbnowy, bai, houi, fukaku);
 }
 
 void ZarvoMpControl::MapHyojiSub2(int16_t mPicprn, int16_t mZuho, int32_t mpsmx, int32_t mpsmy,
                                   int32_t msbnowx, int32_t mSbnowy, float mbai, float mHoui,
                                   float mFukaku, int32_t msctwx, int32_t msctwy, int16_t mZarja,
                                   float mKyori, float mRbank, int32_t mpsyp) {
-  Busy busy(*this);
-  Raise(E::MapHyojiSub2, mPicprn, mZuho, mpsmx, mpsmy, msbnowx, mSbnowy, mbai, mHoui, mFukaku,
+  Relay<E::MapHyojiSub2>(mPicprn, mZuho, mpsmx, mpsmy, msbnowx, mSbnowy, mbai, mHoui, mFukaku,
         msctwx, msctwy, mZarja, mKyori, mRbank, mpsyp);
 }
 
 void ZarvoMpControl::MapHyojiSubBaseMaked(int16_t mode, int16_t pp, float bai, int16_t hstyle,
                                           int32_t skycol, int32_t seakcol, int32_t map0col,
                                           int32_t seacol) {
-  Busy busy(*this);
-  Raise(E::MapHyojiSubBaseMaked, mode, pp, bai, hstyle, skycol, seakcol, map0col, seacol);
+  Relay<E::MapHyojiSubBaseMaked>(mode, pp, bai, hstyle, skycol, seakcol, map0col, seacol);
 }
 
 void ZarvoMpControl::MaphyojixyRote2(int32_t Chipx, int32_t Chipy) {
-  Busy busy(*this);
-  Raise(E::MaphyojixyRote2, Chipx, Chipy);
+  Relay<E::MaphyojixyRote2>(Chipx, Chipy);
 }
 
 void ZarvoMpControl::StarMouseMove(int32_t& px, int32_t& retpy, double& rethoui) {
-  Busy busy(*this);
-  Raise(E::StarMouseMove, ByRef(px), ByRef(retpy), ByRef(rethoui));
+  Relay<E::StarMouseMove>(px, retpy, rethoui);
 }
 
 void ZarvoMpControl::PalchangeM2(int16_t mode, const ustring& palfname, const ustring& paltitle,
                                  runtime::Array<ustring>& palfstr,
                                  runtime::Array<ustring>& titstr) {
-  Busy busy(*this);
-  Raise(E::PalchangeM2, mode, palfname, paltitle, ByRef(palfstr), ByRef(titstr));
+  Relay<E::PalchangeM2>(mode, palfname, paltitle, palfstr, titstr);
 }
 
 void ZarvoMpControl::GetShsCS(const ustring& stxt, ustring& Name, int32_t& px, int32_t& py,
                               bool& ok) {
-  Busy busy(*this);
-  Raise(E::GetShsCS, stxt, ByRef(Name), ByRef(px), ByRef(py), ByRef(ok));
+  Relay<E::GetShsCS>(stxt, Name, px, py, ok);
 }
 
 void ZarvoMpControl::FlyProp(bool& bankchange, bool& powerchange, double& msojx, double& msojy,
                              double& mpwc, double& sp, double& houi, double& kodo, double& mHed,
                              double& mBank, double& mKodo, double& mSpeed, double& mMaph,
                              double& mHoui, int16_t& automode) {
-  Busy busy(*this);
-  Raise(E::FlyProp, ByRef(bankchange), ByRef(powerchange), ByRef(msojx), ByRef(msojy),
-        ByRef(mpwc), ByRef(sp), ByRef(houi), ByRef(kodo), ByRef(mHed), ByRef(mBank),
-        ByRef(mKodo), ByRef(mSpeed), ByRef(mMaph), ByRef(mHoui), ByRef(automode));
+  Relay<E::FlyProp>(bankchange, powerchange, msojx, msojy,
+        mpwc, sp, houi, kodo, mHed, mBank,
+        mKodo, mSpeed, mMaph, mHoui, automode);
 }
 
 void ZarvoMpControl::Command(int16_t cmd, int32_t pval, const ustring& pstr) {
-  Busy busy(*this);
-  Raise(E::Command, cmd, pval, pstr);
+  Relay<E::Command>(cmd, pval, pstr);
 }
 
 void ZarvoMpControl::ChooseColor(int32_t& col, int16_t& ret) {
-  Busy busy(*this);
-  Raise(E::ChooseColor, ByRef(col), ByRef(ret));
+  Relay<E::ChooseColor>(col, ret);
 }
 
 void ZarvoMpControl::ChooseFont(ustring& fonn, float& fons, bool& fonb, bool& foni, int32_t& fonc,
                                 int16_t& ret) {
-  Busy busy(*this);
-  Raise(E::ChooseFont, ByRef(fonn), ByRef(fons), ByRef(fonb), ByRef(foni), ByRef(fonc),
-        ByRef(ret));
+  Relay<E::ChooseFont>(fonn, fons, fonb, foni, fonc,
+        ret);
 }
 
 void ZarvoMpControl::ChooseFile(int16_t opsv, ustring& FName, const ustring& Title,
                                 const ustring& Filtx, int16_t filtindex, const ustring& defex,
                                 const ustring& idir, int16_t& ret) {
-  Busy busy(*this);
-  Raise(E::ChooseFile, opsv, ByRef(FName), Title, Filtx, filtindex, defex, idir, ByRef(ret));
+  Relay<E::ChooseFile>(opsv, FName, Title, Filtx, filtindex, defex, idir, ret);
 }
 
 void ZarvoMpControl::IniGetForm(platform::Form& frm, ustring& Tname, int32_t& ll, int32_t& tt,
                                 int32_t& ww, int32_t& hh) {
-  Busy busy(*this);
   // The window is the hub's: whatever the host leaves in that slot is not
   // taken back.
-  Raise(E::IniGetForm, &frm, ByRef(Tname), ByRef(ll), ByRef(tt), ByRef(ww), ByRef(hh));
+  Relay<E::IniGetForm>(&frm, Tname, ll, tt, ww, hh);
 }
 
 void ZarvoMpControl::IniPutForm(platform::Form& frm, ustring& Tname) {
-  Busy busy(*this);
-  Raise(E::IniPutForm, &frm, ByRef(Tname));
+  Relay<E::IniPutForm>(&frm, Tname);
 }
 
 void ZarvoMpControl::IniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant& dd) {
-  Busy busy(*this);
-  Raise(E::IniGet, ByRef(Tname), ByRef(Kom), ByRef(defs), ByRef(dd));
+  Relay<E::IniGet>(Tname, Kom, defs, dd);
 }
 
 void ZarvoMpControl::IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) {
-  Busy busy(*this);
-  Raise(E::IniPutStr, ByRef(Tname), ByRef(Kom), ByRef(dd));
+  Relay<E::IniPutStr>(Tname, Kom, dd);
 }
 
 void ZarvoMpControl::ListfitPos(runtime::Array<int32_t>& px, runtime::Array<int32_t>& py,
                                 int32_t& retx, int32_t& rety, int32_t& retkw, int32_t& retih) {
-  Busy busy(*this);
-  Raise(E::ListfitPos, ByRef(px), ByRef(py), ByRef(retx), ByRef(rety), ByRef(retkw),
-        ByRef(retih));
+  Relay<E::ListfitPos>(px, py, retx, rety, retkw,
+        retih);
 }
 
 }  // namespace mapengine

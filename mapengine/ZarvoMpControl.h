@@ -63,60 +63,20 @@ class ZarvoMpControl final : public platform::ControlObject, private CMapA::Even
 
   CMapA& hub();
 
-  // Members, in slot order.
-  runtime::Variant CommandCall(platform::Args& a);
-  void Term(platform::Args& a);
-  void Init0(platform::Args& a);
-  runtime::Variant Init1(platform::Args& a);
-  runtime::Variant Init_Open(platform::Args& a);
-  void Cont_Key(platform::Args& a);
-  void Cont_Mouse(platform::Args& a);
-  void LetNowStart(platform::Args& a);
-  void LetMapclick(platform::Args& a);
-  void LetMapremake(platform::Args& a);
-  runtime::Variant GetMapremake(platform::Args& a);
-  void MainMap_Mouse(platform::Args& a);
-  void Map_Print(platform::Args& a);
-  runtime::Variant Inmap1(platform::Args& a);
-  runtime::Variant InmapAny(platform::Args& a);
-  void Inmaps(platform::Args& a);
-  void LetMouseDownX(platform::Args& a);
-  runtime::Variant GetMouseDownX(platform::Args& a);
-  void LetMouseDownY(platform::Args& a);
-  runtime::Variant GetMouseDownY(platform::Args& a);
-  void LetPal_Fname(platform::Args& a);
-  void Pal_Show(platform::Args& a);
-  void Pal_Set(platform::Args& a);
-  runtime::Variant Pal_Get(platform::Args& a);
-  void InmapUsgsMinMax(platform::Args& a);
-  runtime::Variant InmapUsgs(platform::Args& a);
-  runtime::Variant Usgs_Getno(platform::Args& a);
-  runtime::Variant KirotoPicXY(platform::Args& a);
-  runtime::Variant PicztoLHTz(platform::Args& a);
-  void SubMap_Mouse(platform::Args& a);
-  runtime::Variant StopinTime(platform::Args& a);
-  void LetMapRemakeNo(platform::Args& a);
-  runtime::Variant GetMapRemakeNo(platform::Args& a);
-  void Letm_zuho(platform::Args& a);
-  void Letm_Px(platform::Args& a);
-  void Letm_Py(platform::Args& a);
-  void Letm_bai(platform::Args& a);
-  void Letm_houi(platform::Args& a);
-  void Letm_fukaku(platform::Args& a);
-  void Letm_Fukakubai(platform::Args& a);
-  void Letm_MSmooth(platform::Args& a);
-  void Letm_JSmooth(platform::Args& a);
-  void Letm_Seido(platform::Args& a);
-  void Letm_KeiIntval(platform::Args& a);
-  runtime::Variant Map_Opening(platform::Args& a);
-  runtime::Variant LP_KirotoPicXY(platform::Args& a);
-  runtime::Variant LP_PicztoLHTz(platform::Args& a);
-  void Sbmap_CS(platform::Args& a);
-  void Map_ListfitS(platform::Args& a);
-  runtime::Variant Map_LineMake(platform::Args& a);
-  void LetKenonly(platform::Args& a);
-  runtime::Variant Getpos(platform::Args& a);
-  void GetMenu_Proj(platform::Args& a);
+  // The members that do more than forward to the hub member of the same
+  // meaning (the others are bound to the hub's members directly).
+  int16_t CommandCall(int16_t cmd, int32_t& pval, runtime::ustring& cmdstr);
+  void Term();
+  runtime::Variant Init_Open(bool qmode);
+  void MainMap_Mouse(int16_t mode, int16_t Button, int16_t shift, float X, float y);
+  void SubMap_Mouse(int16_t mode, int16_t Button, int16_t shift, float X, float y);
+  bool InmapAny(int32_t lsu, const runtime::Array<int32_t>& px, const runtime::Array<int32_t>& py,
+                int16_t w123);
+  void Pal_Show(const runtime::ustring& Capstr, runtime::Object* icon);
+
+  // An event of the control, raised as hub work.
+  template <class Row, class... A>
+  void Relay(A&&... a);
 
   // The hub's events, raised again as the control's.
   void MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const runtime::ustring& hstr,

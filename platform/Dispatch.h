@@ -406,6 +406,12 @@ class ControlObject : public DispatchObject {
     dispatch_detail::UnpackAll(args, true, a...);
     return err;
   }
+  // The same for an event declared as a row of an interface table
+  // (platform/Binder.h, which defines it): every parameter in the row's
+  // order; a variable of a by-reference parameter's own type receives the
+  // answer.
+  template <class Row, class... A>
+  int32_t Raise(A&&... a);
 
  private:
   struct Sink {
