@@ -68,3 +68,19 @@ struct Slots : placeui::CShSeName::Events, placeui::CShSeNear::Events, placeui::
 };
 
 }  // namespace fixture
+
+namespace fixture {
+
+// A group of a gazetteer file: name, folder text (the reading field) and its
+// items (name, reading, kind, code).
+struct GazGroup {
+  ustring name;
+  ustring folder;
+  std::vector<It> items;
+};
+
+// Writes a built-in gazetteer item file (the 80-byte record format) with the
+// title in its header.
+void WriteGazetteer(const std::string& path, const ustring& title, const std::vector<GazGroup>& groups);
+
+}  // namespace fixture

@@ -65,3 +65,52 @@ std::unique_ptr<CShsData> MakeStore(int16_t slot, const std::vector<Grp>& groups
 }
 
 }  // namespace fixture
+
+#include <cstring>
+#include <fstream>
+
+#include "runtime/Cp932.h"
+
+namespace fixture {
+
+namespace {
+
+void PutText(std::string& rec, std::size_t at, const ustring& text) {
+  std::string b = runtime::ToCp932(text);
+  b.resize(32, ' ');
+  rec.replace(at, 32, b);
+}
+void PutI32(std::string& rec, std::size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) rec[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+std::string Record(const ustring& name, const ustring& yomi, int32_t px, int32_t py, uint8_t kind = 0,
+                   uint8_t level = 0, int32_t code = 0) {
+  std::string rec(80, '\0');
+  PutText(rec, 0, name);
+  PutText(rec, 32, yomi);
+  PutI32(rec, 64, px);
+  PutI32(rec, 68, py);
+  rec[72] = static_cast<char>(kind);
+  rec[73] = static_cast<char>(level);
+  PutI32(rec, 76, code);
+  return rec;
+}
+
+}  // namespace
+
+void WriteGazetteer(const std::string& path, const ustring& title, const std::vector<GazGroup>& groups) {
+  std::vector<std::string> block1(300, std::string(80, '\0'));
+  std::vector<std::string> entries{Record(u"", u"", 0, 0)};  // entry 0
+  block1[0] = Record(u"Zarvov3.4", title, 1, static_cast<int32_t>(groups.size()));
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const auto first = static_cast<int32_t>(entries.size());
+    for (const It& it : groups[g].items) entries.push_back(Record(it.name, it.yomi, it.x, it.y, it.kind, it.level, it.code));
+    block1[g + 1] = Record(groups[g].name, groups[g].folder, first, static_cast<int32_t>(entries.size()) - 1);
+  }
+  entries.resize((entries.size() + 299) / 300 * 300, std::string(80, '\0'));
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& r : block1) out << r;
+  for (const auto& r : entries) out << r;
+}
+
+}  // namespace fixture
