@@ -922,7 +922,14 @@ void CShsA::Lview_ReadSelected(int16_t set, int32_t item, int32_t point) {
 
 void CShsA::setAutorun(bool v) {
   inoX_.setAutorun(v ? -1 : 0);
-  if (v && lview_ && lview_->Visible()) lview_->SetFocus();
+  if (!v || !lview_ || !lview_->Visible()) return;
+  // The focus is a courtesy: a list view on a window that is not shown
+  // cannot take it (error 5), and autorun is on all the same.
+  try {
+    lview_->SetFocus();
+  } catch (const runtime::Error& e) {
+    if (e.number != runtime::ErrInvalidCall) throw;
+  }
 }
 
 void CShsA::setAutorunLine(bool v) {
