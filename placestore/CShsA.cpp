@@ -454,13 +454,14 @@ const std::vector<CShsA::RequestRow>& CShsA::Requests() {
       {71, &CShsA::RqSortKey},    {72, &CShsA::RqInfoPane},    {74, &CShsA::RqSetChange},
       {78, &CShsA::RqHeadClick},  {80, &CShsA::RqRowSelect},   {82, &CShsA::RqKeyX},
       {83, &CShsA::RqKeyY},       {84, &CShsA::RqPending},     {86, &CShsA::RqSysItem},
+      {64, &CShsA::RqReload},
   };
   return rows;
 }
 
 int16_t CShsA::Command(int16_t shu, int32_t& pval, ustring& cmdstr) {
   // The list-file and editing requests (67 and 75 do nothing).
-  static constexpr int16_t kFileSide[] = {56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 68, 69, 73, 76, 77, 79, 81, 85};
+  static constexpr int16_t kFileSide[] = {56, 57, 58, 59, 60, 61, 62, 63, 65, 66, 68, 69, 73, 76, 77, 79, 81, 85};
   for (const RequestRow& r : Requests())
     if (r.shu == shu) return (this->*r.run)(pval, cmdstr);
   if (std::find(std::begin(kFileSide), std::end(kFileSide), shu) != std::end(kFileSide))
@@ -1117,6 +1118,26 @@ void CShsA::InfoPaneShow(int16_t scroll) {
   painter.ShsJohoHyoji(Itemno(), johopic_, last, Slot(sxno()), value, height);
   events_.ShsJohoHyoji(value, height);
   follow_.lastShownItem = Itemno();
+}
+
+// ---- Reload ----------------------------------------------------------------------------------
+
+int16_t CShsA::SetReload(int16_t n, const ustring& text) {
+  reloading_ = true;
+  events_.Command(112, 0, {});
+  const int32_t item = Itemno();
+  const int16_t point = Lineno();
+  const CShsData* old = Slot(n);
+  const ustring oldName = old ? old->fFileName() : ustring();
+  if (fileSide_ && fileSide_->Sx_Close(*this, n) == 0) fileSide_->z_FileRead_main(*this, text);
+  int16_t m = Sx_FindFile(text);
+  if (m == 0 && !oldName.empty()) m = Sx_FindFile(oldName);
+  if (m == 0) m = n;
+  if (Shon(m)) Select(m, item, point);
+  Lview_ReadSelected(m, item, point);
+  events_.Command(111, 0, {});
+  reloading_ = false;
+  return 0;
 }
 
 // ---- Browsing requests --------------------------------------------------------------------------

@@ -35,7 +35,7 @@
 //
 // Errors never stop the manager where the behaviour says a step goes on
 // (the autorun step, the settings); elsewhere a runtime::Error reaches the
-// caller. The list-file requests (61..66, 68, 69, 73, 76, 77, 85) and the
+// caller. The list-file requests (61..63, 65, 66, 68, 69, 73, 76, 77, 85) and the
 // editing requests (56..60, 79, 81) belong to the list-file and item-editing
 // classes, which join the manager through FileSide; without one they answer
 // 0 and change nothing.
@@ -127,6 +127,10 @@ class CShsA {
    public:
     virtual ~FileSide() = default;
     virtual int16_t Request(CShsA& manager, int16_t shu, int32_t& pval, ustring& cmdstr) { return 0; }
+    // Closing set n (-1: the person cancelled, nothing closed) and reading
+    // a file or list request into a set, as a reload does them.
+    virtual int16_t Sx_Close(CShsA& manager, int16_t n) { return 0; }
+    virtual void z_FileRead_main(CShsA& manager, const ustring& text) {}
     // The popup's item actions: the property dialog of the current item of
     // a slot, link n (1..3) of it, a new item at a map point (pixels).
     virtual void ItemPropertyPop(CShsA& manager, int16_t slot) {}
@@ -294,6 +298,14 @@ class CShsA {
   void PicPopTimer(int16_t timint, bool picpopmousest);
   void InfoPaneShow(int16_t scroll);
 
+  // ---- Reload (request 64) ----------------------------------------------------------------
+  // Closes set n and reads text again, keeping the selection's item and
+  // point. The reread set may land in a lower free slot than the one it
+  // left; the selection follows it to wherever it landed (the slot whose
+  // set was opened under text, or under the old set's name). Answers 0.
+  int16_t SetReload(int16_t n, const ustring& text);
+  bool reloading() const { return reloading_; }
+
   // ---- Browsing requests ----------------------------------------------------------------
   void Litem_MouseMove(float X, float y);
   void Titem_Expand(platform::Node* mNode);
@@ -372,6 +384,7 @@ class CShsA {
   int16_t RqPending(int32_t&, ustring& cmdstr);
   int16_t RqSysItem(int32_t& pval, ustring&);
   int16_t RqFileSide(int16_t shu, int32_t& pval, ustring& cmdstr);
+  int16_t RqReload(int32_t&, ustring& cmdstr) { return SetReload(sxno(), cmdstr); }
   int16_t RqKeyPos(int32_t key, bool y, ustring& cmdstr);
 
   Events& events_;
@@ -397,6 +410,7 @@ class CShsA {
   platform::PictureBox* picPop_ = nullptr;
   platform::PictureBox* mapPic_ = nullptr;
   bool popupShown_ = false;
+  bool reloading_ = false;
 
   ustring zarvodir_;
   ustring fontName_;

@@ -478,3 +478,40 @@ TEST(CShsA, TheInformationPaneIsDrawnFromTheTopForANewItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list-file side that closes a set and reads "b.zml" back into the lowest
+// free slot, as the file load does.
+struct Files : CShsA::FileSide {
+  int16_t Sx_Close(CShsA& m, int16_t n) override {
+    m.Sx_Release(n);
+    return 0;
+  }
+  void z_FileRead_main(CShsA& m, const ustring& text) override {
+    CShsData& s = *m.Slot(m.Sx_Alloc());
+    s.setfFileName(text);
+    Fill(s, {{It{u"b1"}, It{u"b2"}, It{u"b3"}}});
+  }
+};
+
+TEST(CShsA, AReloadKeepsTheSelectionWhenTheSetLandsInAnotherSlot) {
+  Rig r;
+  Files files;
+  r.m.setFileSide(&files);
+  r.User({{It{u"a1"}}}).setfFileName(u"a.zml");
+  r.User({{It{u"b1"}, It{u"b2"}, It{u"b3"}}}).setfFileName(u"b.zml");
+  r.m.Sx_Release(1);
+  r.m.Select(2, 3, 0);
+  r.host.notices.clear();
+  EXPECT_EQ(r.Request(64, 0, u"b.zml"), 0);
+  EXPECT_EQ(r.m.Sx_FindFile(u"b.zml"), 1);
+  EXPECT_EQ(r.m.sxno(), 1);
+  EXPECT_EQ(r.m.Itemno(), 3);
+  EXPECT_EQ(r.host.names.back(), u"b3");
+  EXPECT_EQ(r.host.notices.front(), (std::pair<int16_t, int32_t>{112, 0}));
+  EXPECT_EQ(r.host.notices.back(), (std::pair<int16_t, int32_t>{111, 0}));
+  EXPECT_FALSE(r.m.reloading());
+}
+
+}  // namespace
