@@ -10,14 +10,6 @@ namespace placeui {
 using placestore::CShsData;
 using runtime::ustring;
 
-// The name and near searches' questions, raised on as this object's own.
-struct CShSeA::Relay : CShSeName::Events, CShSeNear::Events {
-  CShSeA& a;
-  explicit Relay(CShSeA& owner) : a(owner) {}
-  void GetShs(int16_t sxno, CShsData*& msx) override { a.events_.GetShs(sxno, msx); }
-  void Getshon(int16_t sxno, bool& ret) override { a.events_.Getshon(sxno, ret); }
-};
-
 // The dialog controller's: its searches go to the running name search.
 struct CShSeA::SelRelay : CShSeSel::Events {
   CShSeA& a;
@@ -49,7 +41,7 @@ constexpr int16_t kKindJapanLast = 28;
 }  // namespace
 
 CShSeA::CShSeA(Events& events)
-    : events_(events), relay_(std::make_unique<Relay>(*this)), selRelay_(std::make_unique<SelRelay>(*this)) {}
+    : events_(events), selRelay_(std::make_unique<SelRelay>(*this)) {}
 
 CShSeA::~CShSeA() = default;
 
@@ -60,7 +52,7 @@ int16_t CShSeA::Rounded(float v) const {
 
 bool CShSeA::Shs_Search(runtime::ustring_view seatxt, ustring& rName, int32_t& x, int32_t& y, int16_t& rsxno,
                         int32_t& ritemno, runtime::ustring_view mFontn, float mFonts, uint8_t mFontc) {
-  namX_ = std::make_unique<CShSeName>(*relay_, &index_);
+  namX_ = std::make_unique<CShSeName>(events_, &index_);
   selX_ = std::make_unique<CShSeSel>(*selRelay_);
   Release<CShSeName> n{namX_};
   Release<CShSeSel> s{selX_};
@@ -75,9 +67,7 @@ bool CShSeA::Shs_Search(runtime::ustring_view seatxt, ustring& rName, int32_t& x
     chosen = selX_->Show(seatxt, rsxno, ritemno, mFontn, mFonts, mFontc);
   }
   if (!chosen) return false;
-  CShsData* store = nullptr;
-  events_.GetShs(rsxno, store);
-  if (store) {
+  if (CShsData* store = events_.Store(rsxno)) {
     store->setSno(ritemno);
     rName = store->Name();
     x = store->px();
@@ -88,38 +78,38 @@ bool CShSeA::Shs_Search(runtime::ustring_view seatxt, ustring& rName, int32_t& x
 
 int32_t CShSeA::GetList_SeaWord(runtime::ustring_view sstr, std::vector<int16_t>& llsx,
                                 std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(*relay_, &index_);
+  namX_ = std::make_unique<CShSeName>(events_, &index_);
   Release<CShSeName> n{namX_};
   return namX_->GetList_SeaWord(sstr, llsx, llsh);
 }
 
 int32_t CShSeA::GetListIndex(runtime::ustring_view IndexStr, std::vector<int16_t>& llsx,
                              std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(*relay_, &index_);
+  namX_ = std::make_unique<CShSeName>(events_, &index_);
   Release<CShSeName> n{namX_};
   return namX_->GetList_Index(IndexStr, llsx, llsh);
 }
 
 int32_t CShSeA::GetListNow(int16_t sxno, int16_t kenno, std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(*relay_, &index_);
+  namX_ = std::make_unique<CShSeName>(events_, &index_);
   Release<CShSeName> n{namX_};
   return namX_->GetList_Now(sxno, kenno, llsh);
 }
 
 int32_t CShSeA::GetListAll(int16_t sxno, std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(*relay_, &index_);
+  namX_ = std::make_unique<CShSeName>(events_, &index_);
   Release<CShSeName> n{namX_};
   return namX_->GetList_All(sxno, llsh);
 }
 
 int32_t CShSeA::SeaName(runtime::ustring_view sname) {
-  namX_ = std::make_unique<CShSeName>(*relay_, &index_);
+  namX_ = std::make_unique<CShSeName>(events_, &index_);
   Release<CShSeName> n{namX_};
   return namX_->Search_Nameshs(sname);
 }
 
 std::unique_ptr<CShSeNear> CShSeA::NewNear(int16_t mode, float plevel) {
-  auto near = std::make_unique<CShSeNear>(*relay_);
+  auto near = std::make_unique<CShSeNear>(events_);
   near->setMode(mode);
   near->setPlevel(Rounded(plevel));
   return near;
@@ -134,8 +124,7 @@ int16_t CShSeA::NearItemList(int32_t x, int32_t y, int16_t GetSu, std::vector<in
   int32_t best = 0;
   const int16_t rows = nerX_->GetList_Near(x, y, llsx, llsh, best, msxmax);
   for (int16_t i = 0; i < rows; ++i) {
-    CShsData* store = nullptr;
-    events_.GetShs(llsx[static_cast<std::size_t>(i)], store);
+    const CShsData* store = events_.Store(llsx[static_cast<std::size_t>(i)]);
     const uint8_t kind = store ? store->Get_Shskubun(llsh[static_cast<std::size_t>(i)]) : 0;
     if (kind >= kKindJapanFirst && kind <= kKindJapanLast) InJapan = true;
   }

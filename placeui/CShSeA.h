@@ -64,11 +64,8 @@ namespace placeui {
 
 class CShSeA {
  public:
-  class Events {
+  class Events : public ShsSlotEvents {
    public:
-    virtual ~Events() = default;
-    virtual void GetShs(int16_t sxno, placestore::CShsData*& msx) {}
-    virtual void Getshon(int16_t sxno, bool& ret) {}
     // Map units (1/10000 degree) that pz pixels cover on the map.
     virtual void PicztoLHTz(int16_t pz, float& ret) {}
     // Pixels that km kilometres cover on the map.
@@ -104,13 +101,11 @@ class CShSeA {
   frmShssel* SearchDialog() const { return selX_ ? selX_->Form() : nullptr; }
 
  private:
-  struct Relay;
   struct SelRelay;
   std::unique_ptr<CShSeNear> NewNear(int16_t mode, float plevel);
   int16_t Rounded(float v) const;
 
   Events& events_;
-  std::unique_ptr<Relay> relay_;
   std::unique_ptr<SelRelay> selRelay_;
   CShsNameIndex index_;
   // The workers of the running call; empty between calls.

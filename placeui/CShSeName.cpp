@@ -83,16 +83,11 @@ int32_t Hand(std::vector<T>& to, std::vector<T>& hits) {
 
 CShSeName::CShSeName(Events& events, CShsNameIndex* index) : events_(events), index_(index) {}
 
-CShsData* CShSeName::Store(int16_t sxno) {
-  CShsData* msx = nullptr;
-  events_.GetShs(sxno, msx);
-  return msx;
-}
-
-bool CShSeName::InUse(int16_t sxno) {
-  bool on = false;
-  events_.Getshon(sxno, on);
-  return on;
+template <class F>
+void CShSeName::ForEachWordSlot(F&& f) {
+  for (int16_t slot = kFirstWordSlot; slot <= kLastWordSlot; ++slot)
+    if (events_.InUse(slot))
+      if (const CShsData* store = events_.Store(slot)) f(*store);
 }
 
 const CShsNameIndex* CShSeName::IndexFor(const CShsData& store) {
@@ -127,7 +122,7 @@ void CShSeName::AllMatches(const CShsData& store, const ShsSeaWord& word, std::v
 
 int32_t CShSeName::GetList_All(int16_t sxno, std::vector<int32_t>& llsh) {
   std::vector<int32_t> hits;
-  if (const CShsData* store = Store(sxno)) {
+  if (const CShsData* store = events_.Store(sxno)) {
     const int32_t last = LastItem(*store, store->Shsmax());
     for (int32_t n = store->Shsmin(); n <= last; ++n)
       if (!Deleted(*store, n)) hits.push_back(n);
@@ -137,7 +132,7 @@ int32_t CShSeName::GetList_All(int16_t sxno, std::vector<int32_t>& llsh) {
 
 int32_t CShSeName::GetList_Now(int16_t sxno, int16_t kenno, std::vector<int32_t>& llsh) {
   std::vector<int32_t> hits;
-  const CShsData* store = Store(sxno);
+  const CShsData* store = events_.Store(sxno);
   if (store && store->Group(kenno)) {
     const int32_t last = LastItem(*store, store->Get_KenEndsno(kenno));
     for (int32_t n = std::max(store->Get_KenStasno(kenno), store->Shsmin()); n <= last; ++n)
@@ -150,18 +145,15 @@ int32_t CShSeName::GetList_Index(ustring_view IndexStr, std::vector<int16_t>& ll
                                  std::vector<int32_t>& llsh) {
   std::vector<int16_t> sx;
   std::vector<int32_t> sh;
-  for (int16_t slot = kFirstWordSlot; slot <= kLastWordSlot; ++slot) {
-    if (!InUse(slot)) continue;
-    const CShsData* store = Store(slot);
-    if (!store) continue;
-    const int32_t last = LastItem(*store, store->Shsmax());
+  ForEachWordSlot([&](const CShsData& store) {
+    const int32_t last = LastItem(store, store.Shsmax());
     for (int32_t n = 1; n <= last; ++n) {
-      const bool hit = IndexChar(store->Get_Shssyomi(n)) == IndexStr || IndexChar(store->Get_Shsname(n)) == IndexStr;
-      if (!hit || Deleted(*store, n)) continue;
-      sx.push_back(store->Tagno());
+      const bool hit = IndexChar(store.Get_Shssyomi(n)) == IndexStr || IndexChar(store.Get_Shsname(n)) == IndexStr;
+      if (!hit || Deleted(store, n)) continue;
+      sx.push_back(store.Tagno());
       sh.push_back(n);
     }
-  }
+  });
   Hand(llsx, sx);
   return Hand(llsh, sh);
 }
@@ -177,28 +169,25 @@ int32_t CShSeName::GetList_SeaWord(ustring_view SeaWord, std::vector<int16_t>& l
   std::vector<int16_t> sx;
   std::vector<int32_t> sh;
   std::vector<int32_t> found;
-  for (int16_t slot = kFirstWordSlot; slot <= kLastWordSlot; ++slot) {
-    if (!InUse(slot)) continue;
-    const CShsData* store = Store(slot);
-    if (!store) continue;
+  ForEachWordSlot([&](const CShsData& store) {
     found.clear();
     if (code != 0) {
-      if (const int32_t n = store->Codeshsno(code); n > 0) found.push_back(n);
+      if (const int32_t n = store.Codeshsno(code); n > 0) found.push_back(n);
     } else {
-      AllMatches(*store, word, found);
+      AllMatches(store, word, found);
     }
     for (int32_t n : found) {
-      if (Deleted(*store, n)) continue;
-      sx.push_back(store->Tagno());
+      if (Deleted(store, n)) continue;
+      sx.push_back(store.Tagno());
       sh.push_back(n);
     }
-  }
+  });
   Hand(llsx, sx);
   return Hand(llsh, sh);
 }
 
 int32_t CShSeName::Search_Name1(int16_t sxno, ustring_view SeaWord, int32_t stasno) {
-  const CShsData* store = Store(sxno);
+  const CShsData* store = events_.Store(sxno);
   return store ? FirstMatch(*store, ShsSeaWord::From(SeaWord), stasno) : 0;
 }
 
@@ -207,7 +196,7 @@ int32_t CShSeName::Search_Nameshs(ustring_view nstr) {
   const bool administrative = std::any_of(std::begin(kAdministrative), std::end(kAdministrative) - 1,
                                           [&](char16_t c) { return nstr.find(c) != ustring_view::npos; });
   if (!administrative) return 0;
-  const CShsData* store = Store(0);
+  const CShsData* store = events_.Store(0);
   if (!store) return 0;
   const ustring t = runtime::Trim(nstr);
   if (t.empty()) return 0;

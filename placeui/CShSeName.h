@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "placeui/ShsSlotEvents.h"
 #include "runtime/Strings.h"
 
 namespace placestore {
@@ -70,14 +71,7 @@ struct ShsSeaWord;
 
 class CShSeName {
  public:
-  class Events {
-   public:
-    virtual ~Events() = default;
-    // The record store of slot sxno; left null for an empty slot.
-    virtual void GetShs(int16_t sxno, placestore::CShsData*& msx) {}
-    // Whether slot sxno holds an open data set.
-    virtual void Getshon(int16_t sxno, bool& ret) {}
-  };
+  using Events = ShsSlotEvents;
 
   // The slots the word search and the index list look at.
   static constexpr int16_t kFirstWordSlot = 0;
@@ -102,8 +96,9 @@ class CShSeName {
   int32_t Search_Nameshs(runtime::ustring_view nstr);
 
  private:
-  placestore::CShsData* Store(int16_t sxno);
-  bool InUse(int16_t sxno);
+  // Calls each of slots 0..10 that holds an open set with its store.
+  template <class F>
+  void ForEachWordSlot(F&& f);
   // The built-in gazetteer's index, made ready for store; null when store
   // is scanned plainly.
   const CShsNameIndex* IndexFor(const placestore::CShsData& store);

@@ -41,12 +41,6 @@ int32_t CShSeNear::RetLineno(int16_t n) const {
   return table_[static_cast<std::size_t>(n)].lineno;
 }
 
-CShsData* CShSeNear::Store(int16_t sxno) {
-  CShsData* msx = nullptr;
-  events_.GetShs(sxno, msx);
-  return msx;
-}
-
 int32_t CShSeNear::Distance(int32_t px, int32_t py) const {
   const long long d = std::llabs(static_cast<long long>(y0_) - py) + std::llabs(static_cast<long long>(x0_) - px);
   return static_cast<int32_t>(std::min<long long>(d, std::numeric_limits<int32_t>::max()));
@@ -76,15 +70,18 @@ void CShSeNear::Candidate(int16_t sxno, int32_t item, int32_t point, int32_t d, 
 void CShSeNear::TestItem(CShsData& store, int32_t n) {
   const ShsItem* item = store.Item(n);
   if (!item || item->kubun == ShsKind::Deleted) return;
-  store.setSno(n);
   const int16_t slot = store.Tagno();
   if (!ShsKind::IsLineKind(item->kubun)) {
-    if (mode_ != 1 && Unnamed(*item)) return;
-    int32_t d = Distance(store.px(), store.py());
+    int32_t d = Distance(item->px, item->py);
     if (IsShape(item->kubun) && kiroPicHos_ != 0) {
+      store.setSno(n);
       const double s = store.vsize();
       if (kiroPicHos_ * s > d) d = static_cast<int32_t>(std::nearbyint(d / s * 10));
     }
+    // Most items are farther than the table's last entry: dropped before
+    // their names are looked at.
+    if (table_.back().kyori <= d) return;
+    if (mode_ != 1 && Unnamed(*item)) return;
     Candidate(slot, n, 0, d, false);
     return;
   }
@@ -104,7 +101,7 @@ int16_t CShSeNear::Report(std::vector<int16_t>& llsx, std::vector<int32_t>& llsh
   std::vector<int32_t> sh;
   for (const ShsNearEntry& t : table_) {
     if (t.itemno == 0) continue;
-    if (const CShsData* store = Store(t.sxno); store && store->Get_Shskubun(t.itemno) == ShsKind::Deleted)
+    if (const CShsData* store = events_.Store(t.sxno); store && store->Get_Shskubun(t.itemno) == ShsKind::Deleted)
       continue;
     sx.push_back(t.sxno);
     sh.push_back(t.itemno);
@@ -122,10 +119,8 @@ int16_t CShSeNear::GetList_Near(int32_t x, int32_t y, std::vector<int16_t>& llsx
   x0_ = x;
   y0_ = y;
   for (int slot = 0; slot <= msxmax; ++slot) {
-    bool on = false;
-    events_.Getshon(static_cast<int16_t>(slot), on);
-    if (!on) continue;
-    CShsData* store = Store(static_cast<int16_t>(slot));
+    if (!events_.InUse(static_cast<int16_t>(slot))) continue;
+    CShsData* store = events_.Store(static_cast<int16_t>(slot));
     if (!store) continue;
     for (int g = store->GrpSta(); g <= store->Grpend(); ++g) {
       const placestore::ShsGroup* group = store->Group(static_cast<int16_t>(g));
@@ -133,7 +128,7 @@ int16_t CShSeNear::GetList_Near(int32_t x, int32_t y, std::vector<int16_t>& llsx
       if (group->GrpName.empty() || group->GrpName.front() == u'!') continue;
       const int32_t last = std::min(group->KenEndsno, store->ShsUbound());
       for (int32_t n = std::max(group->KenStasno, store->Shsmin()); n <= last; ++n)
-        if (plevel_ == 0 || store->Get_Shspl(n) <= plevel_) TestItem(*store, n);
+        if (plevel_ == 0 || store->Item(n)->plevel <= plevel_) TestItem(*store, n);
     }
   }
   ApplyRange();
@@ -151,7 +146,7 @@ int16_t CShSeNear::GetList_NearList(int32_t x, int32_t y, int32_t orgsu, const s
     const std::size_t rows = std::min(orgllsh.size(), orgllsx.size());
     for (std::size_t i = 0; i < rows; ++i) {
       const int16_t slot = orgllsx[i];
-      CShsData* store = Store(slot);
+      CShsData* store = events_.Store(slot);
       if (!store) continue;
       const int32_t n = orgllsh[i];
       const int limit = slot == 0 ? plevel_ : plevel_ + 2;

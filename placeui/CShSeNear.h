@@ -42,6 +42,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "placeui/ShsSlotEvents.h"
+
 namespace placestore {
 class CShsData;
 }
@@ -50,12 +52,7 @@ namespace placeui {
 
 class CShSeNear {
  public:
-  class Events {
-   public:
-    virtual ~Events() = default;
-    virtual void GetShs(int16_t sxno, placestore::CShsData*& msx) {}
-    virtual void Getshon(int16_t sxno, bool& ret) {}
-  };
+  using Events = ShsSlotEvents;
 
   static constexpr int32_t kNoDistance = 9999999;
 
@@ -92,7 +89,6 @@ class CShSeNear {
                            std::vector<int32_t>& llsh);
 
  private:
-  placestore::CShsData* Store(int16_t sxno);
   int32_t Distance(int32_t px, int32_t py) const;
   void TestItem(placestore::CShsData& store, int32_t n);
   void Candidate(int16_t sxno, int32_t item, int32_t point, int32_t d, bool line);

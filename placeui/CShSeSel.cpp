@@ -24,12 +24,6 @@ struct Hourglass {
 CShSeSel::CShSeSel(Events& events) : events_(events) {}
 CShSeSel::~CShSeSel() = default;
 
-CShsData* CShSeSel::Store(int16_t sxno) {
-  CShsData* msx = nullptr;
-  events_.GetShs(sxno, msx);
-  return msx;
-}
-
 bool CShSeSel::Show(runtime::ustring_view chim, int16_t& sxno, int32_t& item, runtime::ustring_view fonn,
                     float fons, uint8_t fonc) {
   chim_ = ustring(chim);
@@ -59,7 +53,7 @@ ustring CShSeSel::RowText(CShsData* store, int32_t item) const {
 
 void CShSeSel::Fill(platform::ListBox& lst, const std::vector<Row>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    lst.AddItem(RowText(Store(rows[i].first), rows[i].second));
+    lst.AddItem(RowText(events_.Store(rows[i].first), rows[i].second));
     lst.setItemData(lst.NewIndex(), frmShssel::RowData(rows[i].first, rows[i].second));
     rows_.push_back(rows[i]);
     if (i % kRowsPerRedraw == kRowsPerRedraw - 1) lst.Refresh();  // long lists show while they fill
@@ -115,7 +109,7 @@ void CShSeSel::SetSno(int16_t sxno, int32_t sno, ustring& ltxt) {
   const Row r = fs_ ? Chosen(fs_->lst1, frmShssel::RowData(sxno, sno)) : Row{sxno, sno};
   sxno_ = r.first;
   item_ = r.second;
-  if (CShsData* store = Store(sxno_)) {
+  if (CShsData* store = events_.Store(sxno_)) {
     store->setSno(item_);
     ltxt = store->Name() + u"(" + store->Get_GrpName_Sno(item_) + u")";
   }

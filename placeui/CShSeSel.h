@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "placeui/ShsSlotEvents.h"
 #include "placeui/frmShssel.h"
 #include "runtime/Strings.h"
 
@@ -32,10 +33,8 @@ namespace placeui {
 
 class CShSeSel : private frmShssel::Events {
  public:
-  class Events {
+  class Events : public ShsSlotEvents {
    public:
-    virtual ~Events() = default;
-    virtual void GetShs(int16_t sxno, placestore::CShsData*& msx) {}
     // The word search: fills llsx and llsh and gives the count.
     virtual void GetSeaWord(const runtime::ustring& seatxt, std::vector<int16_t>& llsx,
                             std::vector<int32_t>& llsh, int32_t& count) {}
@@ -61,7 +60,6 @@ class CShSeSel : private frmShssel::Events {
 
  private:
   using Row = std::pair<int16_t, int32_t>;
-  placestore::CShsData* Store(int16_t sxno);
   void ClearFill(platform::ListBox& lst, const std::vector<Row>& rows);
   void Fill(platform::ListBox& lst, const std::vector<Row>& rows);
   runtime::ustring RowText(placestore::CShsData* store, int32_t item) const;

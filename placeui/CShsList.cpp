@@ -20,12 +20,6 @@ const CShsList::ShsListRow& CShsList::Row(int32_t n) const {
   return n >= 0 && n < ListSu() ? rows_[static_cast<std::size_t>(n)] : kNone;
 }
 
-CShsData* CShsList::Store(int16_t sxno) {
-  CShsData* msx = nullptr;
-  events_.GetShs(sxno, msx);
-  return msx;
-}
-
 int16_t CShsList::Type(int16_t narabi) { return narabi >= 0 && narabi < kSortTypes ? narabi : 0; }
 
 void CShsList::Clear() {
@@ -93,7 +87,7 @@ void CShsList::RowsFromKeys(int16_t t, int32_t nowshs, bool lineshow, CShsData* 
   rows_.clear();
   sortType_ = t;
   for (const ShsListSortKey& key : keys_[t]) {
-    CShsData* s = store ? store : Store(key.sxno);
+    CShsData* s = store ? store : events_.Store(key.sxno);
     if (s) AddItemRows(*s, key.itemno, nowshs, lineshow);
   }
 }
@@ -106,7 +100,7 @@ void CShsList::Liststr_AllGet(int32_t lsu, const std::vector<int16_t>& llsx, con
   title_ = ustring(title);
   for (std::size_t k = 0; k < llsh.size(); ++k) {
     const int16_t slot = k < llsx.size() ? llsx[k] : 0;
-    if (CShsData* store = Store(slot))
+    if (CShsData* store = events_.Store(slot))
       ItemKeys(*store, llsh[k], Dakucut);
     else
       for (auto& keys : keys_) keys.push_back({ustring(), slot, llsh[k]});

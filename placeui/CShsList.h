@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "placeui/ShsSlotEvents.h"
 #include "runtime/Strings.h"
 
 namespace placestore {
@@ -52,11 +53,7 @@ namespace placeui {
 
 class CShsList {
  public:
-  class Events {
-   public:
-    virtual ~Events() = default;
-    virtual void GetShs(int16_t sxno, placestore::CShsData*& msx) {}
-  };
+  using Events = ShsSlotEvents;  // only GetShs is asked
 
   struct ShsListRow {
     int16_t sxno = 0;
@@ -117,7 +114,6 @@ class CShsList {
 
  private:
   const ShsListRow& Row(int32_t n) const;
-  placestore::CShsData* Store(int16_t sxno);
   static int16_t Type(int16_t narabi);
   void ItemKeys(placestore::CShsData& store, int32_t item, bool Dakucut);
   void SortKeys();

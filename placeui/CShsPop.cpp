@@ -61,12 +61,6 @@ void RaisedEdge(platform::Surface& s) {
 
 CShsPop::CShsPop(Events& events) : events_(events) {}
 
-CShsData* CShsPop::Store(int16_t sxno) {
-  CShsData* msx = nullptr;
-  events_.GetShs(sxno, msx);
-  return msx;
-}
-
 void CShsPop::ClearRows() {
   rows_.clear();
   widest_ = 0;
@@ -174,7 +168,7 @@ void CShsPop::ShowAt(double X, double y) {
 
 void CShsPop::Pop_Show_Menu(double X, double y, int16_t sxno, int32_t Itemno) {
   ClearRows();
-  CShsData* store = Store(sxno);
+  CShsData* store = events_.Store(sxno);
   if (store) store->setSno(Itemno);
   if (Itemno <= 0 || !store) {
     AddRow(u"検索", kTitle, sxno);
@@ -224,7 +218,7 @@ void CShsPop::Pop_Show_Item(double X, double y, int32_t retsu, const std::vector
   int added = 0;
   const auto hits = std::min<std::size_t>({static_cast<std::size_t>(std::max(retsu, 0)), ssxretsxno.size(), ssxretno.size()});
   for (std::size_t j = 0; j < hits && added < kMaxItemRows; ++j) {
-    CShsData* store = Store(ssxretsxno[j]);
+    CShsData* store = events_.Store(ssxretsxno[j]);
     if (!store) continue;
     const int32_t item = ssxretno[j];
     store->setSno(item);
@@ -242,7 +236,7 @@ void CShsPop::Pop_Show_Item(double X, double y, int32_t retsu, const std::vector
 
 void CShsPop::Pop_Show_Grp(double X, double y, int32_t retsu, const std::vector<int32_t>& ssxretno, bool) {
   ClearRows();
-  CShsData* store = retsu > 0 ? Store(0) : nullptr;
+  CShsData* store = retsu > 0 ? events_.Store(0) : nullptr;
   std::set<int16_t> seen;
   int added = 0;
   if (store) {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "placeui/ShsSlotEvents.h"
 #include "runtime/Strings.h"
 
 namespace placestore {
@@ -43,11 +44,7 @@ namespace placeui {
 
 class CShsPop {
  public:
-  class Events {
-   public:
-    virtual ~Events() = default;
-    virtual void GetShs(int16_t sxno, placestore::CShsData*& msx) {}
-  };
+  using Events = ShsSlotEvents;  // only GetShs is asked
 
   struct ShsPopupRow {
     runtime::ustring label;
@@ -78,7 +75,6 @@ class CShsPop {
   const std::vector<ShsPopupRow>& Rows() const { return rows_; }
 
  private:
-  placestore::CShsData* Store(int16_t sxno);
   void AddRow(runtime::ustring_view label, runtime::ustring_view code, int16_t value);
   void ClearRows();
   void ShowAt(double X, double y);

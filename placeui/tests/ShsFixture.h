@@ -50,7 +50,7 @@ struct Grp {
 std::unique_ptr<placestore::CShsData> MakeStore(int16_t slot, const std::vector<Grp>& groups);
 
 // The manager's slot table for the searches, the list and the popups.
-struct Slots : placeui::CShSeName::Events, placeui::CShSeNear::Events, placeui::CShsList::Events {
+struct Slots : placeui::ShsSlotEvents {
   std::array<std::unique_ptr<placestore::CShsData>, 101> slot;
   int getShsCalls = 0;
 
