@@ -9,66 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceLine.h"
 #include "hostapi/ZarvoGnControl.h"
 
 namespace {
 
+using namespace hostapi_test;
 using hostapi::ZarvoGnControl;
 using platform::InvokeKind;
 using runtime::ustring;
 using runtime::Variant;
 
-std::string Narrow(const ustring& s) { return std::string(s.begin(), s.end()); }
-
-std::string Word(runtime::VarType t) {
-  if (platform::IsArrayType(t)) return "[" + Word(runtime::VarType(t & ~runtime::vbArray)) + "]";
-  switch (t) {
-    case runtime::vbInteger: return "Integer";
-    case runtime::vbLong: return "Long";
-    case runtime::vbByte: return "Byte";
-    case runtime::vbSingle: return "Single";
-    case runtime::vbDouble: return "Double";
-    case runtime::vbBoolean: return "Boolean";
-    case runtime::vbString: return "String";
-    case runtime::vbObject: return "Object";
-    case runtime::vbVariant: return "Variant";
-    case runtime::vbEmpty: return "-";
-    default: return "?";
-  }
-}
-
-std::string Hex(platform::DispId id) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%X", static_cast<unsigned>(id));
-  return b;
-}
-
-// A slot as "Name kind DISPID (name:Type ...) -> Result": & by reference, ?
-// optional, [T] an array of T, a let's value named v.
-std::string Line(const platform::MemberInfo& m) {
-  const char* kind = m.kind == InvokeKind::Method        ? "method"
-                     : m.kind == InvokeKind::PropertyGet ? "get"
-                                                         : "let";
-  std::string s = Narrow(m.name) + " " + kind + " " + Hex(m.id) + " (";
-  for (std::size_t i = 0; i < m.params.size(); ++i) {
-    const auto& p = m.params[i];
-    s += (i ? " " : "") + (m.kind == InvokeKind::PropertyLet ? "v" : Narrow(p.name)) + ":" +
-         Word(p.type) + (p.byRef ? "&" : "") + (p.optional ? "?" : "");
-  }
-  return s + ") -> " + Word(m.result);
-}
-
 // The members of _ZarvoGnControl as the interface lists them, one line a
 // DISPID: "get, let" is a pair (its let comes first among the slots), a
 // let's column holds its value's type. Node is an Object.
-struct MemberRow {
-  platform::DispId id;
-  const char* name;
-  const char* kind;
-  const char* args;
-  const char* result;
-};
-const MemberRow kMembers[] = {
+const hostapi_test::MemberRow kMembers[] = {
     {0x6003001F, "Term", "method", "", "-"},
     {0x60030020, "Init0", "method",
      "fm:Object& zarvodir:String johopic:Object& Tview:Object& lview:Object& imlItem:Object& "
@@ -158,12 +113,7 @@ const MemberRow kMembers[] = {
 };
 
 // The events of __ZarvoGnControl in interface order (position = index + 1).
-struct EventRow {
-  platform::DispId id;
-  const char* name;
-  const char* args;
-};
-const EventRow kEvents[] = {
+const hostapi_test::EventRow kEvents[] = {
     {1, "ItemChange",
      "sxno:Integer Itemno:Long sname:String syomi:String px:Long py:Long kubun:Byte plv:Byte "
      "vsize:Integer code:Long"},
@@ -197,34 +147,10 @@ const EventRow kEvents[] = {
     {21, "IniPutForm", "frm:Object& Tname:String&"},
 };
 
-std::vector<std::string> ExpectedSlots() {
-  std::vector<std::string> v;
-  for (const MemberRow& r : kMembers) {
-    const std::string id = Hex(r.id), kind = r.kind;
-    const std::string let = std::string(r.name) + " let " + id + " (v:";
-    if (kind == "get, let") {
-      v.push_back(let + r.result + ") -> -");
-      v.push_back(std::string(r.name) + " get " + id + " () -> " + r.result);
-    } else if (kind == "let") {
-      v.push_back(let + r.args + ") -> -");
-    } else {
-      v.push_back(std::string(r.name) + " " + kind + " " + id + " (" + r.args + ") -> " +
-                  r.result);
-    }
-  }
-  return v;
-}
-
 TEST(ZarvoGnTable, MembersAndEventsAreTheInterfacesList) {
-  std::vector<std::string> declared;
-  for (const auto& m : hostapi::ZarvoGnMemberList()) declared.push_back(Line(m));
-  EXPECT_EQ(declared, ExpectedSlots());
-
-  std::vector<std::string> events, expected;
-  for (const auto& e : hostapi::ZarvoGnEventList()) events.push_back(Line(e));
-  for (const EventRow& e : kEvents)
-    expected.push_back(std::string(e.name) + " method " + Hex(e.id) + " (" + e.args + ") -> -");
-  EXPECT_EQ(events, expected);
+  const std::vector<std::string> declared = Lines(hostapi::ZarvoGnMemberList());
+  EXPECT_EQ(declared, ExpectedSlots(kMembers));
+  EXPECT_EQ(Lines(hostapi::ZarvoGnEventList()), ExpectedEvents(kEvents));
 
   // 71 DISPIDs, the seven get/let pairs two slots each; 22 events, each
   // DISPID once; the dispatch layer takes the table.
