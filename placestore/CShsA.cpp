@@ -61,12 +61,9 @@ void CopyOut(const std::vector<T>& from, int32_t n, runtime::Array<T>& to) {
 }  // namespace
 
 // The children's events, answered by the manager or passed on to the host.
-struct CShsA::Relay : CItemno::Events,
-                      placeui::CShsList::Events,
-                      placeui::CShSeA::Events,
-                      placeui::CShsPop::Events,
-                      CShsFSys::Events,
-                      CShsInMap::Events {
+// (The searches' events carry the slot questions the result list and the
+// popup ask too.)
+struct CShsA::Relay : CItemno::Events, placeui::CShSeA::Events, CShsFSys::Events, CShsInMap::Events {
   explicit Relay(CShsA& m) : m(m) {}
   CShsA& m;
 
