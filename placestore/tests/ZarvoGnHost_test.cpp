@@ -26,6 +26,7 @@
 #include "platform/Picture.h"
 #include "platform/PictureBox.h"
 #include "platform/Snapshot.h"
+#include "platform/TreeView.h"
 #include "runtime/Number.h"
 #include "runtime/Strings.h"
 
@@ -415,6 +416,19 @@ TEST(ZarvoGnHost, ThePopupIsDrawnOverTheMapAndItsEntriesReachTheHost) {
   EXPECT_FALSE(r.shsX.picpopV());
   EXPECT_EQ(r.host.notices, (std::vector<std::pair<int16_t, ustring>>{{104, u"0:新宿"}}));
 
+  // "近くのアイテム" (below a separator) lists the items round the anchor;
+  // the list's last row, "リスト", leaves a near request for the host's
+  // next timer step.
+  const double th = r.pop.TextHeight(u"88");
+  r.shsX.Command(int16_t(52));
+  r.shsX.Pop_Show_Menu(200, 150, int16_t(0), kShinjuku);
+  r.shsX.PicPopMain(int16_t(2), int16_t(1), 10.0f, static_cast<float>(RowY(r.pop, 3) + th - 2), int16_t(3));
+  ASSERT_TRUE(r.shsX.picpopV());
+  platform::SavePng(r.pop.Image(), (kPictures / "ZarvoGn_near_menu.png").u16string());
+  const double list = 6 + 4 * (th + 2) + (th - 2) + (th + 2) / 2;
+  r.shsX.PicPopMain(int16_t(2), int16_t(1), 10.0f, static_cast<float>(list), int16_t(3));
+  EXPECT_EQ(r.shsX.CboNewFile(), u"zar://+near=35.41218,139.46");
+
   // The countdown: three seconds of 100 ms steps once the mouse leaves.
   r.shsX.Command(int16_t(52));
   r.shsX.Pop_Show_Menu(200, 150, int16_t(0), kShinjuku);
@@ -427,6 +441,54 @@ TEST(ZarvoGnHost, ThePopupIsDrawnOverTheMapAndItsEntriesReachTheHost) {
   r.shsX.PicPopTimer(step, over);
   EXPECT_FALSE(r.shsX.picpopV());
   EXPECT_FALSE(r.pop.Visible());
+}
+
+TEST(ZarvoGnHost, AHostObjectOfTheWrongClassIsRefusedBeforeAnythingIsSet) {
+  Rig r;
+  int32_t fonth = 12;
+  try {
+    r.shsX.Init0(&r.form, r.dd(), &r.pic, static_cast<runtime::Object*>(&r.map),
+                 static_cast<runtime::Object*>(nullptr), static_cast<runtime::Object*>(nullptr), fonth, u"", u"", u"",
+                 u"");
+    ADD_FAILURE() << "a picture box was taken for a tree view";
+  } catch (const runtime::Error& e) {
+    EXPECT_EQ(e.number, runtime::ErrTypeMismatch);
+  }
+  int16_t zero = 0;
+  EXPECT_FALSE(r.shsX.Shon(zero));
+  EXPECT_TRUE(r.host.log.empty());  // not even the settings were read
+}
+
+// ---- The contents tree ---------------------------------------------------------------------------
+
+platform::Node* NodeTagged(platform::TreeView& tree, std::u16string_view tag) {
+  for (int i = 1; i <= tree.Nodes().Count(); ++i)
+    if (tree.Nodes().Item(i).Tag() == tag) return &tree.Nodes().Item(i);
+  return nullptr;
+}
+
+TEST(ZarvoGnHost, TheContentsTreeIsBuiltAndItsNodesLeaveListRequests) {
+  Rig r;
+  fs::create_directories(r.folder.path() / "sysdata");
+  std::ofstream(r.folder.path() / "sysdata" / "tree.csv", std::ios::binary)
+      << runtime::ToCp932(u"P,TOPC,目次,YELCLOSE,YELOPEN,\r\n,C01,東京,TOPIC,TOPIC,zar://+sea=東京\r\n"
+                          u",C02,大阪,TOPIC,TOPIC,zar://+sea=大阪\r\n");
+  platform::TreeView tree(r.form, u"tvwTree");
+  int32_t fonth = 12;
+  r.shsX.Init0(&r.form, r.dd(), &r.pic, static_cast<runtime::Object*>(&tree), static_cast<runtime::Object*>(nullptr),
+               static_cast<runtime::Object*>(nullptr), fonth, u"pname\\japan*.dat", u"", u"", u"sysdata\\tree.csv");
+  ASSERT_TRUE(r.shsX.Init1(int16_t(0)));
+  // The gazetteer's groups under its file's root, the tree file's nodes.
+  EXPECT_TRUE(NodeTagged(tree, u"zar://東京都+kno=001"));
+  platform::Node* tokyo = NodeTagged(tree, u"zar://+sea=東京");
+  ASSERT_TRUE(tokyo);
+  EXPECT_EQ(r.shsX.Titem_NodeClick(static_cast<runtime::Object*>(tokyo)), u"zar://+sea=東京");
+  EXPECT_EQ(r.shsX.CboNewFile(), u"zar://+sea=東京");
+  // Request 54 steps from the node the address names to the next one.
+  int32_t next = 1;
+  ustring address = u"zar://+sea=東京";
+  r.shsX.Command(int16_t(54), next, address);
+  EXPECT_EQ(r.shsX.CboNewFile(), u"zar://+sea=大阪");
 }
 
 // ---- The sample data folder ------------------------------------------------------------------
