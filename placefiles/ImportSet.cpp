@@ -22,7 +22,9 @@ void ImportSet::Open(int32_t k) {
   if (k > sx_.ShsUbound()) sx_.RedimPreserve_Shs((k / kGrowStep + 1) * kGrowStep);
   sx_.setSno(k);
   if (ShsItem* it = sx_.Item(k)) *it = ShsItem{};
-  for (int16_t j = 0; j <= 3; ++j) sx_.Set_flink(k, j, u"");
+  for (int16_t j = 0; j <= 3; ++j) {
+    if (!sx_.Get_flink(k, j).empty()) sx_.Set_flink(k, j, u"");
+  }
   if (lineItem_ == k) lineItem_ = -1;
 }
 
