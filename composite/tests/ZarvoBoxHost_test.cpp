@@ -28,7 +28,7 @@
 #include "runtime/Array.h"
 #include "runtime/Clock.h"
 #include "runtime/Strings.h"
-#include "tools/mapwriter/MapWriter.h"
+#include "mapengine/MapWriter.h"
 
 namespace {
 
