@@ -148,7 +148,9 @@ ustring frmMap::CommandArgument(ustring_view commandLine) {
     const ustring t = runtime::Trim(line) + u" ";
     arg = t.substr(0, t.find(u' '));
   }
-  if (arg.empty() || arg[0] == u'/') return {};
+  // A leading "/" marks a switch ("/quick"); on this system a path starts
+  // with one too, so only a word without a further "/" is a switch.
+  if (arg.empty() || (arg[0] == u'/' && arg.find(u'/', 1) == ustring::npos)) return {};
   // The switch alone asks only for the quick start: it names no file.
   if (runtime::LCase(arg) == u"quick") return {};
   return arg;
@@ -178,9 +180,9 @@ void frmMap::Form_Load() {
       [&] { Show(); },
       [&] { Refresh(); },
       [&] {
-        zarvodir_ = mainwin::WinPath::DataDirFind(kDataList, kMarker);
+        const ustring app = searchFolder_.empty() ? geo::WinPath::GetAppPath() : searchFolder_;
+        zarvodir_ = mainwin::WinPath::DataDirFind(app, kDataList, kMarker);
         if (zarvodir_.empty()) {
-          const ustring app = geo::WinPath::GetAppPath();
           ErrorMes::ErrorBox(53, u"Form_load",
                              u"データフォルダが見つかりません (" + ustring(kMarker) + u" を " + app + u", " +
                                  app + u"..\\oru\\, " + app + u"..\\zarvo\\ で探しました): ");

@@ -25,7 +25,8 @@
 //   - a map press always gets its release: the lock set by a resize is
 //     cleared by the next press on a map picture;
 //   - a list hidden by a narrow drag keeps its splitter, to drag it back;
-//   - a command line that is only the word "quick" opens nothing;
+//   - a command line that is only the word "quick" opens nothing, and a
+//     path that starts with "/" is opened (only "/word" is a switch);
 //   - without a data folder, or without the composite control, the window
 //     says so once and closes through the ordinary shut-down.
 #include <array>
@@ -68,6 +69,9 @@ class frmMap : public platform::Form {
   bool Start();
   // Whether the window went through its shut-down.
   bool ShutDown() const { return shutDown_; }
+  // The folder the data-folder search starts from: the program's folder
+  // unless set (before Start).
+  void setSearchFolder(runtime::ustring_view folder) { searchFolder_ = runtime::ustring(folder); }
 
   // The argument a command line opens ("" for none) and its quick flag.
   static runtime::ustring CommandArgument(runtime::ustring_view commandLine);
@@ -212,6 +216,8 @@ class frmMap : public platform::Form {
   geo::FontCellMetrics cell_{};
   runtime::ustring commandLine_;
   runtime::ustring zarvodir_;
+  runtime::ustring searchFolder_;
+  bool firstMapSeen_ = false;
   runtime::Array<int16_t> mpshu_;
   runtime::ustring userTitles_;
   int storedState_ = platform::vbNormal;

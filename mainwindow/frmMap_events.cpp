@@ -2,6 +2,15 @@
 // bars and drops into it.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "geo/WinHtml.h"
 #include "mainwindow/AppImages.h"
@@ -18,6 +27,24 @@ using runtime::ustring;
 namespace ErrorMes = mainwin::ErrorMes;
 
 namespace {
+
+// Milliseconds since the process started (its own clock tick count).
+double ProcessMilliseconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(all.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && rest >> field; ++i) {
+  }
+  unsigned long long start = 0;
+  rest >> start;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return (now.tv_sec + now.tv_nsec / 1e9 - start / ticks) * 1000.0;
+}
 
 // A fixed text of 32 characters: cut, or padded with blanks.
 ustring Fixed32(const ustring& s) {
@@ -71,6 +98,16 @@ void frmMap::msX_MapHyojiSub1(int32_t sbnowx, int32_t sbnowy, float bai, float h
   st_.MapBai = bai;
   st_.MapHoui = houi;
   st_.MapFukaku = fukaku;
+  if (!firstMapSeen_) {
+    firstMapSeen_ = true;
+    // The start-up benchmark asks the program to say when the first map
+    // stands and to close then.
+    if (const char* b = std::getenv("ZARVO_BENCH_FIRST_MAP"); b && *b) {
+      std::printf("first-map %.1f ms\n", ProcessMilliseconds());
+      std::fflush(stdout);
+      RequestClose();
+    }
+  }
   if (bai > 0) {
     const double v = std::nearbyint(sldM.Max() - 10 * std::log(bai / 2.5));
     const int32_t value = static_cast<int32_t>(std::clamp<double>(v, sldM.Min(), sldM.Max()));
