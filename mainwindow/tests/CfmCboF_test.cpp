@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Settings_fixture.h"
+
 #include <filesystem>
 
 #include "composite/WinIni.h"
@@ -13,6 +15,7 @@ namespace {
 
 struct History : ::testing::Test {
   void SetUp() override {
+    OwnSettingsFolder();
     composite::WinIni::SetIniName(u"CboFTest");
     std::filesystem::remove(runtime::ProfilePath(composite::WinIni::IniFileName()));
   }

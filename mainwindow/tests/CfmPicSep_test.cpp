@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Settings_fixture.h"
+
 #include <filesystem>
 
 #include "composite/WinIni.h"
@@ -12,6 +14,7 @@ namespace {
 
 struct Splitters : ::testing::Test, CfmPicSep::Events {
   void SetUp() override {
+    OwnSettingsFolder();
     composite::WinIni::SetIniName(u"PicSepTest");
     std::filesystem::remove(runtime::ProfilePath(composite::WinIni::IniFileName()));
     form.Move(0, 0, 12000, 9000);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Settings_fixture.h"
+
 #include "platform/MsgBox.h"
 #include "runtime/File.h"
 #include "runtime/Cp932.h"
@@ -13,6 +15,7 @@ namespace E = mainwin::ErrorMes;
 std::string FileBytes() { return runtime::ReadAllBytes(runtime::FromUtf8(E::ErrorFilePath().string())); }
 
 TEST(ErrorMes, ReportTextAndFile) {
+  OwnSettingsFolder();
   E::Reset();
   platform::QueueMsgBoxAnswer(platform::vbYes);
   EXPECT_FALSE(E::ErrorBox(6, u"Windowset", u"c: "));
@@ -29,6 +32,7 @@ TEST(ErrorMes, ReportTextAndFile) {
 }
 
 TEST(ErrorMes, ExitAsksForTheShutDownOnce) {
+  OwnSettingsFolder();
   E::Reset();
   int asked = 0;
   E::SetExitHandler([&] { ++asked; });

@@ -4,6 +4,8 @@
 #include "mainwindow/frmMap.h"
 
 #include <gtest/gtest.h>
+
+#include "Settings_fixture.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,6 +56,7 @@ TEST(frmMap, ScaleText) {
 
 struct Start : ::testing::Test {
   void SetUp() override {
+    OwnSettingsFolder();
     platform::EnsureApplication();
     mainwin::ErrorMes::Reset();
     composite::WinIni::SetIniName(u"");
