@@ -86,7 +86,8 @@ void frmMap::Windowset() {
   Guard(tag, [&] {
     int32_t C = Whole(picTba0.ScaleWidth() - 7 * w - 180 - 10);
     if (C < 2 * h) C = 2 * h;
-    cboFile.Move(float(7 * w), 4, float(C));
+    // Inside the bar the places are its pixels; a control's geometry is twips.
+    cboFile.Move(float(7 * w * px), float(4 * py), float(C * px));
   });
   // 8, 9: the pane area.
   sep.setSepHaniTop(addrB ? T + Whole(picTba0.Height()) : T + py);
@@ -129,7 +130,8 @@ void frmMap::Windowset() {
   });
   Guard(tag, [&] {
     const int32_t V = std::clamp<int32_t>(Whole(picTba1.ScaleWidth() - 180 - 10 - 4 * w), 1, 400);
-    sldM.Move(float(picTba1.ScaleWidth() - 180 - V - w), 2, float(V), std::max(1.0f, float(picTba1.ScaleHeight() - 3)));
+    sldM.Move(float((picTba1.ScaleWidth() - 180 - V - w) * px), float(2 * py), float(V * px),
+              std::max(float(py), float((picTba1.ScaleHeight() - 3) * py)));
   });
   // 21 to 24: the map and its scroll bars.
   int32_t M = sep.MapTop(), G = sep.MapHeight();
@@ -190,7 +192,8 @@ void frmMap::StsberMake(platform::PictureBox& bar, int16_t mode) {
   Guard(tag, [&] { bar.Line(0, SH - 1, SW - 1, SH - 1, kWhite); }, true);
   Guard(tag, [&] {
     bar.setCurrentX(0.75 * cell_.PicCellWidth);
-    bar.setCurrentY(cboFile.Top() + cboFile.Height() / 2 - runtime::IDiv(cell_.PicCellHeight, 2) - 2);
+    const double ty = cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15;
+    bar.setCurrentY((cboFile.Top() + cboFile.Height() / 2) / ty - runtime::IDiv(cell_.PicCellHeight, 2) - 2);
   }, true);
   Guard(tag, [&] {
     bar.setForeColor(kWindowText);
@@ -211,7 +214,8 @@ void frmMap::StsberMake2(platform::PictureBox& bar, int16_t mode) {
   Guard(tag, [&] { bar.Line(SW - 1, 0, SW - 1, SH - 1, kGrey); }, true);
   Guard(tag, [&] { bar.PaintPicture(Strip(), SW - 180 - 5, 2); }, true);
   Guard(tag, [&] {
-    bar.setCurrentX(Whole(sldM.Left() - bar.TextWidth(u"縮尺 ")));
+    const double tx = cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15;
+    bar.setCurrentX(Whole(sldM.Left() / tx - bar.TextWidth(u"縮尺 ")));
     bar.setCurrentY(runtime::IDiv(Whole(SH - cell_.PicCellHeight), 2));
     bar.setFontTransparent(true);
     bar.Print(u"縮尺");
