@@ -241,7 +241,7 @@ void frmMap::Form_Load() {
   };
   for (const auto& s : silent) Step(nullptr, s);
   loading_ = false;
-  if (ErrorMes::ExitRequested()) RequestClose();
+  if (ErrorMes::ExitRequested() || closePending_) RequestClose();
 }
 
 bool frmMap::StartMap() {
@@ -355,7 +355,11 @@ void frmMap::ControlsEnable() {
 // ---- closing -----------------------------------------------------------------------
 
 void frmMap::RequestClose() {
-  if (loading_ || closing_) return;
+  if (closing_) return;
+  if (loading_) {
+    closePending_ = true;
+    return;
+  }
   tmrQuit.setInterval(1);
   tmrQuit.setEnabled(true);
 }

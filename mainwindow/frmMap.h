@@ -218,6 +218,7 @@ class frmMap : public platform::Form {
   runtime::ustring zarvodir_;
   runtime::ustring searchFolder_;
   bool firstMapSeen_ = false;
+  bool closePending_ = false;  // a close asked for while the start-up ran
   runtime::Array<int16_t> mpshu_;
   runtime::ustring userTitles_;
   int storedState_ = platform::vbNormal;
