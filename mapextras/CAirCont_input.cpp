@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "mapextras/CAirCont.h"
+#include "mapextras/modNumbers.h"
 #include "platform/Keys.h"
 #include "platform/MsgBox.h"
 #include "platform/Picture.h"
@@ -22,20 +23,8 @@ enum DragKind : int16_t { kDragNone = 0, kDragPower = 2, kDragKodo = -9, kDragMa
 constexpr int16_t kLeft = 1;
 constexpr const char16_t* kKodoTip = u"高度設定";
 
-int32_t Nearest(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-}
-
-// The number at the start of an answer; no number (or one beyond the
-// doubles) is 0.
-double LeadingNumber(const ustring& text) {
-  try {
-    return runtime::Val(text);
-  } catch (const runtime::Error&) {
-    return 0;
-  }
-}
+constexpr auto Nearest = modNumbers::Nearest32;
+using modNumbers::LeadingNumber;
 
 // The stick's bands: a dead fifth of the width in the middle, then a rise
 // to +-full at the edges (u in -0.5..0.5).

@@ -1,20 +1,12 @@
 #include "mapextras/CAirPlane.h"
+#include "mapextras/modNumbers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace mapextras {
 
-namespace {
-
-// Halves to even, held inside the 32-bit range (the position is kept in
-// range by Overchk; this only keeps a stray let from overflowing).
-int32_t Nearest32(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-}
-
-}  // namespace
+using modNumbers::Nearest32;
 
 int32_t CAirPlane::px() const { return Nearest32(px_); }
 int32_t CAirPlane::py() const { return Nearest32(py_); }

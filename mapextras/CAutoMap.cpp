@@ -1,4 +1,5 @@
 #include "mapextras/CAutoMap.h"
+#include "mapextras/modNumbers.h"
 
 #include <array>
 #include <cmath>
@@ -17,15 +18,7 @@ namespace WinHtml = geo::WinHtml;
 
 namespace {
 
-// The leading number of a value as a single; none, or one beyond the
-// singles, is 0.
-float Single(const ustring& value) {
-  try {
-    return runtime::CSng(runtime::Val(value));
-  } catch (const runtime::Error&) {
-    return 0;
-  }
-}
+constexpr auto Single = modNumbers::LeadingSingle;
 
 bool StartsWith(const ustring& s, std::u16string_view p) { return s.compare(0, p.size(), p) == 0; }
 

@@ -1,4 +1,5 @@
 #include "mapextras/CMapItem.h"
+#include "mapextras/modNumbers.h"
 
 #include "geo/CZahyo.h"
 #include "geo/WinHtml.h"
@@ -12,13 +13,7 @@ namespace WinHtml = geo::WinHtml;
 
 namespace {
 
-float Single(const ustring& value) {
-  try {
-    return runtime::CSng(runtime::Val(value));
-  } catch (const runtime::Error&) {
-    return 0;
-  }
-}
+constexpr auto Single = modNumbers::LeadingSingle;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "mapextras/CPi_Fly.h"
+#include "mapextras/modNumbers.h"
 
 #include <cmath>
 
@@ -34,13 +35,7 @@ int16_t Setting16(const Variant& v, int16_t def) {
   }
 }
 
-double LeadingNumber(const ustring& text) {
-  try {
-    return runtime::Val(text);
-  } catch (const runtime::Error&) {
-    return 0;
-  }
-}
+using modNumbers::LeadingNumber;
 
 ustring Decimal(int32_t v) { return runtime::CStr(static_cast<long long>(v)); }
 

@@ -1,4 +1,5 @@
 #include "mapextras/frmDirDisM.h"
+#include "mapextras/modNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +28,7 @@ std::array<ustring, kBoxes>& LastTexts() {
   return texts;
 }
 
-double LeadingNumber(const ustring& text) {
-  try {
-    return runtime::Val(text);
-  } catch (const runtime::Error&) {
-    return 0;
-  }
-}
+using modNumbers::LeadingNumber;
 
 // A box's number written with the picture ("00", "000", "000.0").
 ustring Formatted(const ustring& text, std::u16string_view picture) {
