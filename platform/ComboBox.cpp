@@ -54,8 +54,6 @@ struct ComboBox::Data {
   runtime::ustring text;
   bool sorted = false;
   int newIndex = -1;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
 };
 
 // The widgets report the person's choices through here.
@@ -209,11 +207,13 @@ void Hook(Control::Window& w) {
 }  // namespace
 
 ComboBox::ComboBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, MakeWindow(container)), c_(std::make_unique<Data>()) {
+    : Control(&container, name, index, MakeWindow(container)),
+      ControlColors(kWindowBackground, kWindowText),
+      c_(std::make_unique<Data>()) {
   c_->text = runtime::ustring(name);
   SetOwner(window()->widget, this);
   Hook(*window());
-  SetColors(window()->widget, c_->backColor, c_->foreColor, QPalette::Base);
+  SetColors(window()->widget, *this, QPalette::Base);
   FontChanged();
   Show();
 }
@@ -232,7 +232,7 @@ void ComboBox::Build() {
   Hook(w);
   ComboView* view = View(*this);
   for (size_t i = 0; i < c_->items.size(); ++i) view->Insert(static_cast<int>(i), ToQString(c_->items[i].text));
-  SetColors(fresh, c_->backColor, c_->foreColor, QPalette::Base);
+  SetColors(fresh, *this, QPalette::Base);
   FontChanged();
   Show();
 }
@@ -396,15 +396,8 @@ void ComboBox::setSorted(bool on) {
   Show();
 }
 
-int32_t ComboBox::BackColor() const { return c_->backColor; }
-void ComboBox::setBackColor(int32_t color) {
-  c_->backColor = color;
-  SetColors(window()->widget, c_->backColor, c_->foreColor, QPalette::Base);
-}
-int32_t ComboBox::ForeColor() const { return c_->foreColor; }
-void ComboBox::setForeColor(int32_t color) {
-  c_->foreColor = color;
-  SetColors(window()->widget, c_->backColor, c_->foreColor, QPalette::Base);
+void ComboBox::ColorsChanged() {
+  SetColors(window()->widget, *this, QPalette::Base);
 }
 
 void ComboBox::FontChanged() {
@@ -414,8 +407,7 @@ void ComboBox::FontChanged() {
 
 std::unique_ptr<Control> ComboBox::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<ComboBox>(container, Name(), index);
-  copy->c_->backColor = c_->backColor;
-  copy->c_->foreColor = c_->foreColor;
+  copy->CopyColors(*this);
   copy->CopyFont(*this);
   copy->setStyle(c_->style);
   copy->c_->sorted = c_->sorted;

@@ -43,8 +43,6 @@ struct ListBox::Data {
   bool sorted = false;
   int multiSelect = vbMultiSelectNone;
   int newIndex = -1;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
   // The chosen rows Click was last raised for.
   std::vector<int> chosen;
   // Items are being added or removed: the choice moves with them quietly.
@@ -66,14 +64,16 @@ std::vector<int> ChosenRows(const QListWidget& w) {
 }  // namespace
 
 ListBox::ListBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ListWindow(container)), l_(std::make_unique<Data>()) {
+    : Control(&container, name, index, ListWindow(container)),
+      ControlColors(kWindowBackground, kWindowText),
+      l_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   QListWidget* list = Widget(*this);
   ForwardMouse(w, list->viewport());
   QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] { Chosen(); });
   QObject::connect(list, &QListWidget::currentRowChanged, list, [this] { Chosen(); });
-  SetColors(list, l_->backColor, l_->foreColor, QPalette::Base);
+  SetColors(list, *this, QPalette::Base);
   FontChanged();
 }
 
@@ -251,15 +251,8 @@ void ListBox::setTopIndex(int index) {
   list->verticalScrollBar()->setValue(index);
 }
 
-int32_t ListBox::BackColor() const { return l_->backColor; }
-void ListBox::setBackColor(int32_t color) {
-  l_->backColor = color;
-  SetColors(Widget(*this), l_->backColor, l_->foreColor, QPalette::Base);
-}
-int32_t ListBox::ForeColor() const { return l_->foreColor; }
-void ListBox::setForeColor(int32_t color) {
-  l_->foreColor = color;
-  SetColors(Widget(*this), l_->backColor, l_->foreColor, QPalette::Base);
+void ListBox::ColorsChanged() {
+  SetColors(Widget(*this), *this, QPalette::Base);
 }
 
 void ListBox::FontChanged() {
@@ -268,8 +261,7 @@ void ListBox::FontChanged() {
 
 std::unique_ptr<Control> ListBox::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<ListBox>(container, Name(), index);
-  copy->l_->backColor = l_->backColor;
-  copy->setForeColor(l_->foreColor);
+  copy->CopyColors(*this);
   copy->setMultiSelect(l_->multiSelect);
   copy->l_->sorted = l_->sorted;
   copy->CopyFont(*this);

@@ -37,8 +37,6 @@ struct ListView::Data {
   bool sorted = false;
   int sortKey = 0;
   int sortOrder = lvwAscending;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
   std::unordered_map<const ListItem*, QTreeWidgetItem*> rows;
 };
 
@@ -348,6 +346,7 @@ void ListItems::Clear() {
 
 ListView::ListView(Control& container, runtime::ustring_view name, int index)
     : Control(&container, name, index, ListWindow(container)),
+      ControlColors(kWindowBackground, kWindowText),
       columns_(*this),
       items_(*this),
       d_(std::make_unique<Data>()) {
@@ -359,7 +358,7 @@ ListView::ListView(Control& container, runtime::ustring_view name, int index)
   ForwardMouse(w, list->viewport());
   QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
                    [this](int section) { ListAccess::ColumnClicked(*this, section); });
-  SetColors(list, d_->backColor, d_->foreColor, QPalette::Base);
+  SetColors(list, *this, QPalette::Base);
   FontChanged();
 }
 
@@ -464,15 +463,8 @@ ListItem* ListView::HitTest(float x, float y) const {
   return ListAccess::ItemOf(w->itemAt(w->viewport()->mapFrom(w, at)));
 }
 
-int32_t ListView::BackColor() const { return d_->backColor; }
-void ListView::setBackColor(int32_t color) {
-  d_->backColor = color;
-  SetColors(ListAccess::Widget(*this), d_->backColor, d_->foreColor, QPalette::Base);
-}
-int32_t ListView::ForeColor() const { return d_->foreColor; }
-void ListView::setForeColor(int32_t color) {
-  d_->foreColor = color;
-  SetColors(ListAccess::Widget(*this), d_->backColor, d_->foreColor, QPalette::Base);
+void ListView::ColorsChanged() {
+  SetColors(ListAccess::Widget(*this), *this, QPalette::Base);
 }
 
 void ListView::Refresh() {

@@ -28,8 +28,6 @@ struct TextBox::Data {
   bool locked = false;
   long maxLength = 0;
   runtime::ustring passwordChar;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
   // The text Change was last raised for (or set with).
   runtime::ustring lastText;
   // The program sets the text, or the box trims what went beyond MaxLength:
@@ -168,7 +166,9 @@ void Check(long v) {
 }  // namespace
 
 TextBox::TextBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, TextWindow(container)), t_(std::make_unique<Data>()) {
+    : Control(&container, name, index, TextWindow(container)),
+      ControlColors(kWindowBackground, kWindowText),
+      t_(std::make_unique<Data>()) {
   PrepareNative(*window());
   window()->raisesClick = true;  // a text box reports every click
   Build();
@@ -230,7 +230,7 @@ void TextBox::Build() {
 void TextBox::Apply() {
   QWidget* w = window()->widget;
   if (!w) return;
-  SetColors(w, t_->backColor, t_->foreColor, QPalette::Base);
+  SetColors(w, *this, QPalette::Base);
   if (QLineEdit* line = Line(*this)) {
     line->setReadOnly(t_->locked);
     if (t_->passwordChar.empty()) {
@@ -377,14 +377,7 @@ void TextBox::setPasswordChar(runtime::ustring_view ch) {
   Apply();
 }
 
-int32_t TextBox::BackColor() const { return t_->backColor; }
-void TextBox::setBackColor(int32_t color) {
-  t_->backColor = color;
-  Apply();
-}
-int32_t TextBox::ForeColor() const { return t_->foreColor; }
-void TextBox::setForeColor(int32_t color) {
-  t_->foreColor = color;
+void TextBox::ColorsChanged() {
   Apply();
 }
 
@@ -395,8 +388,7 @@ std::unique_ptr<Control> TextBox::NewElement(Control& container, int index) cons
   d.locked = t_->locked;
   d.maxLength = t_->maxLength;
   d.passwordChar = t_->passwordChar;
-  d.backColor = t_->backColor;
-  d.foreColor = t_->foreColor;
+  copy->CopyColors(*this);
   copy->setMultiLine(t_->multiLine);
   copy->Apply();
   copy->CopyFont(*this);
