@@ -80,12 +80,10 @@ std::array<int32_t, 3> ShadesOf(int32_t v) {
 
 template <class F>
 void CMapShsMk::Step(const char16_t* routine, F&& step) {
-  try {
-    step();
-  } catch (const runtime::Error& e) {
+  runtime::ResumeNext(step, [&](const runtime::Error& e) {
     // The printer's own failures are not worth a report here.
     if (!(routine == kFontSet && e.number == runtime::ErrPrinter)) Report(e.number, routine);
-  }
+  });
 }
 
 void CMapShsMk::CacheFontOf(const platform::Surface& pic) {

@@ -59,10 +59,7 @@ Printer::Printer() : Surface(1, 1) { LayOut(); }
 
 Printer::~Printer() {
   // A job still open when the object goes is delivered, not lost.
-  try {
-    EndDoc();
-  } catch (const runtime::Error&) {
-  }
+  runtime::ResumeNext([&] { EndDoc(); });
 }
 
 namespace {
@@ -73,10 +70,7 @@ Printer* programPrinter = nullptr;
 // A job of the program's printer still open at the end of the program is
 // sent, not lost.
 void DeliverAtExit() {
-  try {
-    if (programPrinter) programPrinter->EndDoc();
-  } catch (const runtime::Error&) {
-  }
+  if (programPrinter) runtime::ResumeNext([] { programPrinter->EndDoc(); });
 }
 
 }  // namespace
