@@ -82,7 +82,7 @@ void CheckBox::setCaption(runtime::ustring_view caption) {
 
 int CheckBox::Value() const { return c_->value; }
 void CheckBox::setValue(int value) {
-  if (value < vbUnchecked || value > vbGrayed) throw runtime::Error(kErrInvalidPropertyValue);
+  if (value < vbUnchecked || value > vbGrayed) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (CheckWidget* w = Widget(*this))
     w->setCheckState(kStates[value]);  // reports back through Took
   else

@@ -22,7 +22,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrTextReadOnly = 383;
 // The drop-down styles are the font's height and this many pixels of edge.
 constexpr int kEdgePixels = 8;
 
@@ -273,7 +272,7 @@ void ComboBox::Typed() {
 
 int ComboBox::Style() const { return c_->style; }
 void ComboBox::setStyle(int style) {
-  if (style < vbComboDropdown || style > vbComboDropdownList) throw runtime::Error(kErrInvalidPropertyValue);
+  if (style < vbComboDropdown || style > vbComboDropdownList) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (style == c_->style) return;
   c_->style = style;
   Build();
@@ -320,19 +319,19 @@ runtime::ustring ComboBox::List(int index) const {
 }
 
 void ComboBox::setList(int index, runtime::ustring_view text) {
-  if (index < 0 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   c_->items[index].text = runtime::ustring(text);
   if (ComboView* view = View(*this)) view->Rename(index, ToQString(text));
   Show();
 }
 
 int32_t ComboBox::ItemData(int index) const {
-  if (index < 0 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return c_->items[index].data;
 }
 
 void ComboBox::setItemData(int index, int32_t data) {
-  if (index < 0 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   c_->items[index].data = data;
 }
 
@@ -341,7 +340,7 @@ int ComboBox::NewIndex() const { return c_->newIndex; }
 int ComboBox::ListIndex() const { return c_->listIndex; }
 
 void ComboBox::setListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < -1 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (index == c_->listIndex) return;
   if (index < 0) {
     c_->listIndex = -1;
@@ -363,7 +362,7 @@ void ComboBox::setText(runtime::ustring_view text) {
         setListIndex(i);
         return;
       }
-    throw runtime::Error(kErrTextReadOnly);
+    throw runtime::Error(runtime::ErrTextReadOnly);
   }
   if (c_->listIndex >= 0 && c_->items[c_->listIndex].text != text) c_->listIndex = -1;
   const bool changed = c_->text != text;

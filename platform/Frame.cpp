@@ -95,7 +95,7 @@ void Frame::setCaption(runtime::ustring_view caption) {
 
 int Frame::BorderStyle() const { return f_->borderStyle; }
 void Frame::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   f_->borderStyle = style;
   Repaint(*this);
 }

@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 // Pictures are measured at 96 dots an inch whatever the screen.
 constexpr double kPictureTwipsPerPixel = 15.0;
 
@@ -81,7 +80,7 @@ void Image::setStretch(bool on) {
 
 int Image::BorderStyle() const { return i_->borderStyle; }
 void Image::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   i_->borderStyle = style;
   Fit();
 }

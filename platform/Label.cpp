@@ -132,7 +132,7 @@ void Label::setWordWrap(bool on) {
 }
 int Label::Alignment() const { return l_->alignment; }
 void Label::setAlignment(int alignment) {
-  if (alignment < vbLeftJustify || alignment > vbCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  if (alignment < vbLeftJustify || alignment > vbCenter) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   l_->alignment = alignment;
   Changed();
 }
@@ -147,13 +147,13 @@ void Label::ColorsChanged() {
 }
 int Label::BackStyle() const { return l_->backStyle; }
 void Label::setBackStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   l_->backStyle = style;
   Changed();
 }
 int Label::BorderStyle() const { return l_->borderStyle; }
 void Label::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   l_->borderStyle = style;
   Changed();
 }

@@ -143,19 +143,19 @@ runtime::ustring ListBox::List(int index) const {
 
 void ListBox::setList(int index, runtime::ustring_view text) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   list->item(index)->setText(ToQString(text));
 }
 
 int32_t ListBox::ItemData(int index) const {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return list->item(index)->data(kDataRole).toInt();
 }
 
 void ListBox::setItemData(int index, int32_t data) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   list->item(index)->setData(kDataRole, data);
 }
 
@@ -170,7 +170,7 @@ int ListBox::ListIndex() const {
 
 void ListBox::setListIndex(int index) {
   QListWidget* list = Widget(*this);
-  if (index < -1 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < -1 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (index < 0) {
     list->clearSelection();
     list->setCurrentRow(-1);
@@ -213,20 +213,20 @@ void ListBox::setSorted(bool on) {
 
 int ListBox::MultiSelect() const { return l_->multiSelect; }
 void ListBox::setMultiSelect(int mode) {
-  if (mode < vbMultiSelectNone || mode > vbMultiSelectExtended) throw runtime::Error(kErrInvalidPropertyValue);
+  if (mode < vbMultiSelectNone || mode > vbMultiSelectExtended) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   l_->multiSelect = mode;
   Widget(*this)->setSelectionMode(kModes[mode]);
 }
 
 bool ListBox::Selected(int index) const {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return list->item(index)->isSelected();
 }
 
 void ListBox::setSelected(int index, bool on) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   if (l_->multiSelect == vbMultiSelectNone) {
     // One choice: choosing an item makes it the chosen one.
     if (on)
@@ -247,7 +247,7 @@ int ListBox::TopIndex() const {
 
 void ListBox::setTopIndex(int index) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || (index >= list->count() && index > 0)) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < 0 || (index >= list->count() && index > 0)) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   list->verticalScrollBar()->setValue(index);
 }
 

@@ -140,7 +140,7 @@ struct ListAccess {
   }
 
   static void CheckSubItem(const ListItem& i, int index) {
-    if (index < 1 || index >= i.list_.columns_.Count()) throw runtime::Error(kErrInvalidPropertyValue);
+    if (index < 1 || index >= i.list_.columns_.Count()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   }
 };
 
@@ -186,7 +186,7 @@ std::unique_ptr<Control::Window> ListWindow(Control& container) {
 }
 
 int WidthPixels(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   return PixelsX(twips);
 }
 
@@ -216,14 +216,14 @@ void ColumnHeader::setWidth(float twips) {
 }
 
 void ColumnHeader::setAlignment(int alignment) {
-  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   alignment_ = alignment;
   ListAccess::ShowColumns(list_);
 }
 
 ColumnHeader& ColumnHeaders::Add(int index, runtime::ustring_view key, runtime::ustring_view text, float width,
                                  int alignment) {
-  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   const int px = WidthPixels(width);
   index = items_.CheckInsert(index, key);
   ColumnHeader& c = items_.Insert(index, std::make_unique<ColumnHeader>(list_, key, text, px, alignment));
@@ -385,14 +385,14 @@ void ListView::setIcons(ImageList* list) {
 
 int ListView::View() const { return d_->view; }
 void ListView::setView(int view) {
-  if (view < lvwIcon || view > lvwReport) throw runtime::Error(kErrInvalidPropertyValue);
+  if (view < lvwIcon || view > lvwReport) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->view = view;
   ListAccess::ShowColumns(*this);
 }
 
 int ListView::Arrange() const { return d_->arrange; }
 void ListView::setArrange(int arrange) {
-  if (arrange < lvwNone || arrange > lvwAutoTop) throw runtime::Error(kErrInvalidPropertyValue);
+  if (arrange < lvwNone || arrange > lvwAutoTop) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->arrange = arrange;
 }
 
@@ -410,13 +410,13 @@ void ListView::setSorted(bool on) {
 }
 int ListView::SortKey() const { return d_->sortKey; }
 void ListView::setSortKey(int column) {
-  if (column < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (column < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->sortKey = column;
   ListAccess::Reorder(*this);
 }
 int ListView::SortOrder() const { return d_->sortOrder; }
 void ListView::setSortOrder(int order) {
-  if (order < lvwAscending || order > lvwDescending) throw runtime::Error(kErrInvalidPropertyValue);
+  if (order < lvwAscending || order > lvwDescending) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->sortOrder = order;
   ListAccess::Reorder(*this);
 }
@@ -434,7 +434,7 @@ void ListView::setSelectedItem(ListItem* item) {
     ListAccess::Unselect(*this);
     return;
   }
-  if (&item->ListView() != this || !ListAccess::RowOf(*item)) throw runtime::Error(kErrElementNotFound);
+  if (&item->ListView() != this || !ListAccess::RowOf(*item)) throw runtime::Error(runtime::ErrElementNotFound);
   QTreeWidget* w = ListAccess::Widget(*this);
   const QSignalBlocker quiet(w);
   w->setCurrentItem(ListAccess::RowOf(*item), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -27,7 +27,7 @@ struct BarWidget : KeysEndHere<QScrollBar> {
 };
 
 void Check(int v, int low, int high) {
-  if (v < low || v > high) throw runtime::Error(kErrInvalidPropertyValue);
+  if (v < low || v > high) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
 }  // namespace

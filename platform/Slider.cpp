@@ -18,7 +18,7 @@ constexpr QSlider::TickPosition kTicks[] = {QSlider::TicksBelow, QSlider::TicksA
                                             QSlider::NoTicks};
 
 void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(kErrInvalidPropertyValue);
+  if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
 std::unique_ptr<Control::Window> SliderWindow(Control& container) {
@@ -113,25 +113,25 @@ void Slider::setMax(int32_t value) {
 int32_t Slider::Value() const { return s_->value; }
 void Slider::setValue(int32_t value) {
   if (value < std::min(s_->min, s_->max) || value > std::max(s_->min, s_->max))
-    throw runtime::Error(kErrInvalidPropertyValue);
+    throw runtime::Error(runtime::ErrInvalidPropertyValue);
   ProgramValue(value);
 }
 
 int32_t Slider::SmallChange() const { return s_->smallChange; }
 void Slider::setSmallChange(int32_t step) {
-  if (step < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (step < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   s_->smallChange = step;
   Show();
 }
 int32_t Slider::LargeChange() const { return s_->largeChange; }
 void Slider::setLargeChange(int32_t step) {
-  if (step < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (step < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   s_->largeChange = step;
   Show();
 }
 int32_t Slider::TickFrequency() const { return s_->tickFrequency; }
 void Slider::setTickFrequency(int32_t step) {
-  if (step < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (step < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   s_->tickFrequency = step;
   Show();
 }

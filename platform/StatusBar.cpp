@@ -27,11 +27,11 @@ constexpr int kGap = 2;       // pixels between panels
 constexpr const char16_t* kKeyNames[] = {u"", u"CAPS", u"NUM", u"INS", u"SCRL", u"", u"", u"KANA"};
 
 void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(kErrInvalidPropertyValue);
+  if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
 int Pixels(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   return PixelsX(twips);
 }
 

@@ -21,8 +21,6 @@ constexpr int32_t kWindowBackground = static_cast<int32_t>(0x80000005);
 constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008);
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
 constexpr int32_t kButtonText = static_cast<int32_t>(0x80000012);
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int kErrInvalidPropertyIndex = 381;
 
 QColor ToQColor(int32_t color);
 

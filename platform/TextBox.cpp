@@ -160,7 +160,7 @@ QLineEdit* Line(const TextBox& t) { return qobject_cast<QLineEdit*>(t.window()->
 QPlainTextEdit* Page(const TextBox& t) { return qobject_cast<QPlainTextEdit*>(t.window()->widget.data()); }
 
 void Check(long v) {
-  if (v < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (v < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
 }  // namespace
@@ -354,7 +354,7 @@ void TextBox::setMultiLine(bool on) {
 
 int TextBox::ScrollBars() const { return t_->scrollBars; }
 void TextBox::setScrollBars(int bars) {
-  if (bars < vbSBNone || bars > vbBoth) throw runtime::Error(kErrInvalidPropertyValue);
+  if (bars < vbSBNone || bars > vbBoth) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   t_->scrollBars = bars;
   Apply();
 }

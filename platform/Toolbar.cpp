@@ -28,7 +28,7 @@ constexpr int kButtonPadding = 7;   // around a button's picture and caption
 constexpr int kMinButtonPixels = 22;
 
 void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(kErrInvalidPropertyValue);
+  if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
 bool IsGap(int style) { return style == tbrSeparator || style == tbrPlaceholder; }
