@@ -35,18 +35,12 @@ struct CheckWidget : KeysEndHere<QCheckBox> {
 
 namespace {
 
-std::unique_ptr<Control::Window> CheckWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new CheckWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 CheckWidget* Widget(const CheckBox& c) { return static_cast<CheckWidget*>(c.window()->widget.data()); }
 
 }  // namespace
 
 CheckBox::CheckBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, CheckWindow(container)),
+    : Control(&container, name, index, NewWindow<CheckWidget>(container, 1215, 495)),
       ControlColors(kButtonFace, kButtonText),
       c_(std::make_unique<Data>()) {
   Window& w = *window();

@@ -67,11 +67,6 @@ Script& Scripted() {
   return s;
 }
 
-bool Unattended() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 // What the dialog does: the person's answer from the script, a cancel when
 // nobody can answer, or nullopt to show the dialog.
 std::optional<CommonDialogAnswer> Take(Kind kind) {

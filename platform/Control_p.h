@@ -97,4 +97,13 @@ Qt::CursorShape PointerShape(int pointer);
 int PixelsX(double twips);
 int PixelsY(double twips);
 
+// A new control's window: a Qt widget W made in the container's widget,
+// width x height twips at the container's top left.
+template <class W>
+std::unique_ptr<Control::Window> NewWindow(Control& container, double width, double height) {
+  auto w = std::make_unique<Control::Window>(new W(ContainerWidget(&container)));
+  w->outer = QRect(0, 0, PixelsX(width), PixelsY(height));
+  return w;
+}
+
 }  // namespace platform

@@ -59,12 +59,6 @@ struct FrameWidget : QWidget {
 
 namespace {
 
-std::unique_ptr<Control::Window> FrameWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new FrameWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1695), PixelsY(1215));
-  return w;
-}
-
 FrameWidget* Widget(const Frame& f) { return static_cast<FrameWidget*>(f.window()->widget.data()); }
 
 void Repaint(const Frame& f) {
@@ -74,7 +68,7 @@ void Repaint(const Frame& f) {
 }  // namespace
 
 Frame::Frame(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, FrameWindow(container)),
+    : Control(&container, name, index, NewWindow<FrameWidget>(container, 1695, 1215)),
       ControlColors(kButtonFace, kButtonText),
       f_(std::make_unique<Data>()) {
   f_->caption = runtime::ustring(name);

@@ -46,18 +46,9 @@ struct ImageWidget : QWidget {
   }
 };
 
-namespace {
-
-std::unique_ptr<Control::Window> ImageWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ImageWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(1215));
-  return w;
-}
-
-}  // namespace
-
 Image::Image(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ImageWindow(container)), i_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<ImageWidget>(container, 1215, 1215)),
+      i_(std::make_unique<Data>()) {
   static_cast<ImageWidget*>(window()->widget.data())->image = this;
 }
 

@@ -71,18 +71,8 @@ struct LabelWidget : QWidget {
   }
 };
 
-namespace {
-
-std::unique_ptr<Control::Window> LabelWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new LabelWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1200), PixelsY(255));
-  return w;
-}
-
-}  // namespace
-
 Label::Label(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, LabelWindow(container)),
+    : Control(&container, name, index, NewWindow<LabelWidget>(container, 1200, 255)),
       ControlColors(kButtonFace, kButtonText),
       l_(std::make_unique<Data>()) {
   l_->caption = runtime::ustring(name);

@@ -28,12 +28,6 @@ struct ListWidget : KeysEndHere<QListWidget> {
   }
 };
 
-std::unique_ptr<Control::Window> ListWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ListWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(1035));
-  return w;
-}
-
 constexpr QAbstractItemView::SelectionMode kModes[] = {
     QAbstractItemView::SingleSelection, QAbstractItemView::MultiSelection, QAbstractItemView::ExtendedSelection};
 
@@ -64,7 +58,7 @@ std::vector<int> ChosenRows(const QListWidget& w) {
 }  // namespace
 
 ListBox::ListBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ListWindow(container)),
+    : Control(&container, name, index, NewWindow<ListWidget>(container, 1215, 1035)),
       ControlColors(kWindowBackground, kWindowText),
       l_(std::make_unique<Data>()) {
   Window& w = *window();

@@ -179,12 +179,6 @@ struct ListWidget : KeysEndHere<QTreeWidget> {
   }
 };
 
-std::unique_ptr<Control::Window> ListWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ListWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(2430), PixelsY(1695));
-  return w;
-}
-
 int WidthPixels(float twips) {
   if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   return PixelsX(twips);
@@ -345,7 +339,7 @@ void ListItems::Clear() {
 // ---------------------------------------------------------------------------
 
 ListView::ListView(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ListWindow(container)),
+    : Control(&container, name, index, NewWindow<ListWidget>(container, 2430, 1695)),
       ControlColors(kWindowBackground, kWindowText),
       columns_(*this),
       items_(*this),

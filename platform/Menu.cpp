@@ -85,11 +85,6 @@ Script& Scripted() {
   return s;
 }
 
-bool Unattended() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 }  // namespace
 
 struct Menu::Data {

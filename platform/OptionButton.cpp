@@ -48,12 +48,6 @@ struct OptionWidget : KeysEndHere<QRadioButton> {
 
 namespace {
 
-std::unique_ptr<Control::Window> OptionWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new OptionWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 OptionWidget* Widget(const OptionButton& o) { return static_cast<OptionWidget*>(o.window()->widget.data()); }
 
 // The option buttons that share a container with o, o among them, in the
@@ -69,7 +63,7 @@ std::vector<OptionButton*> Group(const OptionButton& o) {
 }  // namespace
 
 OptionButton::OptionButton(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, OptionWindow(container)),
+    : Control(&container, name, index, NewWindow<OptionWidget>(container, 1215, 495)),
       ControlColors(kButtonFace, kButtonText),
       o_(std::make_unique<Data>()) {
   Window& w = *window();

@@ -21,12 +21,6 @@ void CheckRange(int value, int lo, int hi) {
   if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
-std::unique_ptr<Control::Window> SliderWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new KeysEndHere<QSlider>(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(2400), PixelsY(630));
-  return w;
-}
-
 QSlider* Widget(const Slider& s) { return static_cast<QSlider*>(s.window()->widget.data()); }
 
 }  // namespace
@@ -41,7 +35,8 @@ struct Slider::Data {
 };
 
 Slider::Slider(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, SliderWindow(container)), s_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<KeysEndHere<QSlider>>(container, 2400, 630)),
+      s_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   QSlider* slider = Widget(*this);

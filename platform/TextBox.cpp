@@ -150,12 +150,6 @@ struct PageWidget : KeysEndHere<QPlainTextEdit> {
 
 namespace {
 
-std::unique_ptr<Control::Window> TextWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new LineWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 QLineEdit* Line(const TextBox& t) { return qobject_cast<QLineEdit*>(t.window()->widget.data()); }
 QPlainTextEdit* Page(const TextBox& t) { return qobject_cast<QPlainTextEdit*>(t.window()->widget.data()); }
 
@@ -166,7 +160,7 @@ void Check(long v) {
 }  // namespace
 
 TextBox::TextBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, TextWindow(container)),
+    : Control(&container, name, index, NewWindow<LineWidget>(container, 1215, 495)),
       ControlColors(kWindowBackground, kWindowText),
       t_(std::make_unique<Data>()) {
   PrepareNative(*window());

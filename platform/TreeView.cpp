@@ -150,12 +150,6 @@ struct TreeWidget : KeysEndHere<QTreeWidget> {
   }
 };
 
-std::unique_ptr<Control::Window> TreeWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new TreeWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(2430), PixelsY(1695));
-  return w;
-}
-
 // Every node of the branch from n down, n first.
 void Branch(Node& n, std::vector<Node*>& out) {
   out.push_back(&n);
@@ -330,7 +324,9 @@ void Nodes::Clear() {
 // ---------------------------------------------------------------------------
 
 TreeView::TreeView(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, TreeWindow(container)), nodes_(*this), d_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<TreeWidget>(container, 2430, 1695)),
+      nodes_(*this),
+      d_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   w.raisesClick = true;
