@@ -76,7 +76,7 @@ void CheckBox::setCaption(runtime::ustring_view caption) {
 
 int CheckBox::Value() const { return c_->value; }
 void CheckBox::setValue(int value) {
-  if (value < vbUnchecked || value > vbGrayed) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(value, vbUnchecked, vbGrayed);
   if (CheckWidget* w = Widget(*this))
     w->setCheckState(kStates[value]);  // reports back through Took
   else

@@ -272,7 +272,7 @@ void ComboBox::Typed() {
 
 int ComboBox::Style() const { return c_->style; }
 void ComboBox::setStyle(int style) {
-  if (style < vbComboDropdown || style > vbComboDropdownList) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, vbComboDropdown, vbComboDropdownList);
   if (style == c_->style) return;
   c_->style = style;
   Build();

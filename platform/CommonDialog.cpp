@@ -368,7 +368,7 @@ void CommonDialog::setDefaultExt(runtime::ustring_view ext) {
 }
 int32_t CommonDialog::MaxFileSize() const { return d_->maxFileSize; }
 void CommonDialog::setMaxFileSize(int32_t units) {
-  if (units < 1 || units > 32767) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(units, 1, 32767);
   d_->maxFileSize = units;
 }
 
@@ -521,7 +521,7 @@ bool CommonDialog::FileDialog(bool save) {
 
 int CommonDialog::Copies() const { return d_->copies; }
 void CommonDialog::setCopies(int copies) {
-  if (copies < 1 || copies > 9999) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(copies, 1, 9999);
   d_->copies = copies;
 }
 int CommonDialog::FromPage() const { return d_->fromPage; }

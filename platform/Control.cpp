@@ -491,7 +491,7 @@ ControlEvents* Control::Events() const { return w_->events; }
 
 std::unique_ptr<Control> Control::LoadElement(int index) const {
   if (w_->index < 0) throw runtime::Error(runtime::ErrNotAnArray);
-  if (index < 0 || index > std::numeric_limits<int16_t>::max()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(index, 0, std::numeric_limits<int16_t>::max());
   if (Parent() && Parent()->FindControl(w_->name, index)) throw runtime::Error(runtime::ErrAlreadyLoaded);
   if (!w_->container) throw runtime::Error(runtime::ErrInvalidCall);
   std::unique_ptr<Control> copy = NewElement(*w_->container, index);

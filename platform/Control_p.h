@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "runtime/Error.h"
 
 namespace platform {
 
@@ -96,6 +97,11 @@ Qt::CursorShape PointerShape(int pointer);
 // sizes beyond what a window can hold are error 6 (overflow).
 int PixelsX(double twips);
 int PixelsY(double twips);
+
+// Error 380 (invalid property value) unless lo <= value <= hi.
+inline void CheckRange(long long value, long long lo, long long hi) {
+  if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+}
 
 // A new control's window: a Qt widget W made in the container's widget,
 // width x height twips at the container's top left.

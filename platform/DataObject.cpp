@@ -99,7 +99,7 @@ bool DataObject::GetFormat(int format) const {
 int OLEDropMode(const Control& control) { return TargetOf(control) ? vbOLEDropManual : vbOLEDropNone; }
 
 void setOLEDropMode(Control& control, int mode) {
-  if (mode < vbOLEDropNone || mode > vbOLEDropManual) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(mode, vbOLEDropNone, vbOLEDropManual);
   Control::Window* w = control.window();
   if (!w || !w->widget) return;
   DropTarget* target = TargetOf(control);

@@ -30,7 +30,7 @@ DockedWindow::~DockedWindow() {
 }
 
 void DockedWindow::setAlign(int value) {
-  if (value < vbAlignNone || value > vbAlignRight) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(value, vbAlignNone, vbAlignRight);
   align = value;
   Place();
 }

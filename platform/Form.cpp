@@ -296,14 +296,14 @@ void Form::setCaption(runtime::ustring_view caption) {
 int Form::WindowState() const { return f_->windowState; }
 void Form::setWindowState(int state) {
   static constexpr Qt::WindowState kStates[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-  if (state < vbNormal || state > vbMaximized) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(state, vbNormal, vbMaximized);
   f_->windowState = state;
   if (QWidget* w = window()->widget) w->setWindowState(kStates[state]);
 }
 
 int Form::BorderStyle() const { return f_->borderStyle; }
 void Form::setBorderStyle(int style) {
-  if (style < vbBSNone || style > vbSizableToolWindow) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, vbBSNone, vbSizableToolWindow);
   Window& w = *window();
   const QRect inner = w.outer.marginsRemoved(w.border);
   f_->borderStyle = style;

@@ -89,7 +89,7 @@ void Frame::setCaption(runtime::ustring_view caption) {
 
 int Frame::BorderStyle() const { return f_->borderStyle; }
 void Frame::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   f_->borderStyle = style;
   Repaint(*this);
 }

@@ -71,7 +71,7 @@ void Image::setStretch(bool on) {
 
 int Image::BorderStyle() const { return i_->borderStyle; }
 void Image::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   i_->borderStyle = style;
   Fit();
 }

@@ -122,7 +122,7 @@ void Label::setWordWrap(bool on) {
 }
 int Label::Alignment() const { return l_->alignment; }
 void Label::setAlignment(int alignment) {
-  if (alignment < vbLeftJustify || alignment > vbCenter) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(alignment, vbLeftJustify, vbCenter);
   l_->alignment = alignment;
   Changed();
 }
@@ -137,13 +137,13 @@ void Label::ColorsChanged() {
 }
 int Label::BackStyle() const { return l_->backStyle; }
 void Label::setBackStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   l_->backStyle = style;
   Changed();
 }
 int Label::BorderStyle() const { return l_->borderStyle; }
 void Label::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   l_->borderStyle = style;
   Changed();
 }

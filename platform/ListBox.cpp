@@ -207,7 +207,7 @@ void ListBox::setSorted(bool on) {
 
 int ListBox::MultiSelect() const { return l_->multiSelect; }
 void ListBox::setMultiSelect(int mode) {
-  if (mode < vbMultiSelectNone || mode > vbMultiSelectExtended) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(mode, vbMultiSelectNone, vbMultiSelectExtended);
   l_->multiSelect = mode;
   Widget(*this)->setSelectionMode(kModes[mode]);
 }

@@ -210,14 +210,14 @@ void ColumnHeader::setWidth(float twips) {
 }
 
 void ColumnHeader::setAlignment(int alignment) {
-  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(alignment, lvwColumnLeft, lvwColumnCenter);
   alignment_ = alignment;
   ListAccess::ShowColumns(list_);
 }
 
 ColumnHeader& ColumnHeaders::Add(int index, runtime::ustring_view key, runtime::ustring_view text, float width,
                                  int alignment) {
-  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(alignment, lvwColumnLeft, lvwColumnCenter);
   const int px = WidthPixels(width);
   index = items_.CheckInsert(index, key);
   ColumnHeader& c = items_.Insert(index, std::make_unique<ColumnHeader>(list_, key, text, px, alignment));
@@ -379,14 +379,14 @@ void ListView::setIcons(ImageList* list) {
 
 int ListView::View() const { return d_->view; }
 void ListView::setView(int view) {
-  if (view < lvwIcon || view > lvwReport) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(view, lvwIcon, lvwReport);
   d_->view = view;
   ListAccess::ShowColumns(*this);
 }
 
 int ListView::Arrange() const { return d_->arrange; }
 void ListView::setArrange(int arrange) {
-  if (arrange < lvwNone || arrange > lvwAutoTop) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(arrange, lvwNone, lvwAutoTop);
   d_->arrange = arrange;
 }
 
@@ -410,7 +410,7 @@ void ListView::setSortKey(int column) {
 }
 int ListView::SortOrder() const { return d_->sortOrder; }
 void ListView::setSortOrder(int order) {
-  if (order < lvwAscending || order > lvwDescending) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(order, lvwAscending, lvwDescending);
   d_->sortOrder = order;
   ListAccess::Reorder(*this);
 }

@@ -17,10 +17,6 @@ namespace {
 constexpr QSlider::TickPosition kTicks[] = {QSlider::TicksBelow, QSlider::TicksAbove, QSlider::TicksBothSides,
                                             QSlider::NoTicks};
 
-void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
-}
-
 QSlider* Widget(const Slider& s) { return static_cast<QSlider*>(s.window()->widget.data()); }
 
 }  // namespace

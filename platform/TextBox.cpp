@@ -348,7 +348,7 @@ void TextBox::setMultiLine(bool on) {
 
 int TextBox::ScrollBars() const { return t_->scrollBars; }
 void TextBox::setScrollBars(int bars) {
-  if (bars < vbSBNone || bars > vbBoth) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(bars, vbSBNone, vbBoth);
   t_->scrollBars = bars;
   Apply();
 }

@@ -47,7 +47,7 @@ Timer::~Timer() {
 int32_t Timer::Interval() const { return t_->interval; }
 
 void Timer::setInterval(int32_t milliseconds) {
-  if (milliseconds < 0 || milliseconds > kMaxInterval) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(milliseconds, 0, kMaxInterval);
   t_->interval = milliseconds;
   Restart();
 }

@@ -368,7 +368,7 @@ void TreeView::setImageList(platform::ImageList* list) {
 
 int TreeView::LineStyle() const { return d_->lineStyle; }
 void TreeView::setLineStyle(int style) {
-  if (style < tvwTreeLines || style > tvwRootLines) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  CheckRange(style, tvwTreeLines, tvwRootLines);
   d_->lineStyle = style;
   if (QTreeWidget* w = TreeAccess::Widget(*this)) w->setRootIsDecorated(style == tvwRootLines);
 }
