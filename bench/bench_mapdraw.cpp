@@ -1,7 +1,9 @@
 // Layer drawing of a whole map at 1280 x 960 pixels, in milliseconds per
 // drawing: a world view and a Japan view of a fixture of realistic size
 // (land of every tile, a detailed Japan, relief and borders; about half a
-// million points). Goal: under 16 ms each.
+// million points), and with ZARVO_SAMPLE_DATA naming the real sample data
+// folder the same views of it and Tokyo Bay ("Sample" rows). Goal: under
+// 16 ms each.
 //
 // Point spacing follows what the sampling steps are made for: the line step
 // is 1 from a scale of about 700 down, where a pixel is some 300 map units,
@@ -118,29 +120,71 @@ World& TheWorld() {
   return w;
 }
 
+// The real sample data folder named by ZARVO_SAMPLE_DATA (see README,
+// "Sample data"), or null when it is not set.
+maptest::Rig* TheSample() {
+  static std::unique_ptr<maptest::Rig> rig = []() -> std::unique_ptr<maptest::Rig> {
+    const char* dir = std::getenv("ZARVO_SAMPLE_DATA");
+    if (!dir || !*dir) return nullptr;
+    return std::make_unique<maptest::Rig>(dir, 1280, 960);
+  }();
+  return rig.get();
+}
+
 // With ZARVO_BENCH_PICTURES naming a folder, each view is saved there as a
 // PNG to look at.
-void Drawing(benchmark::State& state, const char* name, int16_t zuho, int32_t cx, int32_t cy,
-             float bai) {
-  maptest::Rig& rig = *TheWorld().rig;
+void Drawing(benchmark::State& state, maptest::Rig& rig, const char* name, int16_t zuho,
+             int32_t cx, int32_t cy, float bai) {
   rig.View(zuho, cx, cy, bai);
   for (auto _ : state) {
     rig.Draw();
     benchmark::ClobberMemory();
   }
-  state.counters["fixture_points"] = double(gPoints);
+  if (&rig == TheWorld().rig.get()) state.counters["fixture_points"] = double(gPoints);
   state.counters["line_step"] = rig.make.LineStep();
   if (const char* dir = std::getenv("ZARVO_BENCH_PICTURES"))
     maptest::SavePng(rig.pic.Image(), std::filesystem::path(dir) / (std::string(name) + ".png"));
 }
 
+void Drawing(benchmark::State& state, const char* name, int16_t zuho, int32_t cx, int32_t cy,
+             float bai) {
+  Drawing(state, *TheWorld().rig, name, zuho, cx, cy, bai);
+}
+
+// The same kind of views of the sample data; skipped without it.
+void SampleDrawing(benchmark::State& state, const char* name, int16_t zuho, int32_t cx, int32_t cy,
+                   float bai) {
+  maptest::Rig* rig = TheSample();
+  if (!rig) {
+    state.SkipWithError("ZARVO_SAMPLE_DATA names no sample data folder");
+    return;
+  }
+  Drawing(state, *rig, name, zuho, cx, cy, bai);
+}
+
 void BM_WorldView(benchmark::State& state) { Drawing(state, "bench_world", 7, 0, 0, 10600); }
 void BM_WorldGlobe(benchmark::State& state) { Drawing(state, "bench_globe", 0, 1383000, 367000, 8000); }
 void BM_JapanView(benchmark::State& state) { Drawing(state, "bench_japan", 0, 1383000, 367000, 700); }
+void BM_SampleWorldView(benchmark::State& state) {
+  SampleDrawing(state, "sample_world", 7, 0, 0, 10600);
+}
+void BM_SampleWorldGlobe(benchmark::State& state) {
+  SampleDrawing(state, "sample_globe", 0, 1383000, 367000, 8000);
+}
+void BM_SampleJapanView(benchmark::State& state) {
+  SampleDrawing(state, "sample_japan", 0, 1383000, 367000, 700);
+}
+void BM_SampleTokyoBayView(benchmark::State& state) {
+  SampleDrawing(state, "sample_tokyo_bay", 0, 1398000, 354000, 40);
+}
 
 BENCHMARK(BM_WorldView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldGlobe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JapanView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleWorldView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleWorldGlobe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleJapanView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleTokyoBayView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

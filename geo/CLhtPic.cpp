@@ -1209,6 +1209,65 @@ void CLhtPic::inverseMollweide(double vx, double vy, double& lon, double& lat) c
 }
 
 // ---------------------------------------------------------------------------
+// The globe's visible side
+
+CLhtPic::GlobeSide CLhtPic::VisibleSide() const {
+  GlobeSide g;
+  if (!globe_ || (perspective_ && zuho_ != 0)) return g;
+  const double a[3] = {M_[0], M_[3], M_[6]}, b[3] = {M_[1], M_[4], M_[7]};
+  const double n[3] = {M_[2], M_[5], M_[8]};
+  for (int i = 0; i < 3; ++i) {
+    g.a[i] = a[i];
+    // The bird's-eye view tilts the picture's y and depth about its x.
+    g.b[i] = perspective_ ? T_[4] * b[i] + T_[7] * n[i] : b[i];
+    g.n[i] = perspective_ ? T_[5] * b[i] + T_[8] * n[i] : n[i];
+  }
+  g.c = hiddenThreshold_;
+  g.cap = true;
+  return g;
+}
+
+void CLhtPic::SphereVector(int32_t lx, int32_t ly, double u[3]) {
+  double sl, cl, sp, cp;
+  sinCos(lx * k, sl, cl);
+  sinCos(ly * k, sp, cp);
+  u[0] = cp * sl;
+  u[1] = -sp;
+  u[2] = cp * cl;
+}
+
+void CLhtPic::SphereToLht(const double u[3], double& lon, double& lat) {
+  lon = std::atan2(u[0], u[2]) / k;
+  lat = std::atan2(-u[1], std::hypot(u[0], u[2])) / k;
+}
+
+bool CLhtPic::ShowsOnGlobe(int32_t x, int32_t y) const {
+  if (!globe_) return true;
+  // The entry of the pipeline: far positions brought in.
+  int32_t lx = x, ly = y;
+  if (lx > kFarOut || lx < -kFarOut) {
+    lx = static_cast<int32_t>(std::remainder(static_cast<double>(lx), kFullTurn));
+  }
+  if (ly > kFarOut || ly < -kFarOut) ly = ly > 0 ? kPole : -kPole;
+  // First by the quick forms with their bound, as the quick path decides;
+  // where that is too close to call, by the plain formulas.
+  auto depth = [&](double sl, double cl, double sp, double cp) {
+    const double ux = cp * sl, uy = -sp, uz = cp * cl;
+    const double v1 = ux * M_[1] + uy * M_[4] + uz * M_[7];
+    const double v2 = ux * M_[2] + uy * M_[5] + uz * M_[8];
+    return perspective_ ? v1 * T_[5] + v2 * T_[8] : v2;
+  };
+  double sl, cl, sp, cp;
+  sinCosQuick(lx * k, sl, cl);
+  sinCosQuick(ly * k, sp, cp);
+  const double quick = depth(sl, cl, sp, cp) - hiddenThreshold_;
+  if (std::abs(quick) > 2 * kGlobeError) return quick > 0;
+  sinCos(lx * k, sl, cl);
+  sinCos(ly * k, sp, cp);
+  return depth(sl, cl, sp, cp) >= hiddenThreshold_;
+}
+
+// ---------------------------------------------------------------------------
 // Globe projections 0, 1 and 2
 
 double CLhtPic::LHTtoXY_Globe(double v[3], double l, double p) {

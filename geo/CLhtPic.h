@@ -201,6 +201,34 @@ class CLhtPic {
   // view send points behind the globe outside the picture.
   float LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego);
 
+  // --- The globe's visible side -------------------------------------------
+
+  // On the flat globe views (0, 1, 2) and the orthographic globe in the
+  // bird's-eye view the picture shows exactly the positions whose unit
+  // vector u (SphereVector) has n . u >= c: a cap of the sphere bounded by
+  // the horizon, a small circle (c = 0 on the orthographic globe, -0.99 on
+  // the azimuthal maps, whose horizon lies near the antipode). a and b
+  // complete n to an orthonormal basis along the picture's x and y (y
+  // downwards), so atan2(u . b, u . a) is the direction in which u lies on
+  // the picture from the cap's centre. `cap` is false for every other view
+  // (flat maps, and the azimuthal maps in the bird's-eye view, whose hidden
+  // side is decided after the azimuthal step): the other fields are then 0.
+  struct GlobeSide {
+    bool cap = false;
+    double n[3] = {}, a[3] = {}, b[3] = {};
+    double c = 0;
+  };
+  GlobeSide VisibleSide() const;
+  // The unit vector of an LHT position (x east at 90 E, y south, z at 0 E
+  // on the equator), with the view's truncated radians per LHT unit; and
+  // back to LHT (unrounded; longitude within half a turn of 0).
+  static void SphereVector(int32_t lx, int32_t ly, double u[3]);
+  static void SphereToLht(const double u[3], double& lon, double& lat);
+  // Whether the forward pipeline puts the position on the visible side of
+  // the globe: its own decision, bit for bit (true on views that are not
+  // globes).
+  bool ShowsOnGlobe(int32_t lx, int32_t ly) const;
+
   // --- Inverse ------------------------------------------------------------
 
   // Picture point in, LHT out. Returns 0. Leaves mode at 0 when it searched.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geo/CLhtPic.h"
+#include "geo/CLhtPicClip.h"
 #include "geo/CPolyPrn.h"
 #include "geo/WinPicPr.h"
 #include "geo/WinTime.h"
@@ -193,9 +194,11 @@ void CMapComm::CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n) {
   for (int32_t i = 0; i <= n; ++i) p[i] = {ppx[i], ppy[i]};
 }
 
-int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing) {
+int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing,
+                                   bool edgeFlags) {
   int32_t out = 0;
   anyEdge_ = false;
+  sawHidden_ = false;
   geo::CLhtPic* engine = lpx_;
   // siho is read point by point to tell hidden points; what the whole list
   // collects is left in it, as a single pass over the list would.
@@ -225,8 +228,15 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
       const float f = lpx.LHTtopicXY_LpsubM(x, y, linego);
       const int32_t bits = lpx.siho();
       siho |= bits;
-      flags = closing && closing[i] ? kEdgeClosing : 0;
-      if (bits != 0) flags |= static_cast<double>(f) >= kLineFactor ? kEdgeRim : kEdgeAway;
+      if (edgeFlags) {
+        flags = closing[i];
+      } else {
+        flags = closing && closing[i] ? kEdgeClosing : 0;
+      }
+      if (bits != 0) {
+        flags |= static_cast<double>(f) >= kLineFactor ? kEdgeRim : kEdgeAway;
+        sawHidden_ = true;
+      }
       return f;
     };
     auto store = [&](int32_t x, int32_t y) {
@@ -258,6 +268,18 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
   }
   if (engine) engine->setSiho(siho);
   return out - 1;
+}
+
+int32_t CMapComm::ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
+                               const uint8_t* closing, int16_t mode) {
+  if (!clip_) clip_ = std::make_unique<geo::CLhtPicClip>();
+  geo::CLhtPicClip& clip = *clip_;
+  if (!clip.Prepare(*lpx_) || !clip.Clip(*lpx_, ppx, ppy, closing, n, closed)) return -2;
+  const int32_t last = clip.Count() - 1;
+  if (last < 0) return -1;
+  CopyPoints(clip.X().data(), clip.Y().data(), last);
+  lpx_->setSiho(0);
+  return z_LHTtoPICXY_Map(mode, last, clip.Flags().data(), true);
 }
 
 int32_t CMapComm::LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in,
@@ -369,7 +391,11 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
   CopyPoints(ppx, ppy, ppi - 1);
   if (mode == kModeLine) {
     ColSet();
-    const int32_t n = z_LHTtoPICXY_Map(kConvLine, ppi - 1, closing);
+    int32_t n = z_LHTtoPICXY_Map(kConvLine, ppi - 1, closing);
+    if (sawHidden_) {
+      const int32_t c = ClipOnSphere(ppx, ppy, ppi - 1, false, closing, kConvLine);
+      if (c != -2) n = c;
+    }
     if (anyEdge_) {
       DrawStrokes(n, false);
     } else {
@@ -378,7 +404,16 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
     return;
   }
   lpx_->setSiho(0);
-  const int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1, closing);
+  int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1, closing);
+  // The azimuthal maps show all but a small cap round the antipode: a ring
+  // wholly in view may still go round it, and is then drawn with a hole.
+  const int16_t zuho = lpx_->zuho();
+  if (sawHidden_ || ((zuho == 1 || zuho == 2) && lpx_->fukaku() < 10)) {
+    // On the sphere the ring runs along the horizon behind the globe, so
+    // no quadrant rule is needed for what is drawn.
+    const int32_t c = ClipOnSphere(ppx, ppy, ppi - 1, true, closing, kConvArea);
+    if (c != -2) n = c;
+  }
   const int32_t siho = lpx_->siho();
   // An area that crossed the globe's horizon in two quadrants or more
   // would be closed along the wrong side of the rim.
@@ -417,7 +452,16 @@ int32_t CMapComm::Compact(platform::PointL* p, int32_t n) {
 void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {
   if (ysosu < 1 || !lpx_) return;
   CopyPoints(ppx, ppy, ysosu);
-  const int32_t n = z_LHTtoPICXY_Map(lpm_in, ysosu);
+  int32_t n = z_LHTtoPICXY_Map(lpm_in, ysosu);
+  if (sawHidden_) {
+    // A line has no inside to close along the horizon: it ends where it
+    // goes behind the globe and starts again where it comes back.
+    const int32_t c = ClipOnSphere(ppx, ppy, ysosu, false, nullptr, kConvLine);
+    if (c != -2) {
+      DrawStrokes(c, false);
+      return;
+    }
+  }
   if (lpm_in == kConvLine && anyEdge_) {
     DrawStrokes(n, false);
   } else {

@@ -53,6 +53,17 @@
 // first kept one on; any other mode converts nothing. Hidden globe points
 // go onto the globe's rim and mark their quadrant in lpx siho.
 //
+// The globe. Where a view's visible side is a cap of the sphere (the flat
+// globes, the orthographic globe in the bird's-eye view), the items that
+// Hyoji_Poly and Hyoji_Line draw are clipped on the sphere before they are
+// projected, on the picture and the printer alike (geo/CLhtPicClip.h): an
+// area that goes behind the globe runs along the horizon to where it comes
+// back, a line ends at the horizon and starts again there, and nothing
+// hidden is projected. So an area drawn on the globe is the land of each
+// pixel, whichever quadrants it crosses; one wholly behind draws nothing.
+// An item wholly in view is drawn exactly as before. LHTtoPICXY_Map stays
+// the plain conversion.
+//
 // Where no outline is. A hidden globe point is placed on the rim only so
 // that areas close along it; a ring cut to a tile is closed along the
 // tile's side by pieces the caller marks as closing. Neither is a line of
@@ -85,6 +96,7 @@
 
 namespace geo {
 class CLhtPic;
+class CLhtPicClip;
 }
 namespace platform {
 class PictureBox;
@@ -177,8 +189,9 @@ class CMapComm {
   virtual void MapColor(int32_t Line_st);
   // Draws one map item from the positions 0..ppi-1: mode 0 an open line;
   // 9 and 19 a closed area (filled, or with mhyokoline a closed outline),
-  // not drawn when it crossed the globe's horizon in more than one
-  // quadrant or kept fewer than four points; any other mode nothing. The
+  // not drawn when it kept fewer than four points, or when it crossed the
+  // horizon in more than one quadrant on a globe not clipped on the
+  // sphere (the azimuthal bird's-eye views); any other mode nothing. The
   // pen is applied (ColSet) before drawing. linest does not change the
   // drawing. closing, when given, holds one flag per position: non-zero
   // marks a point of a piece that only closes a ring (along a tile's side),
@@ -191,7 +204,8 @@ class CMapComm {
   // Draws a line through the positions 0..ysosu converted with lpm_in; the
   // pen is left as the caller set it. Fewer than two positions: nothing.
   // In line mode the line breaks behind the globe as Hyoji_Poly's do; in
-  // area mode every point is joined.
+  // area mode every point is joined, except on a globe clipped on the
+  // sphere, where a line breaks at the horizon in both modes.
   void Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu);
   // Converts the positions 0..ysosu as Hyoji_Line would and draws nothing;
   // answers the index of the last point kept (-1 for none).
@@ -262,7 +276,15 @@ class CMapComm {
   // point kept gets its edge flags (closing from the caller's flags of its
   // position, rim or away from the engine), and anyEdge_ says whether any
   // point has one.
-  int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing = nullptr);
+  // edgeFlags: closing holds the edge flags themselves (a clipped list).
+  int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing = nullptr,
+                           bool edgeFlags = false);
+  // After a conversion that met hidden globe positions: clips positions
+  // 0..n on the sphere (geo/CLhtPicClip.h) and converts what is left in
+  // mode, the points the clip made on the horizon marked rim. Answers the
+  // last index kept, or -2 when the view does not clip (nothing done).
+  int32_t ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
+                       const uint8_t* closing, int16_t mode);
   // Drops repeated consecutive points 0..n; answers the new last index.
   static int32_t Compact(platform::PointL* p, int32_t n);
   void DrawPolyline(const platform::PointL* p, int32_t n);  // points 0..n
@@ -303,6 +325,8 @@ class CMapComm {
   static constexpr uint8_t kEdgeAway = 4;     // hidden, not on the rim
   std::vector<uint8_t> edge_;
   bool anyEdge_ = false;
+  bool sawHidden_ = false;  // the last conversion met a hidden globe position
+  std::unique_ptr<geo::CLhtPicClip> clip_;
   // One piece of a line or outline being drawn, and the fill of an area
   // with edge points; pts_ stays as converted.
   std::vector<platform::PointL> run_;

@@ -204,8 +204,9 @@ TEST_F(CMapCommTest, ItemsOnThePicture) {
 }
 
 TEST_F(CMapCommTest, AreaAcrossTheGlobesHorizon) {
-  // An orthographic globe around (0, 0): an area whose hidden part lies in
-  // one quadrant of the rim is drawn; one hidden in two quadrants is not.
+  // An orthographic globe around (0, 0): an area whose hidden part lies
+  // over the rim is cut there on the sphere and drawn up to the rim, in one
+  // quadrant or across two; one wholly behind is not drawn.
   lpx.Make_LpxProperty(0, 0, 100, 75, 0, 0, 20000, 0, 0, 15, 15, 0, 0, 0, 0);
   comm.MapColor(MapStyleCode(0x30));
   struct Case {
@@ -218,6 +219,8 @@ TEST_F(CMapCommTest, AreaAcrossTheGlobesHorizon) {
       {"over the rim north of the equator", {-800000, -1000000, -1000000, -800000},
        {100000, 100000, 400000, 400000}, true},
       {"over the rim on both sides of it", {-800000, -1000000, -1000000, -800000},
+       {-200000, -200000, 200000, 200000}, true},
+      {"wholly behind", {-1000000, -1200000, -1200000, -1000000},
        {-200000, -200000, 200000, 200000}, false},
   };
   for (const Case& c : cases) {
