@@ -31,9 +31,7 @@ struct Notices : CStarF::Events {
 class CStarFDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path dir = fs::path(ZARVO_BINARY_DIR) / "test-settings" / "sky-draw";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = sky_test::TestFolder("sky-draw");
     setenv("ZARVO_WINDIR", dir.c_str(), 1);
     f_ = std::make_unique<CStarF>(&notices_);
     platform::Form* fm = &form_;
@@ -65,6 +63,7 @@ class CStarFDraw : public ::testing::Test {
 };
 
 TEST(CStarFStartUp, Init1cSetsTheCompositeUpAsASkyRenderer) {
+  setenv("ZARVO_WINDIR", sky_test::TestFolder("sky-draw").c_str(), 1);
   sky_test::ScopedFakeBox box;
   CStarF f(nullptr);
   platform::Form form(u"frmHost");

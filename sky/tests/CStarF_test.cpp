@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 class CStarFTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(ZARVO_BINARY_DIR) / "test-settings" / "sky-model";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = sky_test::TestFolder("sky-model");
     setenv("ZARVO_WINDIR", dir_.c_str(), 1);
   }
   fs::path dir_;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "FakeBox.h"
 #include "composite/WinIni.h"
 #include "runtime/Cp932.h"
 #include "sky/CzZarDDE.h"
@@ -21,7 +22,7 @@ using runtime::ustring;
 class CzZarDDETest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(ZARVO_BINARY_DIR) / "test-settings" / "sky-zarif";
+    root_ = sky_test::TestFolder("sky-zarif");
     fs::remove_all(root_);
     fs::create_directories(root_ / "bridge");
     setenv("ZARVO_WINDIR", root_.c_str(), 1);

@@ -6,6 +6,7 @@
 // inside them) and then MapHyojiSub1 with the centre last set and the scale
 // of the fake, as the real control does after a drawing. LP_LHTtoPICXY
 // answers x / 1000 and -y / 1000.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,10 @@ struct BoxLog {
   void ShowAll();
   void Clear() { calls.clear(); }
 };
+
+// A fresh folder of the running test's own under the build's test-settings
+// (tests of one program run side by side).
+std::filesystem::path TestFolder(const char* prefix);
 
 // A new fake control reporting into log.
 platform::RefPtr<platform::DispatchObject> MakeFakeBox(std::shared_ptr<BoxLog> log);

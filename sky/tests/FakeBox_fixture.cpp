@@ -1,5 +1,7 @@
 #include "FakeBox.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 
 #include "runtime/Error.h"
@@ -34,6 +36,16 @@ void BoxLog::ShowAll() {
     SetPal(1, u"3", layer, -1);
     SetPal(1, u"1", layer, 0x010101 * (layer * 20));
   }
+}
+
+std::filesystem::path TestFolder(const char* prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path dir = std::filesystem::path(ZARVO_BINARY_DIR) / "test-settings" /
+                                    (std::string(prefix) + "-" + info->test_suite_name() + "." +
+                                     info->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 namespace {

@@ -41,9 +41,7 @@ struct Host : TelvarControl::Events {
 class TelvarControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path dir = fs::path(ZARVO_BINARY_DIR) / "test-settings" / "sky-control";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = sky_test::TestFolder("sky-control");
     setenv("ZARVO_WINDIR", dir.c_str(), 1);
     sky_ = TelvarControl(platform::RefPtr<platform::DispatchObject>(new sky::TelvarControl()));
     sky_.Connect(host_);
