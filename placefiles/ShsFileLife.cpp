@@ -175,8 +175,10 @@ void ShsFileLife::OpenFile(const ustring& text) {
     m_.setSxno(n);
   } else {
     auto fresh = std::make_unique<CShsData>();
+    const CShsData none;  // before Init0 there is no built-in set to resolve names in
+    const CShsData* builtIn = m_.Slot(0);
     bool read = false;
-    step([&] { read = shfX_.MFileRead(text, *fresh, m_.ProgramFolder(), *m_.Slot(0)); });
+    step([&] { read = shfX_.MFileRead(text, *fresh, m_.ProgramFolder(), builtIn ? *builtIn : none); });
     if (!read) {
       CShsFa::DropWorkingCopy(*fresh);
       step([&] {

@@ -135,6 +135,13 @@ struct Rig {
     b.Add({u"Route", u"", 206, 1, 0, 0, {{1397000, 356000}, {1397100, 356100}, {1397200, 356050}}, 0xFF});
     placefiles::CshsFMake().MakeHtml2(Path(rel), title, 3, b.All(), s, 0, u"<!-- ZARVOCONT SHS=\"+1\" -->");
   }
+  // a.zml titled "A" in slot 1, b.zml titled "B" in slot 2.
+  void OpenTwo() {
+    WriteList("a.zml", u"A");
+    WriteList("b.zml", u"B");
+    Request(63, u"a.zml");
+    Request(63, u"b.zml");
+  }
   // Every item of set n as the writer writes it: equal texts, equal items.
   std::vector<ustring> Tags(int16_t n) {
     std::vector<ustring> tags;
@@ -292,10 +299,7 @@ TEST(ShsFileLife, YesThenACancelledSaveDialogKeepsTheSetOpenAndChanged) {
 
 TEST(ShsFileLife, CloseAllGoesOnPastACancelAndAnswersIt) {
   Rig r;
-  r.WriteList("a.zml");
-  r.WriteList("b.zml");
-  r.Request(63, u"a.zml");
-  r.Request(63, u"b.zml");
+  r.OpenTwo();
   r.m.Slot(1)->setDataChange(true);
   r.m.Slot(2)->setDataChange(true);
   const std::string before = Bytes(r.root / "b.zml");
@@ -331,10 +335,7 @@ TEST(ShsFileLife, OneFileUnderAnyTextIsOneSet) {
 
 TEST(ShsFileLife, SaveAsOntoTheFileOfAnotherSetClosesThatSetFirst) {
   Rig r;
-  r.WriteList("a.zml", u"A");
-  r.WriteList("b.zml", u"B");
-  r.Request(63, u"a.zml");
-  r.Request(63, u"b.zml");
+  r.OpenTwo();
   r.m.Sx_Change(1);
   r.host.answers = {r.Path("b.zml")};
   r.Request(77);
@@ -392,10 +393,7 @@ TEST(ShsFileLife, AnEmptyTextOrAMissingFileTakesNoSlot) {
 
 TEST(ShsFileLife, AReloadPutsTheSetBackIntoItsOwnSlot) {
   Rig r;
-  r.WriteList("a.zml");
-  r.WriteList("b.zml");
-  r.Request(63, u"a.zml");
-  r.Request(63, u"b.zml");
+  r.OpenTwo();
   r.m.Sx_Change(1);
   r.Request(65);  // slot 1 free, b in slot 2
   ASSERT_FALSE(r.m.Shon(1));
@@ -466,6 +464,21 @@ TEST(ShsFileLife, OpenDialogLeavesThePendingText) {
   EXPECT_EQ(r.m.LoadPass(), r.Path("lists") + u"/");
   EXPECT_EQ(r.host.dialogs[1].title, u"情報ファイルを開く");
   EXPECT_EQ(r.host.dialogs[1].opsv, 0);
+}
+
+TEST(ShsFileLife, SaveAsOfTheBuiltInSetWritesTheResultList) {
+  Rig r;
+  r.host.answers = {r.Path("none.zml"), r.Path("rows.csv")};
+  r.Request(77);
+  EXPECT_FALSE(fs::exists(r.root / "none.zml")) << "no rows, no file";
+  r.m.List_GroupOfItem(0, 0);
+  r.Request(77);
+  const ustring csv = runtime::ReadAllText(r.Path("rows.csv"));
+  EXPECT_NE(csv.find(u"新宿区"), ustring::npos);
+  EXPECT_NE(csv.find(u"大阪市"), ustring::npos);
+  EXPECT_EQ(r.m.Follow().saveAsFilter, 2);
+  EXPECT_EQ(r.host.dialogs[1].index, 1);
+  EXPECT_EQ(r.m.OpenSetCount(), 0);
 }
 
 TEST(ShsFileLife, PicturesAndAFullTable) {
