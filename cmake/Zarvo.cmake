@@ -70,3 +70,22 @@ function(zarvo_static target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# zarvo_fuzz(<target> SOURCES <files...> [DEPENDS <headers...>]): one
+# libFuzzer program in bin/, built with clang whatever compiler builds the
+# rest (only with ZARVO_FUZZ=ON). The sources are compiled together in one
+# step, with AddressSanitizer and UndefinedBehaviorSanitizer.
+function(zarvo_fuzz target)
+  cmake_parse_arguments(F "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_program(ZARVO_CLANGXX NAMES clang++-14 clang++ REQUIRED)
+  set(out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${target})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${ZARVO_CLANGXX} -std=c++20 -g -O1 -fno-omit-frame-pointer
+            -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+            -I${CMAKE_SOURCE_DIR} ${F_SOURCES} -o ${out}
+    DEPENDS ${F_SOURCES} ${F_DEPENDS}
+    COMMENT "Building the ${target} fuzz target with clang"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${out})
+endfunction()

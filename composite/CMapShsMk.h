@@ -264,11 +264,7 @@ class CMapShsMk : private geo::Cpal::Events {
   // Command(102, error, routine) (Caught) and the routine goes on.
   template <class F>
   void Step(const char16_t* routine, F&& step) {
-    try {
-      step();
-    } catch (const runtime::Error& e) {
-      Caught(e.number, routine);
-    }
+    runtime::ResumeNext(step, [&](const runtime::Error& e) { Caught(e.number, routine); });
   }
   void Caught(int error, const char16_t* routine);
   void Report(int error, const char16_t* routine);

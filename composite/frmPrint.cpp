@@ -8,19 +8,11 @@
 
 namespace composite {
 
+using runtime::ResumeNext;
 using runtime::ustring;
 using runtime::ustring_view;
 
 namespace {
-
-// A step of the window's own that may fail; the window goes on without it.
-template <class F>
-void Skip(F&& step) {
-  try {
-    step();
-  } catch (const runtime::Error&) {
-  }
-}
 
 struct Place {
   platform::Control& ctl;
@@ -96,13 +88,13 @@ frmPrint::~frmPrint() {
 }
 
 void frmPrint::OnLoad() {
-  Skip([&] { setCaption(u"印刷"); });
-  Skip([&] { owner_.GetFont(*this); });
-  Skip([&] { geo::WinFonWP::FontToControls(*this); });
-  Skip([&] { owner_.GetMargn(margins_, mark_); });
-  Skip([&] { txt1_0.setText(runtime::CStr(int(margins_[0]))); });
-  Skip([&] { txt1_1.setText(runtime::CStr(int(margins_[1]))); });
-  Skip([&] {
+  ResumeNext([&] { setCaption(u"印刷"); });
+  ResumeNext([&] { owner_.GetFont(*this); });
+  ResumeNext([&] { geo::WinFonWP::FontToControls(*this); });
+  ResumeNext([&] { owner_.GetMargn(margins_, mark_); });
+  ResumeNext([&] { txt1_0.setText(runtime::CStr(int(margins_[0]))); });
+  ResumeNext([&] { txt1_1.setText(runtime::CStr(int(margins_[1]))); });
+  ResumeNext([&] {
     lbl1_0.setCaption(u"上マージン[mm](&T)");
     lbl1_1.setCaption(u"左マージン[mm](&L)");
     chkA_0.setCaption(u"地名マーク");
@@ -111,7 +103,7 @@ void frmPrint::OnLoad() {
     cmdSet.setCaption(u"プリンタ設定(&P)...");
   });
   // The box shows the mark the owner gave; its Click takes the value back.
-  Skip([&] { chkA_0.setValue(mark_); });
+  ResumeNext([&] { chkA_0.setValue(mark_); });
 }
 
 int16_t frmPrint::MarginOf(ustring_view text) {

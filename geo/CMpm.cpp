@@ -49,10 +49,7 @@ void Get(CMpm::Events* ev, const ustring& key, const Variant& defs, T& field) {
   if (!ev) return;
   Variant dd{field};
   ev->IniGet(kSection, key, defs, dd);
-  try {
-    field = runtime::VariantAs<T>(dd);
-  } catch (const runtime::Error&) {
-  }
+  runtime::ResumeNext([&] { field = runtime::VariantAs<T>(dd); });
 }
 
 }  // namespace

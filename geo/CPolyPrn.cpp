@@ -35,13 +35,7 @@ void CPolyPrn::Polyline_Prn(platform::Surface& printer) {
   // count is held.
   const int32_t count = su_;
   if (count <= 0) return;
-  auto step = [](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error&) {
-    }
-  };
-  step([&] {
+  runtime::ResumeNext([&] {
     printer.setCurrentX(p_[0].x);
     printer.setCurrentY(p_[0].y);
   });
@@ -52,9 +46,9 @@ void CPolyPrn::Polyline_Prn(platform::Surface& printer) {
     const double x = p_[i].x, y = p_[i].y;
     const bool inside = left < x && x < right && top < y && y < bottom;
     if (inside || lastInside) {
-      step([&] { printer.LineTo(x, y); });
+      runtime::ResumeNext([&] { printer.LineTo(x, y); });
     } else {
-      step([&] {
+      runtime::ResumeNext([&] {
         printer.setCurrentX(x);
         printer.setCurrentY(y);
       });

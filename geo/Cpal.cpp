@@ -56,10 +56,7 @@ std::vector<ustring> Items(ustring_view list) {
 // Runs a field conversion; a field that does not convert leaves the value.
 template <class T, class F>
 void Convert(T& value, F&& f) {
-  try {
-    value = f();
-  } catch (const runtime::Error&) {
-  }
+  runtime::ResumeNext([&] { value = f(); });
 }
 
 // "&H" + the colour's last six hexadecimal digits + "&".
@@ -281,11 +278,10 @@ void Cpal::readFull() {
   }
   message(palfname_ + u" 見つかりません。");
   ustring first;
-  try {
+  runtime::ResumeNext([&] {
     const auto names = runtime::DirList(palpath_ + u"*." + kakucho_);
     if (!names.empty()) first = names.front();
-  } catch (const runtime::Error&) {
-  }
+  });
   if (first.empty()) {
     randomPalette();
     return;

@@ -14,6 +14,8 @@
 
 namespace geo::WinFonWP {
 
+using runtime::ResumeNext;
+
 namespace {
 
 const runtime::ustring kCellText = u"88";
@@ -24,24 +26,16 @@ struct FontSpec {
   int charset;
 };
 
-// Each setting is its own step: one that fails leaves the others.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
-
 // Gives the control the font when it is a T; answers whether it was one.
+// Each setting is its own step: one that fails leaves the others.
 template <class T>
 bool ApplyFont(platform::Control& ctl, const FontSpec& font) {
   T* c = dynamic_cast<T*>(&ctl);
   if (!c) return false;
-  if constexpr (requires(T& t) { t.setFontName(font.name); }) Step([&] { c->setFontName(font.name); });
-  if constexpr (requires(T& t) { t.setFontSize(font.size); }) Step([&] { c->setFontSize(font.size); });
+  if constexpr (requires(T& t) { t.setFontName(font.name); }) ResumeNext([&] { c->setFontName(font.name); });
+  if constexpr (requires(T& t) { t.setFontSize(font.size); }) ResumeNext([&] { c->setFontSize(font.size); });
   if constexpr (requires(T& t) { t.setFontCharset(font.charset); })
-    Step([&] { c->setFontCharset(font.charset); });
+    ResumeNext([&] { c->setFontCharset(font.charset); });
   return true;
 }
 
@@ -85,7 +79,7 @@ void MoveByCell(const FontCellMetrics& cell, platform::Control& ctl, float left,
   const double W = cell.FormCellWidth, H = cell.FormCellHeight;
   const auto l = static_cast<float>(left * W), t = static_cast<float>(top * H);
   const auto w = static_cast<float>(width * W);
-  Step([&] {
+  ResumeNext([&] {
     if (KeepsItsHeight(ctl))
       ctl.Move(l, t, w);
     else

@@ -16,6 +16,7 @@
 
 namespace geo {
 
+using runtime::ResumeNext;
 using runtime::ustring;
 using runtime::ustring_view;
 
@@ -134,14 +135,10 @@ struct frmPaletto::Handler : platform::FormEvents {
 };
 
 // Runs one statement of a step; a failure is reported under the step's
-// name (none: passed over) and the step goes on.
+// name and the step goes on.
 template <class F>
 void frmPaletto::Try(const char16_t* step, F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
-    if (step) report(e.number, step);
-  }
+  ResumeNext(f, [&](const runtime::Error& e) { report(e.number, step); });
 }
 
 frmPaletto::frmPaletto(PalEditorRequests& requests)
@@ -217,11 +214,11 @@ void frmPaletto::OnLoad() {
   ready_ = 0;
   ustring caption;
   platform::Picture icon;
-  Quiet([&] { pal_.GetCaption(caption, icon); });
+  ResumeNext([&] { pal_.GetCaption(caption, icon); });
   setCaption(caption.empty() ? platform::App::Title() + u" - " + u"パレット" : caption);
-  if (!icon.IsEmpty()) Quiet([&] { setIcon(icon); });
-  Quiet([&] { pal_.GetFont(*this); });
-  Quiet([&] { pal_.GetPartsMax(count_, kind_, userMarks_); });
+  if (!icon.IsEmpty()) ResumeNext([&] { setIcon(icon); });
+  ResumeNext([&] { pal_.GetFont(*this); });
+  ResumeNext([&] { pal_.GetPartsMax(count_, kind_, userMarks_); });
   if (count_ < 0) count_ = 0;
 
   WinFonWP::FontToControls(*this);
@@ -360,17 +357,16 @@ void frmPaletto::Layout() {
   if (!Loaded() || W_ <= 0) return;
   const double tx = cell_.TwipsPerPixelX, ty = cell_.TwipsPerPixelY;
   const double W = W_, H = H_;
-  const auto step = [&](auto&& f) { Quiet(f); };
 
   // The width stays at 33 form cells; only the height is the person's.
   const double width = 33.0 * cell_.FormCellWidth;
-  if (runtime::CLng(Width() / tx) != runtime::CLng(width / tx)) step([&] { setWidth(static_cast<float>(width)); });
+  if (runtime::CLng(Width() / tx) != runtime::CLng(width / tx)) ResumeNext([&] { setWidth(static_cast<float>(width)); });
 
   const double ih = ScaleHeight(), iw = ScaleWidth();
   double L = runtime::CLng(ih - 8 * H);
   if (L < 3 * H) L = 3 * H;
   const auto move = [&](platform::Control& c, double l, double t, double w, double h) {
-    step([&] { c.Move(static_cast<float>(l), static_cast<float>(t), static_cast<float>(std::max(w, 0.0)), static_cast<float>(std::max(h, 0.0))); });
+    ResumeNext([&] { c.Move(static_cast<float>(l), static_cast<float>(t), static_cast<float>(std::max(w, 0.0)), static_cast<float>(std::max(h, 0.0))); });
   };
   if (cmdB_.size() == 6) {
     move(cmdB(0), 10 * W, 0.7 * H, 5 * W, 1.8 * H);
@@ -380,10 +376,10 @@ void frmPaletto::Layout() {
     move(cmdB(4), 15.5 * W, ih - 2.5 * H, 6 * W, 1.8 * H);
     move(cmdB(5), 22 * W, ih - 2.5 * H, 6 * W, 1.8 * H);
   }
-  step([&] { cboKS.Move(static_cast<float>(3 * W), static_cast<float>(3 * H), static_cast<float>(std::max(iw - 6 * W, 0.0))); });
+  ResumeNext([&] { cboKS.Move(static_cast<float>(3 * W), static_cast<float>(3 * H), static_cast<float>(std::max(iw - 6 * W, 0.0))); });
   move(fra1, W, 5 * H, iw - 2 * W, L);
   move(picCon, runtime::IDiv(W, 2), 1.5 * H, fra1.Width() - 3 * W, L - 2 * H);
-  step([&] { picMv.Move(0, picMv.Top(), picCon.Width()); });
+  ResumeNext([&] { picMv.Move(0, picMv.Top(), picCon.Width()); });
   move(vsbNo, fra1.Width() - 2 * W, H, 1.5 * W, L - 2 * H);
   const int m = userMarks_;
   move(picOpp, runtime::IDiv(runtime::CLng(fra1.Width() - vsbNo.Width() - 324 * tx), 2),
@@ -393,12 +389,12 @@ void frmPaletto::Layout() {
   const int32_t r = P_ > 0 ? runtime::IDiv(runtime::CLng(fra1.Height() - 1.5 * H), P_) : 0;
   const int32_t n = count_ - r + 1;
   if (n <= 0) {
-    step([&] {
+    ResumeNext([&] {
       vsbNo.setEnabled(false);
       vsbNo.setValue(0);
     });
   } else {
-    step([&] {
+    ResumeNext([&] {
       vsbNo.setEnabled(true);
       vsbNo.setMax(static_cast<int16_t>(std::min<int32_t>(n, 32767)));
       vsbNo.setLargeChange(static_cast<int16_t>(std::clamp<int32_t>(r, 1, 32767)));
@@ -412,9 +408,9 @@ void frmPaletto::Layout() {
     move(cmdA(i), 22 * tx + 11 * W, y, 2.5 * W, 1.6 * H);
     move(cmdF(i), 22 * tx + 14 * W, y, 11 * W, 1.6 * H);
   }
-  step([&] { picMv.setHeight(static_cast<float>(static_cast<double>(count_) * P_)); });
+  ResumeNext([&] { picMv.setHeight(static_cast<float>(static_cast<double>(count_) * P_)); });
   if (P_ > 0)
-    step([&] {
+    ResumeNext([&] {
       picCon.setHeight(static_cast<float>(static_cast<double>(P_) * runtime::IDiv(runtime::CLng(fra1.Height() - 2 * H), P_) + 2 * ty));
     });
   Scrolled();
@@ -422,7 +418,7 @@ void frmPaletto::Layout() {
 
 void frmPaletto::Scrolled() {
   const int value = vsbNo.Enabled() ? vsbNo.Value() : 0;
-  Quiet([&] {
+  ResumeNext([&] {
     picMv.setTop(static_cast<float>(-static_cast<double>(value) * P_));
     picMv.Refresh();
   });
@@ -434,7 +430,7 @@ void frmPaletto::Activated() {
   if (!ready_ || closing_ || !Loaded()) return;
   busy_ = -1;
   ustring current;
-  Quiet([&] { pal_.Getpalfname(current); });
+  ResumeNext([&] { pal_.Getpalfname(current); });
   int index = -1;
   for (int i = 0; i < cboKS.ListCount(); ++i)
     if (runtime::InStr(cboKS.List(i), current) > 0) {
@@ -449,7 +445,7 @@ void frmPaletto::Activated() {
   // saved on every return from a colour or font dialog, and Cancel could
   // no longer drop them. Only an entry of another file switches.
   selecting_ = true;
-  Quiet([&] { cboKS.setListIndex(index); });
+  ResumeNext([&] { cboKS.setListIndex(index); });
   selecting_ = false;
   if (SelectedFile() != current) ListChosen();
 }
@@ -463,19 +459,18 @@ ustring frmPaletto::SelectedFile() const {
 void frmPaletto::SelectEntry(int index) {
   if (index < 0 || index >= cboKS.ListCount()) return;
   selecting_ = true;
-  Quiet([&] { cboKS.setListIndex(index); });
+  ResumeNext([&] { cboKS.setListIndex(index); });
   selecting_ = false;
   ListChosen();
 }
 
 void frmPaletto::ListChosen() {
   if (!cboKS.Visible() || closing_) return;
-  const auto step = [&](auto&& f) { Quiet(f); };
-  if (changed_) step([&] { pal_.Savepal(); });
-  step([&] { pal_.SetPalfname(SelectedFile()); });
+  if (changed_) ResumeNext([&] { pal_.Savepal(); });
+  ResumeNext([&] { pal_.SetPalfname(SelectedFile()); });
   RefreshRows();
   changed_ = 0;
-  step([&] { cmdB(5).setEnabled(false); });
+  ResumeNext([&] { cmdB(5).setEnabled(false); });
 }
 
 // ---- rows ------------------------------------------------------------------------
@@ -492,20 +487,19 @@ void frmPaletto::RefreshRows() {
     int32_t col = 0;
     ustring font;
     float size = 0;
-    const auto step = [&](auto&& f) { Quiet(f); };
-    step([&] { pal_.Getpara(static_cast<int16_t>(i + 1), sel, col, font, size, alfa, img); });
+    ResumeNext([&] { pal_.Getpara(static_cast<int16_t>(i + 1), sel, col, font, size, alfa, img); });
     PaintSwatch(i);
     const ustring tag = lblJ(i).Tag();
     // A hand-edited file may hold another visibility: grayed, until a click
     // makes it shown or hidden.
     if (Has(tag, u"sel"))
-      step([&] { chkM(i).setValue(sel == -1 ? platform::vbChecked : sel == 0 ? platform::vbUnchecked : platform::vbGrayed); });
-    if (Has(tag, u"hai")) step([&] { cmdF(i).setCaption(Has(font, u".") ? font : ustring(u"---")); });
+      ResumeNext([&] { chkM(i).setValue(sel == -1 ? platform::vbChecked : sel == 0 ? platform::vbUnchecked : platform::vbGrayed); });
+    if (Has(tag, u"hai")) ResumeNext([&] { cmdF(i).setCaption(Has(font, u".") ? font : ustring(u"---")); });
     if (Has(tag, u"fon")) {
-      step([&] { cmdF(i).setCaption(FontCaption(font, size)); });
-      if (alfa >= 0 && alfa < 4) step([&] { cmdA(i).setCaption(kNameForms[static_cast<std::size_t>(alfa)]); });
+      ResumeNext([&] { cmdF(i).setCaption(FontCaption(font, size)); });
+      if (alfa >= 0 && alfa < 4) ResumeNext([&] { cmdA(i).setCaption(kNameForms[static_cast<std::size_t>(alfa)]); });
     } else {
-      step([&] { cmdA(i).setCaption(runtime::CStr(static_cast<int>(img) + 1)); });
+      ResumeNext([&] { cmdA(i).setCaption(runtime::CStr(static_cast<int>(img) + 1)); });
     }
   }
   busy_ = wasBusy;
@@ -516,7 +510,7 @@ void frmPaletto::PaintSwatch(int row) {
   RowValues v;
   if (!BeginRowAction(row, v)) return;
   platform::PictureBox& sw = picOp(row);
-  Quiet([&] {
+  ResumeNext([&] {
     if (Has(lblJ(row).Tag(), u"img")) {
       sw.setBackColor(kWhite);
       const int32_t x = kMarkPx * runtime::Mod(v.img, kMarksPerStrip);
@@ -531,7 +525,7 @@ void frmPaletto::PaintSwatch(int row) {
 }
 
 void frmPaletto::PaintGrid() {
-  Quiet([&] {
+  ResumeNext([&] {
     picOpp.Cls();
     for (int i = 0; i < userMarks_; ++i) {
       picOpp.BitBlt(0, kMarkPx * i, kMarkPx * kMarksPerStrip, kMarkPx, picPP, 0, 2 * kMarkPx * i + kMarkPx,
@@ -544,24 +538,24 @@ void frmPaletto::PaintGrid() {
 }
 
 void frmPaletto::SetMarkPicture(const platform::Picture& marks) {
-  Quiet([&] { picPP.setPicture(marks); });
+  ResumeNext([&] { picPP.setPicture(marks); });
   for (int i = 0; i < Rows(); ++i)
     if (Has(lblJ(i).Tag(), u"img")) PaintSwatch(i);
 }
 
 void frmPaletto::ReadRow(int16_t part, RowValues& v) {
-  Quiet([&] { pal_.Getpara(part, v.sel, v.col, v.font, v.size, v.alfa, v.img); });
+  ResumeNext([&] { pal_.Getpara(part, v.sel, v.col, v.font, v.size, v.alfa, v.img); });
 }
 
 bool frmPaletto::BeginRowAction(int row, RowValues& v) {
-  Quiet([&] { picOpp.setVisible(false); });
+  ResumeNext([&] { picOpp.setVisible(false); });
   if (row < 0 || row >= Rows() || row >= kRowsThatAct) return false;
   ReadRow(static_cast<int16_t>(row + 1), v);
   return true;
 }
 
 void frmPaletto::EndRowAction() {
-  Quiet([&] { cmdB(5).setEnabled(changed_ != 0 && busy_ == 0); });
+  ResumeNext([&] { cmdB(5).setEnabled(changed_ != 0 && busy_ == 0); });
 }
 
 void frmPaletto::VisibilityClicked(int row) {
@@ -569,7 +563,7 @@ void frmPaletto::VisibilityClicked(int row) {
   RowValues v;
   if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
-  Quiet([&] { pal_.SetSel(part, chkM(row).Value() == platform::vbChecked ? -1 : 0); });
+  ResumeNext([&] { pal_.SetSel(part, chkM(row).Value() == platform::vbChecked ? -1 : 0); });
   changed_ = -1;
   EndRowAction();
 }
@@ -578,13 +572,12 @@ void frmPaletto::StepClicked(int row) {
   RowValues v;
   if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
-  const auto step = [&](auto&& f) { Quiet(f); };
   if (Has(lblJ(row).Tag(), u"fon")) {
-    step([&] { pal_.Setalfa(part, NextStep(v.alfa)); });
+    ResumeNext([&] { pal_.Setalfa(part, NextStep(v.alfa)); });
   } else {
     const int16_t next = NextStep(v.img);
-    step([&] { pal_.Setimg(part, next); });
-    step([&] { cmdA(row).setCaption(runtime::CStr(next + 1)); });
+    ResumeNext([&] { pal_.Setimg(part, next); });
+    ResumeNext([&] { cmdA(row).setCaption(runtime::CStr(next + 1)); });
   }
   changed_ = -1;
   RefreshRows();
@@ -595,26 +588,25 @@ void frmPaletto::FontClicked(int row) {
   RowValues v;
   if (!BeginRowAction(row, v)) return;
   const int16_t part = static_cast<int16_t>(row + 1);
-  const auto step = [&](auto&& f) { Quiet(f); };
   if (Has(lblJ(row).Tag(), u"hai")) {
     ustring fname;
-    step([&] { pal_.SetFile(part, fname); });
+    ResumeNext([&] { pal_.SetFile(part, fname); });
     // The button shows the name the part now holds: the palette keeps only
     // a plain name of a file in its folder, whatever path the dialog gave.
     ReadRow(part, v);
-    step([&] { cmdF(row).setCaption(!v.font.empty() ? v.font : ustring(u"---")); });
+    ResumeNext([&] { cmdF(row).setCaption(!v.font.empty() ? v.font : ustring(u"---")); });
     changed_ = -1;
   } else {
-    step([&] { setEnabled(false); });
+    ResumeNext([&] { setEnabled(false); });
     ustring name;
     float points = 0;
-    step([&] { pal_.SetFont(part, name, points); });
+    ResumeNext([&] { pal_.SetFont(part, name, points); });
     if (!name.empty()) {
       changed_ = -1;
-      step([&] { cmdF(row).setCaption(FontCaption(name, points)); });
+      ResumeNext([&] { cmdF(row).setCaption(FontCaption(name, points)); });
     }
-    step([&] { setEnabled(true); });
-    step([&] { ZOrder(0); });
+    ResumeNext([&] { setEnabled(true); });
+    ResumeNext([&] { ZOrder(0); });
   }
   EndRowAction();
 }
@@ -625,7 +617,7 @@ void frmPaletto::SwatchClick(int row) {
   const int16_t part = static_cast<int16_t>(row + 1);
   if (Has(lblJ(row).Tag(), u"img")) {
     markRow_ = static_cast<int16_t>(row);
-    Quiet([&] {
+    ResumeNext([&] {
       picOpp.setVisible(true);
       picOpp.ZOrder(0);
     });
@@ -633,7 +625,7 @@ void frmPaletto::SwatchClick(int row) {
     changed_ = -1;
   } else {
     int16_t ret = 0;
-    Quiet([&] { pal_.Setcol(part, ret); });
+    ResumeNext([&] { pal_.Setcol(part, ret); });
     if (ret != 0) {
       PaintSwatch(row);
       changed_ = -1;
@@ -643,10 +635,10 @@ void frmPaletto::SwatchClick(int row) {
 }
 
 void frmPaletto::PickMark(float x, float y) {
-  Quiet([&] { picOpp.setVisible(false); });
+  ResumeNext([&] { picOpp.setVisible(false); });
   if (markRow_ < 0 || markRow_ >= Rows()) return;
   const int32_t k = runtime::IDiv(runtime::CLng(x), kMarkPx) + kMarksPerStrip * runtime::IDiv(runtime::CLng(y), kMarkPx);
-  Quiet([&] { pal_.Setimg(static_cast<int16_t>(markRow_ + 1), runtime::CheckedInt16(k)); });
+  ResumeNext([&] { pal_.Setimg(static_cast<int16_t>(markRow_ + 1), runtime::CheckedInt16(k)); });
   PaintSwatch(markRow_);
   changed_ = -1;
   EndRowAction();
@@ -658,28 +650,27 @@ bool frmPaletto::GridShown() const { return picOpp.Visible(); }
 
 void frmPaletto::ButtonClicked(int index) {
   ustring folder, ext, current, title;
-  const auto step = [&](auto&& f) { Quiet(f); };
-  step([&] { pal_.Getpalpath(folder, ext); });
-  step([&] { pal_.Getpalfname(current); });
-  step([&] { pal_.GetMappTitlen(current, title); });
+  ResumeNext([&] { pal_.Getpalpath(folder, ext); });
+  ResumeNext([&] { pal_.Getpalfname(current); });
+  ResumeNext([&] { pal_.GetMappTitlen(current, title); });
   switch (index) {
     case 0: Rename(current, title); break;
     case 1: Add(ext); break;
     case 2: Delete(folder, current, title); break;
     case 3:
-      if (changed_) step([&] { pal_.Savepal(); });
+      if (changed_) ResumeNext([&] { pal_.Savepal(); });
       Unload();
       break;
     case 4:
       if (picOpp.Visible())
-        step([&] { picOpp.setVisible(false); });
+        ResumeNext([&] { picOpp.setVisible(false); });
       else
         Unload();  // reads the file again: the edits are dropped
       break;
     case 5:
-      if (changed_) step([&] { pal_.Savepal(); });
-      step([&] { cmdB(5).setEnabled(false); });
-      step([&] { pal_.SetPalfname(SelectedFile()); });
+      if (changed_) ResumeNext([&] { pal_.Savepal(); });
+      ResumeNext([&] { cmdB(5).setEnabled(false); });
+      ResumeNext([&] { pal_.SetPalfname(SelectedFile()); });
       break;
     default: break;
   }
@@ -688,12 +679,11 @@ void frmPaletto::ButtonClicked(int index) {
 void frmPaletto::Rename(const ustring& current, const ustring& title) {
   const ustring name = platform::InputBox(u"パターン名を入力して下さい。", ustring(u"パターン名"), title);
   if (name.empty()) return;
-  const auto step = [&](auto&& f) { Quiet(f); };
-  step([&] { pal_.SetMapptitle(name); });
-  step([&] { pal_.Savepal(); });
+  ResumeNext([&] { pal_.SetMapptitle(name); });
+  ResumeNext([&] { pal_.Savepal(); });
   const int i = cboKS.ListIndex();
   if (i >= 0)
-    step([&] {
+    ResumeNext([&] {
       selecting_ = true;
       cboKS.setList(i, name + u"(" + current + u")");
       cboKS.setListIndex(i);
@@ -703,8 +693,7 @@ void frmPaletto::Rename(const ustring& current, const ustring& title) {
 }
 
 void frmPaletto::Add(const ustring& ext) {
-  const auto step = [&](auto&& f) { Quiet(f); };
-  if (changed_) step([&] { pal_.Savepal(); });
+  if (changed_) ResumeNext([&] { pal_.Savepal(); });
   const ustring title = platform::InputBox(u"パターン名を入力して下さい。", ustring(u"パターン名"), u"");
   if (title.empty()) return;
   const ustring file = platform::InputBox(u"ファイル名を入力して下さい。", ustring(u"ファイル名"), u"");
@@ -715,10 +704,10 @@ void frmPaletto::Add(const ustring& ext) {
     report(runtime::ErrBadFileName, u"cmdB_Click");
     return;
   }
-  step([&] { pal_.SetMapptitle(title); });
-  step([&] { pal_.Savepfname(fname); });
-  step([&] { pal_.SetPalfname(fname); });
-  step([&] { cboKS.AddItem(title + u"(" + fname + u")"); });
+  ResumeNext([&] { pal_.SetMapptitle(title); });
+  ResumeNext([&] { pal_.Savepfname(fname); });
+  ResumeNext([&] { pal_.SetPalfname(fname); });
+  ResumeNext([&] { cboKS.AddItem(title + u"(" + fname + u")"); });
   SelectEntry(cboKS.ListCount() - 1);
   changed_ = -1;
 }
@@ -727,9 +716,8 @@ void frmPaletto::Delete(const ustring& folder, const ustring& current, const ust
   const int answer = platform::MsgBox(title + u"(" + current + u") " + u"削除しますか？", platform::vbOKCancel,
                                       ustring(u"パレット削除"));
   if (answer != platform::vbOK) return;
-  const auto step = [&](auto&& f) { Quiet(f); };
   const int i = cboKS.ListIndex();
-  if (i >= 0) step([&] { cboKS.RemoveItem(i); });
+  if (i >= 0) ResumeNext([&] { cboKS.RemoveItem(i); });
   // Only the one file of the palette folder: never a path, and never the
   // files a name would match as a pattern ("a*b.pal" is one file here).
   const auto* pal = dynamic_cast<const Cpal*>(&pal_);
@@ -744,8 +732,8 @@ void frmPaletto::Delete(const ustring& folder, const ustring& current, const ust
 
 void frmPaletto::Closing() {
   closing_ = true;
-  Quiet([&] { pal_.loadpal0(); });
-  Quiet([&] { pal_.unload(); });
+  ResumeNext([&] { pal_.loadpal0(); });
+  ResumeNext([&] { pal_.unload(); });
 }
 
 }  // namespace geo

@@ -108,8 +108,6 @@ class frmPaletto : public platform::Form {
 
   template <class F>
   void Try(const char16_t* step, F&& f);
-  template <class F>
-  void Quiet(F&& f) { Try(nullptr, static_cast<F&&>(f)); }
   void report(int error, const char16_t* step);
 
   // Set-up and layout.

@@ -27,11 +27,10 @@ bool GetBmpSize(runtime::ustring_view path, int32_t& width, int32_t& height) {
     return false;
   }
   std::array<uint8_t, kHeaderBytes> header{};  // what the file lacks stays 0
-  try {
+  runtime::ResumeNext([&] {
     runtime::BinaryFile f(path, runtime::Access::Read);
     f.Get(1, header);
-  } catch (const runtime::Error&) {
-  }
+  });
   width = Int32At(header, kWidthAt);
   height = Int32At(header, kHeightAt);
   return true;

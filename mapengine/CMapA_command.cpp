@@ -261,15 +261,19 @@ void CMapA::Mappic_Select(int32_t pval) {
 void CMapA::z_JW_Fly_Make(int16_t mode, const ustring& options) {
   try {
     if (mode == -1) {
-      if (piflyX_) return;  // one flight at a time; its kept view stays
       std::unique_ptr<CPi_Fly> fly = extras_ ? extras_->NewFly(sinks_->fly) : nullptr;
       if (!fly) return;  // no flight view available
       if (events_) events_->Command(kEvFly, -1, kFlyName);
+      // A new flight over a running one replaces its window; the view kept
+      // at the first start stays the one to give back (the running view is
+      // the flight camera's, not the map's).
+      const bool flying = piflyX_ != nullptr;
+      if (flying) retiredFly_ = std::move(piflyX_);
       piflyX_ = std::move(fly);
       const int32_t at = runtime::InStr(options, u"+fly=");
-      piflyX_->Start(at > 0 ? runtime::Mid(options, at + 5) : ustring());
+      piflyX_->Start(at > 0 ? runtime::Mid(options, at + 5) : runtime::Mid(options, 5), *mpmX_);
       const geo::CMpm& m = *mpmX_;
-      flyKept_ = {m.palfname(), m.zuho(), m.bai(), m.houi(), m.fukaku()};
+      if (!flying) flyKept_ = {m.palfname(), m.zuho(), m.bai(), m.houi(), m.fukaku()};
       mapremake_ = kRemakeFlyStart;
     } else if (mode == 0) {
       if (!piflyX_) return;  // nothing kept to give back
@@ -292,7 +296,7 @@ void CMapA::z_JW_Fly_Make(int16_t mode, const ustring& options) {
 
 void CMapA::setzar(int32_t& chipx, int32_t& chipy) {
   try {
-    piflyX_->setzar(*mpmX_, *lpx_, chipx, chipy);
+    piflyX_->setzar(*mpmX_, *lpx_, fontCell_.TwipsPerPixelX, mlcX_->Picprn(), chipx, chipy);
   } catch (const runtime::Error& e) {
     ErrReport(e.number, u"setzar");
   }
@@ -355,8 +359,14 @@ void CMapA::SubMap_MouseFwd(int16_t mode, int16_t Button, float X, float Y) {
 
 void CMapA::Sinks::SubM::Mapremake(int16_t& code) { a.mapremake_ = code; }
 
+// One whole drawing of the layers into the picture the guide map has
+// pointed the drawing context at (begun and finished like a map drawing).
 void CMapA::Sinks::SubM::MapMake() {
-  a.mkX_->Maphyoji_PicA2(a.mpmX_->bai(), a.mpmX_->HyojiStyle(), a.kenonly_);
+  const geo::CMpm& m = *a.mpmX_;
+  if (!a.mlcX_->Maphyoji_PicA(m.HyojiStyle())) return;
+  a.mkX_->Maphyoji_PicA1(m.Mseido(), m.HyojiStyle(), ustring());
+  a.mkX_->Maphyoji_PicA2(m.bai(), m.HyojiStyle(), 0);
+  a.mlcX_->Maphyoji_PicB();
 }
 
 void CMapA::Sinks::SubM::MakeMpmPro() { a.Set_LpxProperty(); }

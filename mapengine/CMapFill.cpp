@@ -16,6 +16,8 @@
 
 namespace mapengine {
 
+using runtime::ResumeNext;
+
 namespace {
 
 constexpr int32_t kSkyStyle = 1;
@@ -29,15 +31,6 @@ constexpr int kRings = 20;
 constexpr double kRingGreyFrom = 128;
 constexpr double kRingBand = 0.5;
 constexpr double kShiftX = -0.15, kShiftY = -0.05;
-
-// Runs one step of a fill; a step that fails is passed over.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
 
 int32_t N(double v) { return runtime::CLng(v); }
 
@@ -83,68 +76,68 @@ void CMapFill::InmapdatFill(CMapComm& mlcX) {
   const geo::CLhtPic& lpx = *lpxp;
   geo::Cpal& pal = mlcX.Pal();
 
-  Step([&] { mlcX.ColReset(); });
+  ResumeNext([&] { mlcX.ColReset(); });
   // Sky and sea are filled solid, whatever the last drawing left.
-  Step([&] { pic.setFillStyle(platform::vbFSSolid); });
+  ResumeNext([&] { pic.setFillStyle(platform::vbFSSolid); });
   const int32_t psmx = lpx.psmx(), psmy = lpx.psmy();
   const double R = static_cast<double>(lpx.picbaiptwx()) * kQuarterTurn;
 
   if (lpx.Zarja() != 0) {
     int32_t d = 0;
-    Step([&] { d = static_cast<int32_t>(std::min<int64_t>(N(lpx.bai()) / 200, 255)); });
-    Step([&] {
+    ResumeNext([&] { d = static_cast<int32_t>(std::min<int64_t>(N(lpx.bai()) / 200, 255)); });
+    ResumeNext([&] {
       const int32_t blue = runtime::RGB(0, 0, 255 - d);
       pic.setFillColor(blue);
       pic.setForeColor(blue);
     });
-    Step([&] { pic.Rectangle(0, 0, 2 * psmx, 2 * psmy); });
+    ResumeNext([&] { pic.Rectangle(0, 0, 2 * psmx, 2 * psmy); });
     // The sky was set past the colour services: let them know, so the sea
     // colour is written even when it equals the colour they last saw.
-    Step([&] { mlcX.ColReset(); });
-    Step([&] {
+    ResumeNext([&] { mlcX.ColReset(); });
+    ResumeNext([&] {
       mlcX.MapColor(kSeaStyle);
       mlcX.ColSet();
     });
     if (lpx.zuho() == 0) {
-      Step([&] {
+      ResumeNext([&] {
         const int32_t r = N(R);
         const int32_t v = N(lpx.Psype() * kQuarterTurn * lpx.picbaiptwy());
         const int32_t c = psmy + lpx.psyp();
         pic.Ellipse(psmx - r, c - r + v, psmx + r, c + r + v);
       });
     } else {
-      Step([&] { pic.Rectangle(0, 0, 2 * psmx, 2 * psmy); });
+      ResumeNext([&] { pic.Rectangle(0, 0, 2 * psmx, 2 * psmy); });
     }
     return;
   }
 
   bool space = false;
-  Step([&] {
+  ResumeNext([&] {
     const double hw = N(pic.ScaleWidth()) / 2, hh = N(pic.ScaleHeight()) / 2;
     space = lpx.zuho() == 0 && R < std::sqrt(hw * hw + hh * hh) && lpx.fukaku() < kPerspective;
   });
 
   if (space) {
-    Step([&] {
+    ResumeNext([&] {
       if (!scattered_) Scatter(pic.ScaleWidth(), pic.ScaleHeight());
     });
     runtime::ustring sky;
-    Step([&] { sky = PartPicture(pal, CMapComm::SKY); });
+    ResumeNext([&] { sky = PartPicture(pal, CMapComm::SKY); });
     if (NamesPicture(sky)) {
-      Step([&] { TileBitmap(mlcX, sky); });
+      ResumeNext([&] { TileBitmap(mlcX, sky); });
     } else {
-      Step([&] {
+      ResumeNext([&] {
         mlcX.MapColor(kSkyStyle);
         mlcX.ColSet();
       });
-      Step([&] { pic.setFillStyle(platform::vbFSSolid); });
-      Step([&] { pic.Rectangle(0, 0, 2 * psmx + 1, 2 * psmy + 1); });
-      Step([&] {
+      ResumeNext([&] { pic.setFillStyle(platform::vbFSSolid); });
+      ResumeNext([&] { pic.Rectangle(0, 0, 2 * psmx + 1, 2 * psmy + 1); });
+      ResumeNext([&] {
         if (!scattered_) return;
         for (int32_t i = 0; i <= starCount_; ++i) pic.SetPixel(stars_[i].x, stars_[i].y, kStarColour);
       });
     }
-    Step([&] {
+    ResumeNext([&] {
       const int32_t r = N(R);
       const int32_t v = N(lpx.Psype() * kQuarterTurn * lpx.picbaiptwx());
       mlcX.MapColor(kSeaStyle);
@@ -155,16 +148,16 @@ void CMapFill::InmapdatFill(CMapComm& mlcX) {
   }
 
   runtime::ustring sea;
-  Step([&] { sea = PartPicture(pal, CMapComm::SEA); });
+  ResumeNext([&] { sea = PartPicture(pal, CMapComm::SEA); });
   if (NamesPicture(sea)) {
-    Step([&] { TileBitmap(mlcX, sea); });
+    ResumeNext([&] { TileBitmap(mlcX, sea); });
     return;
   }
-  Step([&] {
+  ResumeNext([&] {
     mlcX.MapColor(kSeaStyle);
     mlcX.ColSet();
   });
-  Step([&] { pic.Rectangle(0, 0, 2 * psmx + 1, 2 * psmy + 1); });
+  ResumeNext([&] { pic.Rectangle(0, 0, 2 * psmx + 1, 2 * psmy + 1); });
 }
 
 void CMapFill::InmapdatFill2(CMapComm& mlcX) {
@@ -177,26 +170,26 @@ void CMapFill::InmapdatFill2(CMapComm& mlcX) {
 
   const int32_t psmx = lpx.psmx(), psmy = lpx.psmy();
   bool skip = true;
-  Step([&] {
+  ResumeNext([&] {
     const runtime::ustring sea = PartPicture(pal, CMapComm::SEA);
     skip = lpx.Zarja() != 0 || pal.Get_Sel(CMapComm::SSH) != kTrue || NamesPicture(sea);
   });
   if (skip) return;
   if (!(lpx.zuho() == 0 && lpx.bai() > kShadeScale && lpx.fukaku() == 0)) return;
 
-  Step([&] { pic.setFillStyle(platform::vbFSTransparent); });
+  ResumeNext([&] { pic.setFillStyle(platform::vbFSTransparent); });
   int32_t r = 0, dx = 0, dy = 0, pw = 1;
-  Step([&] {
+  ResumeNext([&] {
     r = N(static_cast<double>(lpx.picbaiptwx()) * kQuarterTurn);
     dx = N(kShiftX * r);
     dy = N(kShiftY * r);
   });
-  Step([&] {
+  ResumeNext([&] {
     pw = std::max<int32_t>(1, runtime::CInt(r * kRingBand / kRings));
     pic.setDrawWidth(pw);
   });
-  Step([&] { pic.setDrawMode(platform::vbMaskPen); });
-  Step([&] {
+  ResumeNext([&] { pic.setDrawMode(platform::vbMaskPen); });
+  ResumeNext([&] {
     const int32_t band = N(r * kRingBand) / 2;
     for (int i = 0; i <= kRings; ++i) {
       // 128 outside up to 256 inside; the colour holds channels at 255, so
@@ -206,7 +199,7 @@ void CMapFill::InmapdatFill2(CMapComm& mlcX) {
       pic.Circle(psmx + dx, psmy + dy, rho, runtime::RGB(g, g, g));
     }
   });
-  Step([&] { pic.setDrawMode(platform::vbCopyPen); });
+  ResumeNext([&] { pic.setDrawMode(platform::vbCopyPen); });
 }
 
 }  // namespace mapengine

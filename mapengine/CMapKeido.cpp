@@ -12,6 +12,8 @@
 
 namespace mapengine {
 
+using runtime::ResumeNext;
+
 namespace {
 
 constexpr int64_t kTurn = 3600000;
@@ -89,15 +91,6 @@ const DatePiece kDateLine[] = {
 
 int32_t N(double v) { return runtime::CLng(v); }
 
-// Runs one step; an error in it is passed over.
-template <class F>
-void Try(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
-
 }  // namespace
 
 float CMapKeido::Interval(int code, float b) {
@@ -129,7 +122,7 @@ void CMapKeido::KeiidoLine(int16_t KeiIntval) {
   px_.assign(11, 0);
   py_.assign(11, 0);
   bool lll = false, equ = false, kai = false, day = false;
-  Try([&] {
+  ResumeNext([&] {
     const geo::Cpal& pal = mcomX_->Pal();
     lll = pal.Get_Sel(CMapComm::LLL) != 0;
     equ = pal.Get_Sel(CMapComm::EQU) != 0;
@@ -142,18 +135,18 @@ void CMapKeido::KeiidoLine(int16_t KeiIntval) {
   shift_ = 0;
   const geo::CLhtPic& lpx = *mcomX_->lpx();
   subdiv_ = Subdivisions(lpx.zuho(), pinX_->inmapdatmode() != 0);
-  Try([&] { FindRange(); });
+  ResumeNext([&] { FindRange(); });
 
   if (lll) {
-    Try([&] { Select(kGraticuleStyle); });
-    Try([&] { Meridians(); });
-    Try([&] { Parallels(); });
+    ResumeNext([&] { Select(kGraticuleStyle); });
+    ResumeNext([&] { Meridians(); });
+    ResumeNext([&] { Parallels(); });
   }
   SpecialParallels(equ, kai);
   if (day) {
-    Try([&] { DateLine(); });
+    ResumeNext([&] { DateLine(); });
     shift_ = static_cast<int16_t>(runtime::Sgn(lpx.sbnowx()));
-    Try([&] { DateLine(); });
+    ResumeNext([&] { DateLine(); });
   }
 }
 
@@ -200,17 +193,17 @@ void CMapKeido::Parallels() {
 
 void CMapKeido::SpecialParallels(bool equator, bool circles) {
   int32_t dx = 0;
-  Try([&] { dx = N(latInterval_) / subdiv_; });
+  ResumeNext([&] { dx = N(latInterval_) / subdiv_; });
   if (equator && south_ < 0 && north_ > 0) {
-    Try([&] { Select(kEquatorStyle); });
-    Try([&] { ParallelRun(0, dx); });
+    ResumeNext([&] { Select(kEquatorStyle); });
+    ResumeNext([&] { ParallelRun(0, dx); });
   }
   if (!circles) return;
-  Try([&] { Select(kCircleStyle); });
-  if (south_ < -66.55f) Try([&] { ParallelRun(-kPolarCircle, dx); });
-  if (south_ < -23.45f) Try([&] { ParallelRun(-kTropic, dx); });
-  if (north_ > 23.45f) Try([&] { ParallelRun(kTropic, dx); });
-  if (north_ > 66.55f) Try([&] { ParallelRun(kPolarCircle, dx); });
+  ResumeNext([&] { Select(kCircleStyle); });
+  if (south_ < -66.55f) ResumeNext([&] { ParallelRun(-kPolarCircle, dx); });
+  if (south_ < -23.45f) ResumeNext([&] { ParallelRun(-kTropic, dx); });
+  if (north_ > 23.45f) ResumeNext([&] { ParallelRun(kTropic, dx); });
+  if (north_ > 66.55f) ResumeNext([&] { ParallelRun(kPolarCircle, dx); });
 }
 
 void CMapKeido::MeridianRun(int64_t x, int32_t dy) {
@@ -299,7 +292,7 @@ void CMapKeido::Step(int64_t x, int64_t y) {
 void CMapKeido::EndRun() { Flush(); }
 
 void CMapKeido::Flush() {
-  if (count_ > 1) Try([&] { DrawLine(px_.data(), py_.data(), count_ - 1); });
+  if (count_ > 1) ResumeNext([&] { DrawLine(px_.data(), py_.data(), count_ - 1); });
   open_ = false;
   count_ = 0;
 }

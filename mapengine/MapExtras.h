@@ -74,8 +74,10 @@ class CPi_Fly {
   };
 
   virtual ~CPi_Fly() = default;
-  // Starts the flight with the options text (what follows "+fly=").
-  virtual void Start(const runtime::ustring& options) = 0;
+  // Starts the flight with the options text (what follows "+fly=") from
+  // the view as it stands (centre, scale, heading; the aircraft starts
+  // there unless the options began a route).
+  virtual void Start(const runtime::ustring& options, const geo::CMpm& view) = 0;
   virtual CAirCont& contX() = 0;
   // One step of the flight: the aircraft's position and heading are written
   // into x, y and heading; the answer is the redraw code of the step (0
@@ -93,9 +95,13 @@ class CPi_Fly {
   // 1 narrows the view angle, 2 widens it.
   virtual void Fly_Gakaku_Kakushuku(int16_t mode) = 0;
   // The flight camera: sets the view from the aircraft (centre, heading,
-  // bank, depression, Kyori, psyp), copies it into lpx and answers in chipx,
-  // chipy the position shown on the picture's vertical centre line.
-  virtual void setzar(geo::CMpm& view, geo::CLhtPic& lpx, int32_t& chipx, int32_t& chipy) = 0;
+  // bank, depression, Kyori, psyp), copies it into lpx for the drawing
+  // target picprn (as the hub does) and answers in chipx, chipy the
+  // horizon point on the picture's vertical centre line. twipsPerPixelX is
+  // the screen's. A step that fails is skipped and the next one runs; the
+  // first failure is thrown once the camera is done.
+  virtual void setzar(geo::CMpm& view, geo::CLhtPic& lpx, int32_t twipsPerPixelX, int16_t picprn,
+                      int32_t& chipx, int32_t& chipy) = 0;
 };
 
 // ---- Guide map -------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hostapi/ZarvoMpTable.h"
+#include "mapextras/CMapExtras.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
@@ -103,8 +104,10 @@ const platform::MemberTable& ZarvoMpControl::Members() {
 
 ZarvoMpControl::ZarvoMpControl()
     : ControlObject(Members()),
+      extras_(std::make_unique<mapextras::CMapExtras>()),
       mx_(std::make_unique<CMapA>(static_cast<CMapA::Events*>(this))),
       surface_(kSurfacePixels, kSurfacePixels) {
+  mx_->setExtras(extras_.get());
   surface_.setBackColor(kSurfaceColor);
 }
 

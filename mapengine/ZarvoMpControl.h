@@ -29,9 +29,9 @@
 // (&H00FFFF00&); it never shows map content (the control draws into the
 // picture boxes its host hands it) and keeps that size.
 //
-// The map extras (flight, guide map, automatic map, dialogs) are not made
-// here: without a MapExtras factory the hub runs without them (no flight, no
-// guide map, the position dialog answers "cancelled").
+// The map extras (flight, guide map, automatic map, dialogs) come from the
+// factory of mapextras/, made with the control and installed into the hub;
+// it outlives the hub.
 #include <cstdint>
 #include <memory>
 
@@ -119,6 +119,8 @@ class ZarvoMpControl final : public platform::ControlObject, private CMapA::Even
                   int32_t& rety, int32_t& retkw, int32_t& retih) override;
   void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) override;
 
+  // Made before the hub and let go after it.
+  std::unique_ptr<MapExtras> extras_;
   std::unique_ptr<CMapA> mx_;
   // The hub after Term, until the work in progress has returned.
   std::unique_ptr<CMapA> retired_;

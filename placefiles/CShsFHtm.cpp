@@ -26,7 +26,6 @@ constexpr uint8_t kDefaultKind = 130;
 constexpr uint8_t kDefaultLevel = 7;
 constexpr uint8_t kSelectLevel = 20;
 constexpr uint8_t kResetKind = 1;
-constexpr int kErrOutOfMemory = 7;
 constexpr int16_t kCmdError = 102;
 
 enum class TagKind { SystemComment, Anchor, Carrier, Ending, Other };
@@ -111,9 +110,9 @@ void CShsFHtm::Try(const char16_t* routine, Step step) {
   } catch (const runtime::Error& e) {
     Report(e.number, routine);
   } catch (const std::bad_alloc&) {
-    Report(kErrOutOfMemory, routine);
+    Report(runtime::ErrOutOfMemory, routine);
   } catch (const std::length_error&) {
-    Report(kErrOutOfMemory, routine);
+    Report(runtime::ErrOutOfMemory, routine);
   }
 }
 

@@ -12,7 +12,6 @@ namespace placestore {
 namespace {
 
 constexpr int kFieldBytes = 32;
-constexpr int kErrInputPastEnd = runtime::ErrInputPastEnd;  // 62
 
 int32_t Le32(const char* p) {
   uint32_t v = 0;
@@ -126,7 +125,7 @@ ShsItemLoad LoadItemFile(const ShsItemFile& f, int16_t G, int32_t S, int32_t lin
                          const std::function<void()>& every10th) {
   using Fault = ShsItemLoad::Fault;
   ShsItemLoad r;
-  if (!f.HasBlock1()) return Fail(r, Fault::Truncated, kErrInputPastEnd);
+  if (!f.HasBlock1()) return Fail(r, Fault::Truncated, runtime::ErrInputPastEnd);
   const int32_t a = f.FirstGroupRecord(), b = f.LastGroupRecord();
   if (a < 1 || b > kShsMaxGroupRecord || b < a - 1) return Fail(r, Fault::BadHeader, kErrBadGazetteer);
   if (int32_t{G} + b > INT16_MAX || G < 0 || S < 0) return Fail(r, Fault::Overflow, runtime::ErrOverflow);
@@ -204,7 +203,7 @@ ShsItemLoad LoadItemFile(const ShsItemFile& f, int16_t G, int32_t S, int32_t lin
   switch (fault) {
     case Fault::None: return r;
     case Fault::BadGroup: return Fail(r, fault, kErrBadGazetteer);
-    case Fault::Truncated: return Fail(r, fault, kErrInputPastEnd);
+    case Fault::Truncated: return Fail(r, fault, runtime::ErrInputPastEnd);
     default: return Fail(r, fault, runtime::ErrOverflow);
   }
 }

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "placestore/CShsData.h"
+#include "runtime/Error.h"
 #include "runtime/Strings.h"
 
 namespace placestore {
@@ -49,7 +50,7 @@ inline constexpr char16_t kShsVersion[] = u"Zarvov3.4";
 
 // The error number reported for a gazetteer file whose structure is
 // damaged (invalid file format).
-constexpr int kErrBadGazetteer = 321;
+constexpr int kErrBadGazetteer = runtime::ErrBadFileFormat;  // 321
 
 // One 80-byte record, numbers decoded, texts as raw bytes.
 struct ShsSysRecord {

@@ -11,6 +11,7 @@
 
 namespace placeui {
 
+using runtime::ResumeNext;
 using runtime::ustring;
 using runtime::ustring_view;
 
@@ -42,15 +43,6 @@ constexpr Column kColumns[] = {{u"地名", 7}, {u"ちめい", 7}, {u"緯度", 5}
                                {u"種別", 5}, {u"VL", 1},    {u"NO", 1}};
 constexpr int kShortColumns = 4;  // ColumMode 2
 
-// Runs one step of a row; a failing step is passed over.
-template <class F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
-
 int32_t Number(ustring_view text) {
   const double v = runtime::Val(text);
   return std::isfinite(v) && std::fabs(v) < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(v)) : 0;
@@ -71,14 +63,14 @@ ustring CShsLview::RowTag(int16_t sxno, int32_t item, int32_t lineno) {
 void CShsLview::Init_ivw(int32_t Sfonth, platform::ImageList* imlItem) {
   if (!lview_) return;
   platform::ListView& lv = *lview_;
-  Step([&] { lv.setArrange(platform::lvwAutoTop); });
-  Step([&] { lv.setView(platform::lvwReport); });
-  Step([&] { lv.setSmallIcons(imlItem); });
+  ResumeNext([&] { lv.setArrange(platform::lvwAutoTop); });
+  ResumeNext([&] { lv.setView(platform::lvwReport); });
+  ResumeNext([&] { lv.setSmallIcons(imlItem); });
   lv.setTag(u"0");
   const int count = columMode_ == 2 ? kShortColumns : static_cast<int>(std::size(kColumns));
   for (int i = 0; i < count; ++i) {
     const float factor = columMode_ == 1 && i == 1 ? 1.0f : kColumns[i].width;
-    Step([&] { lv.ColumnHeaders().Add(0, u"", kColumns[i].header, factor * static_cast<float>(Sfonth)); });
+    ResumeNext([&] { lv.ColumnHeaders().Add(0, u"", kColumns[i].header, factor * static_cast<float>(Sfonth)); });
   }
 }
 
@@ -132,11 +124,11 @@ platform::ListItem* CShsLview::List_Icchi(int16_t sxno, int32_t ino, int32_t lno
   for (int i = 1; i <= items.Count(); ++i) {
     platform::ListItem& it = items.Item(i);
     if (it.Tag() != tag) continue;
-    Step([&] {
+    ResumeNext([&] {
       if (lview_->Visible()) lview_->SetFocus();
     });
-    Step([&] { it.EnsureVisible(); });
-    Step([&] { it.setSelected(true); });
+    ResumeNext([&] { it.EnsureVisible(); });
+    ResumeNext([&] { it.setSelected(true); });
     return &it;
   }
   return nullptr;
@@ -147,17 +139,17 @@ void CShsLview::Set_Liset(const CShsList& model) {
   placestore::CShsItemk kinds;
   for (int32_t n = 0; n < model.ListSu(); ++n) {
     platform::ListItem* it = nullptr;
-    Step([&] { it = &lview_->ListItems().Add(0, u"", model.Get_Name(n), 0, KindIcon(model.Get_Kubun(n))); });
+    ResumeNext([&] { it = &lview_->ListItems().Add(0, u"", model.Get_Name(n), 0, KindIcon(model.Get_Kubun(n))); });
     if (!it) continue;
     const ustring lat = geo::CZahyo::LHtoHStr(model.Get_Py(n));
     const ustring lon = geo::CZahyo::LTtoTStr(model.Get_Px(n));
-    Step([&] { it->setSubItems(1, model.Get_Yomi(n)); });
-    Step([&] { it->setSubItems(2, lat); });
-    Step([&] { it->setSubItems(3, lon); });
+    ResumeNext([&] { it->setSubItems(1, model.Get_Yomi(n)); });
+    ResumeNext([&] { it->setSubItems(2, lat); });
+    ResumeNext([&] { it->setSubItems(3, lon); });
     if (columMode_ != 2) {
-      Step([&] { it->setSubItems(4, kinds.Get_Itemtype(model.Get_Kubun(n))); });
-      Step([&] { it->setSubItems(5, runtime::CStr(model.Get_Plevel(n))); });
-      Step([&] { it->setSubItems(6, runtime::CStr(n)); });
+      ResumeNext([&] { it->setSubItems(4, kinds.Get_Itemtype(model.Get_Kubun(n))); });
+      ResumeNext([&] { it->setSubItems(5, runtime::CStr(model.Get_Plevel(n))); });
+      ResumeNext([&] { it->setSubItems(6, runtime::CStr(n)); });
     }
     it->setTag(RowTag(model.Get_Sxno(n), model.Get_Itemno(n), model.Get_Lineno(n)));
     it->setToolTipText(it->Text() + u"(" + model.Get_Yomi(n) + u") 緯度:" + lat + u",経度:" + lon);

@@ -104,6 +104,11 @@ void Quit(int code) {
   if (QEventLoop* loop = State().mainLoop) loop->exit(code);
 }
 
+bool Unattended() {
+  const QString p = QGuiApplication::platformName();
+  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
 void FormClosed() {
   AppState& s = State();
   if (!s.mainLoop || !s.quitWithLastForm) return;

@@ -19,4 +19,9 @@ inline runtime::ustring FromQString(const QString& s) {
 // and Run was asked to end then.
 void FormClosed();
 
+// True where no person can see or answer a window of its own (the offscreen
+// and minimal platforms the tests run on): dialogs, message boxes and pop-up
+// menus then take the scripted answer or their cancel.
+bool Unattended();
+
 }  // namespace platform

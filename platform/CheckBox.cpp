@@ -14,8 +14,6 @@ namespace platform {
 struct CheckBox::Data {
   runtime::ustring caption;
   int value = vbUnchecked;
-  int32_t backColor = kButtonFace;
-  int32_t foreColor = kButtonText;
 };
 
 namespace {
@@ -37,18 +35,14 @@ struct CheckWidget : KeysEndHere<QCheckBox> {
 
 namespace {
 
-std::unique_ptr<Control::Window> CheckWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new CheckWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 CheckWidget* Widget(const CheckBox& c) { return static_cast<CheckWidget*>(c.window()->widget.data()); }
 
 }  // namespace
 
 CheckBox::CheckBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, CheckWindow(container)), c_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<CheckWidget>(container, 1215, 495)),
+      ControlColors(kButtonFace, kButtonText),
+      c_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   CheckWidget* widget = Widget(*this);
@@ -57,7 +51,7 @@ CheckBox::CheckBox(Control& container, runtime::ustring_view name, int index)
     Took(s == Qt::Checked ? vbChecked : s == Qt::PartiallyChecked ? vbGrayed : vbUnchecked);
   });
   setCaption(name);
-  SetColors(widget, c_->backColor, c_->foreColor, QPalette::Window);
+  SetColors(widget, *this, QPalette::Window);
   FontChanged();
 }
 
@@ -82,22 +76,15 @@ void CheckBox::setCaption(runtime::ustring_view caption) {
 
 int CheckBox::Value() const { return c_->value; }
 void CheckBox::setValue(int value) {
-  if (value < vbUnchecked || value > vbGrayed) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(value, vbUnchecked, vbGrayed);
   if (CheckWidget* w = Widget(*this))
     w->setCheckState(kStates[value]);  // reports back through Took
   else
     Took(value);
 }
 
-int32_t CheckBox::BackColor() const { return c_->backColor; }
-void CheckBox::setBackColor(int32_t color) {
-  c_->backColor = color;
-  SetColors(Widget(*this), c_->backColor, c_->foreColor, QPalette::Window);
-}
-int32_t CheckBox::ForeColor() const { return c_->foreColor; }
-void CheckBox::setForeColor(int32_t color) {
-  c_->foreColor = color;
-  SetColors(Widget(*this), c_->backColor, c_->foreColor, QPalette::Window);
+void CheckBox::ColorsChanged() {
+  SetColors(Widget(*this), *this, QPalette::Window);
 }
 
 void CheckBox::FontChanged() {
@@ -107,8 +94,7 @@ void CheckBox::FontChanged() {
 std::unique_ptr<Control> CheckBox::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<CheckBox>(container, Name(), index);
   copy->setCaption(c_->caption);
-  copy->c_->backColor = c_->backColor;
-  copy->setForeColor(c_->foreColor);
+  copy->CopyColors(*this);
   copy->CopyFont(*this);
   // The value is copied without a Click: the new element has not been
   // clicked.

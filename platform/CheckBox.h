@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
@@ -23,7 +24,7 @@ namespace platform {
 
 enum CheckBoxConstants : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 
-class CheckBox : public Control, public ControlFont {
+class CheckBox : public Control, public ControlFont, public ControlColors {
  public:
   CheckBox(Control& container, runtime::ustring_view name, int index = -1);
   ~CheckBox() override;
@@ -34,14 +35,10 @@ class CheckBox : public Control, public ControlFont {
   int Value() const;
   void setValue(int value);
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

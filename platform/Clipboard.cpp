@@ -15,8 +15,6 @@ namespace platform::Clipboard {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-
 QClipboard* Board() {
   EnsureApplication();
   return QGuiApplication::clipboard();
@@ -49,7 +47,7 @@ runtime::ustring GetText() {
 }
 
 void SetData(const Picture& picture) {
-  if (picture.IsEmpty()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (picture.IsEmpty()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   QMimeData* data = Copy();
   data->setImageData(PictureImage(picture).convertToFormat(QImage::Format_RGB32));
   Board()->setMimeData(data);

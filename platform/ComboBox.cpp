@@ -22,7 +22,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrTextReadOnly = 383;
 // The drop-down styles are the font's height and this many pixels of edge.
 constexpr int kEdgePixels = 8;
 
@@ -54,8 +53,6 @@ struct ComboBox::Data {
   runtime::ustring text;
   bool sorted = false;
   int newIndex = -1;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
 };
 
 // The widgets report the person's choices through here.
@@ -209,11 +206,13 @@ void Hook(Control::Window& w) {
 }  // namespace
 
 ComboBox::ComboBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, MakeWindow(container)), c_(std::make_unique<Data>()) {
+    : Control(&container, name, index, MakeWindow(container)),
+      ControlColors(kWindowBackground, kWindowText),
+      c_(std::make_unique<Data>()) {
   c_->text = runtime::ustring(name);
   SetOwner(window()->widget, this);
   Hook(*window());
-  SetColors(window()->widget, c_->backColor, c_->foreColor, QPalette::Base);
+  SetColors(window()->widget, *this, QPalette::Base);
   FontChanged();
   Show();
 }
@@ -232,7 +231,7 @@ void ComboBox::Build() {
   Hook(w);
   ComboView* view = View(*this);
   for (size_t i = 0; i < c_->items.size(); ++i) view->Insert(static_cast<int>(i), ToQString(c_->items[i].text));
-  SetColors(fresh, c_->backColor, c_->foreColor, QPalette::Base);
+  SetColors(fresh, *this, QPalette::Base);
   FontChanged();
   Show();
 }
@@ -273,7 +272,7 @@ void ComboBox::Typed() {
 
 int ComboBox::Style() const { return c_->style; }
 void ComboBox::setStyle(int style) {
-  if (style < vbComboDropdown || style > vbComboDropdownList) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, vbComboDropdown, vbComboDropdownList);
   if (style == c_->style) return;
   c_->style = style;
   Build();
@@ -320,19 +319,19 @@ runtime::ustring ComboBox::List(int index) const {
 }
 
 void ComboBox::setList(int index, runtime::ustring_view text) {
-  if (index < 0 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   c_->items[index].text = runtime::ustring(text);
   if (ComboView* view = View(*this)) view->Rename(index, ToQString(text));
   Show();
 }
 
 int32_t ComboBox::ItemData(int index) const {
-  if (index < 0 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return c_->items[index].data;
 }
 
 void ComboBox::setItemData(int index, int32_t data) {
-  if (index < 0 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   c_->items[index].data = data;
 }
 
@@ -341,7 +340,7 @@ int ComboBox::NewIndex() const { return c_->newIndex; }
 int ComboBox::ListIndex() const { return c_->listIndex; }
 
 void ComboBox::setListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < -1 || index >= ListCount()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (index == c_->listIndex) return;
   if (index < 0) {
     c_->listIndex = -1;
@@ -363,7 +362,7 @@ void ComboBox::setText(runtime::ustring_view text) {
         setListIndex(i);
         return;
       }
-    throw runtime::Error(kErrTextReadOnly);
+    throw runtime::Error(runtime::ErrTextReadOnly);
   }
   if (c_->listIndex >= 0 && c_->items[c_->listIndex].text != text) c_->listIndex = -1;
   const bool changed = c_->text != text;
@@ -396,15 +395,8 @@ void ComboBox::setSorted(bool on) {
   Show();
 }
 
-int32_t ComboBox::BackColor() const { return c_->backColor; }
-void ComboBox::setBackColor(int32_t color) {
-  c_->backColor = color;
-  SetColors(window()->widget, c_->backColor, c_->foreColor, QPalette::Base);
-}
-int32_t ComboBox::ForeColor() const { return c_->foreColor; }
-void ComboBox::setForeColor(int32_t color) {
-  c_->foreColor = color;
-  SetColors(window()->widget, c_->backColor, c_->foreColor, QPalette::Base);
+void ComboBox::ColorsChanged() {
+  SetColors(window()->widget, *this, QPalette::Base);
 }
 
 void ComboBox::FontChanged() {
@@ -414,8 +406,7 @@ void ComboBox::FontChanged() {
 
 std::unique_ptr<Control> ComboBox::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<ComboBox>(container, Name(), index);
-  copy->c_->backColor = c_->backColor;
-  copy->c_->foreColor = c_->foreColor;
+  copy->CopyColors(*this);
   copy->CopyFont(*this);
   copy->setStyle(c_->style);
   copy->c_->sorted = c_->sorted;

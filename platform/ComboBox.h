@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
@@ -43,7 +44,7 @@ namespace platform {
 
 enum ComboBoxConstants : int { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
 
-class ComboBox : public Control, public ControlFont {
+class ComboBox : public Control, public ControlFont, public ControlColors {
  public:
   ComboBox(Control& container, runtime::ustring_view name, int index = -1);
   ~ComboBox() override;
@@ -70,14 +71,10 @@ class ComboBox : public Control, public ControlFont {
   // Turning it on sorts the items there now; the chosen one stays chosen.
   void setSorted(bool on);
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

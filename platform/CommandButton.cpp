@@ -81,18 +81,13 @@ void WatchFormKeys() {
   (void)keys;
 }
 
-std::unique_ptr<Control::Window> ButtonWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ButtonWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 ButtonWidget* Widget(const CommandButton& b) { return static_cast<ButtonWidget*>(b.window()->widget.data()); }
 
 }  // namespace
 
 CommandButton::CommandButton(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ButtonWindow(container)), b_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<ButtonWidget>(container, 1215, 495)),
+      b_(std::make_unique<Data>()) {
   WatchFormKeys();
   Window& w = *window();
   PrepareNative(w);

@@ -67,11 +67,6 @@ Script& Scripted() {
   return s;
 }
 
-bool Unattended() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 // What the dialog does: the person's answer from the script, a cancel when
 // nobody can answer, or nullopt to show the dialog.
 std::optional<CommonDialogAnswer> Take(Kind kind) {
@@ -195,11 +190,11 @@ int32_t CommonDialog::Color() const { return d_->color; }
 void CommonDialog::setColor(int32_t color) { d_->color = color; }
 
 int32_t CommonDialog::CustomColor(int index) const {
-  if (index < 0 || index >= 16) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= 16) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return d_->custom[index];
 }
 void CommonDialog::setCustomColor(int index, int32_t color) {
-  if (index < 0 || index >= 16) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= 16) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   d_->custom[index] = color;
 }
 
@@ -234,7 +229,7 @@ const runtime::ustring& CommonDialog::FontName() const { return d_->fontName; }
 void CommonDialog::setFontName(runtime::ustring_view name) { d_->fontName = runtime::ustring(name); }
 float CommonDialog::FontSize() const { return d_->fontSize; }
 void CommonDialog::setFontSize(float points) {
-  if (!(points > 0)) throw runtime::Error(kErrInvalidPropertyValue);
+  if (!(points > 0)) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->fontSize = points;
 }
 bool CommonDialog::FontBold() const { return d_->bold; }
@@ -373,7 +368,7 @@ void CommonDialog::setDefaultExt(runtime::ustring_view ext) {
 }
 int32_t CommonDialog::MaxFileSize() const { return d_->maxFileSize; }
 void CommonDialog::setMaxFileSize(int32_t units) {
-  if (units < 1 || units > 32767) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(units, 1, 32767);
   d_->maxFileSize = units;
 }
 
@@ -526,7 +521,7 @@ bool CommonDialog::FileDialog(bool save) {
 
 int CommonDialog::Copies() const { return d_->copies; }
 void CommonDialog::setCopies(int copies) {
-  if (copies < 1 || copies > 9999) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(copies, 1, 9999);
   d_->copies = copies;
 }
 int CommonDialog::FromPage() const { return d_->fromPage; }
@@ -536,7 +531,7 @@ void CommonDialog::setToPage(int page) { d_->toPage = page; }
 int CommonDialog::Orientation() const { return d_->orientation; }
 void CommonDialog::setOrientation(int orientation) {
   if (orientation != Printer::vbPRORPortrait && orientation != Printer::vbPRORLandscape)
-    throw runtime::Error(kErrInvalidPropertyValue);
+    throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->orientation = orientation;
 }
 bool CommonDialog::PrinterDefault() const { return d_->printerDefault; }

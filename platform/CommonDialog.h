@@ -73,13 +73,14 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/Error.h"
 #include "runtime/Strings.h"
 
 namespace platform {
 
 class Control;
 
-enum CommonDialogErrorConstants : int { cdlCancel = 32755 };
+enum CommonDialogErrorConstants : int { cdlCancel = runtime::ErrCancel };
 
 // ExtendedError codes.
 enum CommonDialogExtendedErrors : int32_t {

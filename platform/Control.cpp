@@ -25,9 +25,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int kErrNotAnArray = 343;
-constexpr int kErrAlreadyLoaded = 360;
 // Qt holds widget sizes below 2^24 pixels.
 constexpr double kMaxPixels = 16777215.0;
 
@@ -382,11 +379,11 @@ float Control::Height() const { return static_cast<float>(w_->outer.height() * S
 void Control::setLeft(float twips) { Move(twips, Top()); }
 void Control::setTop(float twips) { Move(Left(), twips); }
 void Control::setWidth(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   Move(Left(), Top(), twips);
 }
 void Control::setHeight(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   Move(Left(), Top(), -1, twips);
 }
 
@@ -417,7 +414,7 @@ void Control::setEnabled(bool on) {
 
 int Control::MousePointer() const { return w_->mousePointer; }
 void Control::setMousePointer(int pointer) {
-  if (!IsKnownPointer(pointer)) throw runtime::Error(kErrInvalidPropertyValue);
+  if (!IsKnownPointer(pointer)) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   w_->mousePointer = pointer;
   w_->ApplyCursor();
 }
@@ -457,7 +454,7 @@ int Control::TabIndex() const {
 }
 
 void Control::setTabIndex(int index) {
-  if (index < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   Form* form = Parent();
   if (!form || form == this) return;
   auto& tabs = form->tabOrder_;
@@ -493,9 +490,9 @@ void Control::setEvents(ControlEvents* events) { w_->events = events; }
 ControlEvents* Control::Events() const { return w_->events; }
 
 std::unique_ptr<Control> Control::LoadElement(int index) const {
-  if (w_->index < 0) throw runtime::Error(kErrNotAnArray);
-  if (index < 0 || index > std::numeric_limits<int16_t>::max()) throw runtime::Error(kErrInvalidPropertyValue);
-  if (Parent() && Parent()->FindControl(w_->name, index)) throw runtime::Error(kErrAlreadyLoaded);
+  if (w_->index < 0) throw runtime::Error(runtime::ErrNotAnArray);
+  CheckRange(index, 0, std::numeric_limits<int16_t>::max());
+  if (Parent() && Parent()->FindControl(w_->name, index)) throw runtime::Error(runtime::ErrAlreadyLoaded);
   if (!w_->container) throw runtime::Error(runtime::ErrInvalidCall);
   std::unique_ptr<Control> copy = NewElement(*w_->container, index);
   if (!copy) throw runtime::Error(runtime::ErrInvalidCall);

@@ -1,12 +1,13 @@
 #pragma once
 // ControlFont: the font members of the standard controls that show text
-// (text, combo and list boxes, buttons, check and option buttons, frames).
+// (labels, text, combo and list boxes, buttons, check and option buttons,
+// frames, list and tree views, status bars).
 //
-// The same rules as a label's font: a new control has "ＭＳ Ｐゴシック" 9 pt,
-// character set 128; the size is held in whole screen pixels and reads back
-// from them (10 pt reads back 9.75 at 15 twips a pixel); a size not above 0
-// is error 380, sizes above 2160 points are held at 2160. The character set
-// is kept for the callers and changes nothing drawn.
+// A new control has "ＭＳ Ｐゴシック" 9 pt, character set 128; the size is
+// held in whole screen pixels and reads back from them (10 pt reads back 9.75
+// at 15 twips a pixel); a size not above 0 is error 380, sizes above 2160
+// points are held at 2160. The character set is kept for the callers and
+// changes nothing drawn.
 #include <memory>
 
 #include "runtime/Strings.h"

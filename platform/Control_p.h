@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "runtime/Error.h"
 
 namespace platform {
 
@@ -96,5 +97,19 @@ Qt::CursorShape PointerShape(int pointer);
 // sizes beyond what a window can hold are error 6 (overflow).
 int PixelsX(double twips);
 int PixelsY(double twips);
+
+// Error 380 (invalid property value) unless lo <= value <= hi.
+inline void CheckRange(long long value, long long lo, long long hi) {
+  if (value < lo || value > hi) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+}
+
+// A new control's window: a Qt widget W made in the container's widget,
+// width x height twips at the container's top left.
+template <class W>
+std::unique_ptr<Control::Window> NewWindow(Control& container, double width, double height) {
+  auto w = std::make_unique<Control::Window>(new W(ContainerWidget(&container)));
+  w->outer = QRect(0, 0, PixelsX(width), PixelsY(height));
+  return w;
+}
 
 }  // namespace platform

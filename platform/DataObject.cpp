@@ -16,8 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-
 std::vector<runtime::ustring> LocalFiles(const QMimeData* data) {
   std::vector<runtime::ustring> files;
   if (!data || !data->hasUrls()) return files;
@@ -101,7 +99,7 @@ bool DataObject::GetFormat(int format) const {
 int OLEDropMode(const Control& control) { return TargetOf(control) ? vbOLEDropManual : vbOLEDropNone; }
 
 void setOLEDropMode(Control& control, int mode) {
-  if (mode < vbOLEDropNone || mode > vbOLEDropManual) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(mode, vbOLEDropNone, vbOLEDropManual);
   Control::Window* w = control.window();
   if (!w || !w->widget) return;
   DropTarget* target = TargetOf(control);

@@ -7,12 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr int kErrInvalidPropertyValue = 380;
-
-}  // namespace
-
 // Places the docked window again when its container's widget changes size.
 struct DockedWindow::Watch : QObject {
   DockedWindow& w;
@@ -36,7 +30,7 @@ DockedWindow::~DockedWindow() {
 }
 
 void DockedWindow::setAlign(int value) {
-  if (value < vbAlignNone || value > vbAlignRight) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(value, vbAlignNone, vbAlignRight);
   align = value;
   Place();
 }

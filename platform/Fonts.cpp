@@ -120,7 +120,7 @@ namespace platform {
 
 void FontState::setSize(float points, int twipsPerPixelY) {
   constexpr float kMaxPoints = 2160.0f;
-  if (!(points > 0)) throw runtime::Error(380);
+  if (!(points > 0)) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (points > kMaxPoints) points = kMaxPoints;
   pixels = std::max(1, static_cast<int>(std::nearbyint(points * 20.0 / twipsPerPixelY)));
 }

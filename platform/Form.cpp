@@ -22,9 +22,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int kErrShownCannotBeModal = 400;
-constexpr int kErrModelessUnderModal = 401;
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
 
 // Frame and caption of the classic desktop by BorderStyle, in pixels.
@@ -224,10 +221,10 @@ void Form::Load() {
 
 void Form::Show(int modal) {
   if (modal != vbModeless && modal != vbModal) throw runtime::Error(runtime::ErrInvalidCall);
-  if (modal == vbModal && Visible()) throw runtime::Error(kErrShownCannotBeModal);
+  if (modal == vbModal && Visible()) throw runtime::Error(runtime::ErrShownCannotBeModal);
   if (modal == vbModeless && !Visible()) {
     for (Form* f : Reg().loaded)
-      if (f != this && f->IsModal() && f->Visible()) throw runtime::Error(kErrModelessUnderModal);
+      if (f != this && f->IsModal() && f->Visible()) throw runtime::Error(runtime::ErrModelessUnderModal);
   }
   Load();
   if (!f_->loaded) return;  // unloaded by its own Load
@@ -299,14 +296,14 @@ void Form::setCaption(runtime::ustring_view caption) {
 int Form::WindowState() const { return f_->windowState; }
 void Form::setWindowState(int state) {
   static constexpr Qt::WindowState kStates[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-  if (state < vbNormal || state > vbMaximized) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(state, vbNormal, vbMaximized);
   f_->windowState = state;
   if (QWidget* w = window()->widget) w->setWindowState(kStates[state]);
 }
 
 int Form::BorderStyle() const { return f_->borderStyle; }
 void Form::setBorderStyle(int style) {
-  if (style < vbBSNone || style > vbSizableToolWindow) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, vbBSNone, vbSizableToolWindow);
   Window& w = *window();
   const QRect inner = w.outer.marginsRemoved(w.border);
   f_->borderStyle = style;

@@ -23,8 +23,6 @@ constexpr QRgb kShadow = 0x808080, kHighlight = 0xFFFFFF;
 struct Frame::Data {
   runtime::ustring caption;
   int borderStyle = 1;
-  int32_t backColor = kButtonFace;
-  int32_t foreColor = kButtonText;
 };
 
 struct FrameWidget : QWidget {
@@ -35,7 +33,7 @@ struct FrameWidget : QWidget {
     if (!frame) return;
     const Frame::Data& d = *frame->f_;
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(d.backColor));
+    p.fillRect(rect(), ToQColor(frame->BackColor()));
     const QFont font = frame->Font().Make();
     const QFontMetrics fm(font);
     const int lineY = fm.height() / 2;
@@ -52,20 +50,14 @@ struct FrameWidget : QWidget {
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
     const QRect textBox = fm.boundingRect(QRect(0, 0, width(), fm.height()), flags, text);
     const QRect back(kCaptionInset, 0, textBox.width() + 2 * kCaptionPad, fm.height());
-    p.fillRect(back, ToQColor(d.backColor));
+    p.fillRect(back, ToQColor(frame->BackColor()));
     p.setFont(font);
-    p.setPen(ToQColor(d.foreColor));
+    p.setPen(ToQColor(frame->ForeColor()));
     p.drawText(back.adjusted(kCaptionPad, 0, 0, 0), flags, text);
   }
 };
 
 namespace {
-
-std::unique_ptr<Control::Window> FrameWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new FrameWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1695), PixelsY(1215));
-  return w;
-}
 
 FrameWidget* Widget(const Frame& f) { return static_cast<FrameWidget*>(f.window()->widget.data()); }
 
@@ -76,7 +68,9 @@ void Repaint(const Frame& f) {
 }  // namespace
 
 Frame::Frame(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, FrameWindow(container)), f_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<FrameWidget>(container, 1695, 1215)),
+      ControlColors(kButtonFace, kButtonText),
+      f_(std::make_unique<Data>()) {
   f_->caption = runtime::ustring(name);
   FrameWidget* w = Widget(*this);
   w->frame = this;
@@ -95,19 +89,12 @@ void Frame::setCaption(runtime::ustring_view caption) {
 
 int Frame::BorderStyle() const { return f_->borderStyle; }
 void Frame::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   f_->borderStyle = style;
   Repaint(*this);
 }
 
-int32_t Frame::BackColor() const { return f_->backColor; }
-void Frame::setBackColor(int32_t color) {
-  f_->backColor = color;
-  Repaint(*this);
-}
-int32_t Frame::ForeColor() const { return f_->foreColor; }
-void Frame::setForeColor(int32_t color) {
-  f_->foreColor = color;
+void Frame::ColorsChanged() {
   Repaint(*this);
 }
 
@@ -117,6 +104,7 @@ std::unique_ptr<Control> Frame::NewElement(Control& container, int index) const 
   auto copy = std::make_unique<Frame>(container, Name(), index);
   *copy->f_ = *f_;
   copy->CopyFont(*this);
+  copy->CopyColors(*this);
   return copy;
 }
 

@@ -18,12 +18,13 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
 namespace platform {
 
-class Frame : public Control, public ControlFont {
+class Frame : public Control, public ControlFont, public ControlColors {
  public:
   Frame(Control& container, runtime::ustring_view name, int index = -1);
   ~Frame() override;
@@ -33,14 +34,10 @@ class Frame : public Control, public ControlFont {
   int BorderStyle() const;
   void setBorderStyle(int style);  // 0 none, 1 fixed single; else error 380
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

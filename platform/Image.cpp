@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 // Pictures are measured at 96 dots an inch whatever the screen.
 constexpr double kPictureTwipsPerPixel = 15.0;
 
@@ -47,18 +46,9 @@ struct ImageWidget : QWidget {
   }
 };
 
-namespace {
-
-std::unique_ptr<Control::Window> ImageWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ImageWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(1215));
-  return w;
-}
-
-}  // namespace
-
 Image::Image(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ImageWindow(container)), i_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<ImageWidget>(container, 1215, 1215)),
+      i_(std::make_unique<Data>()) {
   static_cast<ImageWidget*>(window()->widget.data())->image = this;
 }
 
@@ -81,7 +71,7 @@ void Image::setStretch(bool on) {
 
 int Image::BorderStyle() const { return i_->borderStyle; }
 void Image::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   i_->borderStyle = style;
   Fit();
 }

@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-
 std::unique_ptr<Control::Window> HiddenWindow(Control& container) {
   auto w = std::make_unique<Control::Window>(new QWidget(ContainerWidget(&container)));
   w->visible = false;
@@ -27,7 +25,7 @@ std::unique_ptr<Control::Window> HiddenWindow(Control& container) {
 }  // namespace
 
 ListImage& ListImages::Add(int index, runtime::ustring_view key, const Picture& picture) {
-  if (picture.IsEmpty()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (picture.IsEmpty()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   index = items_.CheckInsert(index, key);
   ImageList::Data& d = *owner_.d_;
   if (d.width == 0 || d.height == 0) {
@@ -57,16 +55,16 @@ int ImageList::ImageWidth() const { return d_->width; }
 int ImageList::ImageHeight() const { return d_->height; }
 
 void ImageList::setImageWidth(int pixels) {
-  if (pixels < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (pixels < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (pixels == d_->width) return;
-  if (d_->images.Count() > 0) throw runtime::Error(kErrImageListNotEmpty);
+  if (d_->images.Count() > 0) throw runtime::Error(runtime::ErrImageListHasImages);
   d_->width = pixels;
 }
 
 void ImageList::setImageHeight(int pixels) {
-  if (pixels < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (pixels < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (pixels == d_->height) return;
-  if (d_->images.Count() > 0) throw runtime::Error(kErrImageListNotEmpty);
+  if (d_->images.Count() > 0) throw runtime::Error(runtime::ErrImageListHasImages);
   d_->height = pixels;
 }
 

@@ -27,8 +27,6 @@
 
 namespace platform {
 
-constexpr int kErrImageListNotEmpty = 35611;
-
 class ImageList;
 
 class ListImage : public KeyedItem {

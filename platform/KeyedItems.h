@@ -25,12 +25,6 @@
 
 namespace platform {
 
-enum CommonControlErrors : int {
-  kErrIndexOutOfBounds = 35600,
-  kErrElementNotFound = 35601,
-  kErrKeyNotUnique = 35602,
-};
-
 class KeyedItem : public runtime::Object {
  public:
   int Index() const { return index_; }
@@ -59,8 +53,8 @@ class KeyedItems {
   // the end) with key, before the caller builds it.
   int CheckInsert(int index, runtime::ustring_view key) const {
     if (index <= 0) index = Count() + 1;
-    if (index > Count() + 1) throw runtime::Error(kErrIndexOutOfBounds);
-    if (!key.empty() && byKey_.count(runtime::ustring(key))) throw runtime::Error(kErrKeyNotUnique);
+    if (index > Count() + 1) throw runtime::Error(runtime::ErrIndexOutOfBounds);
+    if (!key.empty() && byKey_.count(runtime::ustring(key))) throw runtime::Error(runtime::ErrKeyNotUnique);
     return index;
   }
 
@@ -75,12 +69,12 @@ class KeyedItems {
   }
 
   T& At(int index) const {
-    if (index < 1 || index > Count()) throw runtime::Error(kErrIndexOutOfBounds);
+    if (index < 1 || index > Count()) throw runtime::Error(runtime::ErrIndexOutOfBounds);
     return *items_[static_cast<size_t>(index - 1)];
   }
   T& At(runtime::ustring_view key) const {
     T* found = Find(key);
-    if (!found) throw runtime::Error(kErrElementNotFound);
+    if (!found) throw runtime::Error(runtime::ErrElementNotFound);
     return *found;
   }
   // Null when no element has the key.

@@ -11,22 +11,14 @@
 #include "platform/Application_p.h"
 #include "platform/Control_p.h"
 #include "platform/Fonts_p.h"
-#include "platform/Surface.h"
+#include "platform/StdControl_p.h"
 #include "runtime/Error.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
-constexpr int32_t kButtonText = static_cast<int32_t>(0x80000012);
 constexpr int kUnbounded = 1 << 20;
-
-QColor ToQColor(int32_t color) {
-  const int32_t c = ResolveColor(color);
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 // CR LF and lone CR become the line breaks Qt draws.
 QString CaptionText(const runtime::ustring& caption) {
@@ -44,11 +36,8 @@ struct Label::Data {
   bool wordWrap = false;
   int alignment = vbLeftJustify;
   bool useMnemonic = true;
-  int32_t backColor = kButtonFace;
-  int32_t foreColor = kButtonText;
   int backStyle = 1;
   int borderStyle = 0;
-  FontState font;
 
   int TextFlags(bool wrap) const {
     static constexpr int kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
@@ -69,31 +58,23 @@ struct LabelWidget : QWidget {
     const Label::Data& d = *label->l_;
     QPainter p(this);
     const QRect all = rect();
-    if (d.backStyle == 1) p.fillRect(all, ToQColor(d.backColor));
+    if (d.backStyle == 1) p.fillRect(all, ToQColor(label->BackColor()));
     QRect inner = all;
     if (d.borderStyle == 1) {
       p.setPen(QColor(0, 0, 0));
       p.drawRect(all.adjusted(0, 0, -1, -1));
       inner = all.adjusted(1, 1, -1, -1);
     }
-    p.setFont(d.font.Make());
-    p.setPen(ToQColor(d.foreColor));
+    p.setFont(label->Font().Make());
+    p.setPen(ToQColor(label->ForeColor()));
     p.drawText(inner, d.TextFlags(true), d.Text());
   }
 };
 
-namespace {
-
-std::unique_ptr<Control::Window> LabelWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new LabelWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1200), PixelsY(255));
-  return w;
-}
-
-}  // namespace
-
 Label::Label(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, LabelWindow(container)), l_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<LabelWidget>(container, 1200, 255)),
+      ControlColors(kButtonFace, kButtonText),
+      l_(std::make_unique<Data>()) {
   l_->caption = runtime::ustring(name);
   static_cast<LabelWidget*>(window()->widget.data())->label = this;
   Changed();
@@ -107,7 +88,7 @@ void Label::Changed() {
   Window& w = *window();
   if (l_->autoSize) {
     const int b = l_->borderStyle == 1 ? 1 : 0;
-    const QFontMetrics fm(l_->font.Make());
+    const QFontMetrics fm(Font().Make());
     QRect text;
     if (l_->wordWrap) {
       const int innerWidth = std::max(1, w.outer.width() - 2 * b);
@@ -141,7 +122,7 @@ void Label::setWordWrap(bool on) {
 }
 int Label::Alignment() const { return l_->alignment; }
 void Label::setAlignment(int alignment) {
-  if (alignment < vbLeftJustify || alignment > vbCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(alignment, vbLeftJustify, vbCenter);
   l_->alignment = alignment;
   Changed();
 }
@@ -151,64 +132,28 @@ void Label::setUseMnemonic(bool on) {
   Changed();
 }
 
-int32_t Label::BackColor() const { return l_->backColor; }
-void Label::setBackColor(int32_t color) {
-  l_->backColor = color;
-  Changed();
-}
-int32_t Label::ForeColor() const { return l_->foreColor; }
-void Label::setForeColor(int32_t color) {
-  l_->foreColor = color;
+void Label::ColorsChanged() {
   Changed();
 }
 int Label::BackStyle() const { return l_->backStyle; }
 void Label::setBackStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   l_->backStyle = style;
   Changed();
 }
 int Label::BorderStyle() const { return l_->borderStyle; }
 void Label::setBorderStyle(int style) {
-  if (style < 0 || style > 1) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, 0, 1);
   l_->borderStyle = style;
   Changed();
 }
 
-runtime::ustring Label::FontName() const { return l_->font.name; }
-void Label::setFontName(runtime::ustring_view name) {
-  l_->font.name = runtime::ustring(name);
-  Changed();
-}
-float Label::FontSize() const { return l_->font.Size(Screen::TwipsPerPixelY()); }
-void Label::setFontSize(float points) {
-  l_->font.setSize(points, Screen::TwipsPerPixelY());
-  Changed();
-}
-bool Label::FontBold() const { return l_->font.bold; }
-void Label::setFontBold(bool on) {
-  l_->font.bold = on;
-  Changed();
-}
-bool Label::FontItalic() const { return l_->font.italic; }
-void Label::setFontItalic(bool on) {
-  l_->font.italic = on;
-  Changed();
-}
-bool Label::FontUnderline() const { return l_->font.underline; }
-void Label::setFontUnderline(bool on) {
-  l_->font.underline = on;
-  Changed();
-}
-bool Label::FontStrikethru() const { return l_->font.strikethru; }
-void Label::setFontStrikethru(bool on) {
-  l_->font.strikethru = on;
-  Changed();
-}
-int Label::FontCharset() const { return l_->font.charset; }
-void Label::setFontCharset(int charset) { l_->font.charset = charset; }
+void Label::FontChanged() { Changed(); }
 
 std::unique_ptr<Control> Label::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<Label>(container, Name(), index);
+  copy->CopyFont(*this);
+  copy->CopyColors(*this);
   *copy->l_ = *l_;
   return copy;
 }

@@ -17,13 +17,15 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
+#include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
 namespace platform {
 
 enum AlignmentConstants : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 
-class Label : public Control {
+class Label : public Control, public ControlFont, public ControlColors {
  public:
   Label(Control& container, runtime::ustring_view name, int index = -1);
   ~Label() override;
@@ -40,32 +42,15 @@ class Label : public Control {
   bool UseMnemonic() const;
   void setUseMnemonic(bool on);
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
   int BackStyle() const;
   void setBackStyle(int style);  // 0 transparent, 1 opaque, else error 380
   int BorderStyle() const;
   void setBorderStyle(int style);  // 0 none, 1 fixed single, else error 380
 
-  runtime::ustring FontName() const;
-  void setFontName(runtime::ustring_view name);
-  float FontSize() const;  // points, read back in whole pixels
-  void setFontSize(float points);
-  bool FontBold() const;
-  void setFontBold(bool on);
-  bool FontItalic() const;
-  void setFontItalic(bool on);
-  bool FontUnderline() const;
-  void setFontUnderline(bool on);
-  bool FontStrikethru() const;
-  void setFontStrikethru(bool on);
-  int FontCharset() const;
-  void setFontCharset(int charset);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
+  void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

@@ -28,12 +28,6 @@ struct ListWidget : KeysEndHere<QListWidget> {
   }
 };
 
-std::unique_ptr<Control::Window> ListWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ListWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(1035));
-  return w;
-}
-
 constexpr QAbstractItemView::SelectionMode kModes[] = {
     QAbstractItemView::SingleSelection, QAbstractItemView::MultiSelection, QAbstractItemView::ExtendedSelection};
 
@@ -43,8 +37,6 @@ struct ListBox::Data {
   bool sorted = false;
   int multiSelect = vbMultiSelectNone;
   int newIndex = -1;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
   // The chosen rows Click was last raised for.
   std::vector<int> chosen;
   // Items are being added or removed: the choice moves with them quietly.
@@ -66,14 +58,16 @@ std::vector<int> ChosenRows(const QListWidget& w) {
 }  // namespace
 
 ListBox::ListBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ListWindow(container)), l_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<ListWidget>(container, 1215, 1035)),
+      ControlColors(kWindowBackground, kWindowText),
+      l_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   QListWidget* list = Widget(*this);
   ForwardMouse(w, list->viewport());
   QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] { Chosen(); });
   QObject::connect(list, &QListWidget::currentRowChanged, list, [this] { Chosen(); });
-  SetColors(list, l_->backColor, l_->foreColor, QPalette::Base);
+  SetColors(list, *this, QPalette::Base);
   FontChanged();
 }
 
@@ -143,19 +137,19 @@ runtime::ustring ListBox::List(int index) const {
 
 void ListBox::setList(int index, runtime::ustring_view text) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   list->item(index)->setText(ToQString(text));
 }
 
 int32_t ListBox::ItemData(int index) const {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return list->item(index)->data(kDataRole).toInt();
 }
 
 void ListBox::setItemData(int index, int32_t data) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   list->item(index)->setData(kDataRole, data);
 }
 
@@ -170,7 +164,7 @@ int ListBox::ListIndex() const {
 
 void ListBox::setListIndex(int index) {
   QListWidget* list = Widget(*this);
-  if (index < -1 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < -1 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   if (index < 0) {
     list->clearSelection();
     list->setCurrentRow(-1);
@@ -213,20 +207,20 @@ void ListBox::setSorted(bool on) {
 
 int ListBox::MultiSelect() const { return l_->multiSelect; }
 void ListBox::setMultiSelect(int mode) {
-  if (mode < vbMultiSelectNone || mode > vbMultiSelectExtended) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(mode, vbMultiSelectNone, vbMultiSelectExtended);
   l_->multiSelect = mode;
   Widget(*this)->setSelectionMode(kModes[mode]);
 }
 
 bool ListBox::Selected(int index) const {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   return list->item(index)->isSelected();
 }
 
 void ListBox::setSelected(int index, bool on) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || index >= list->count()) throw runtime::Error(kErrInvalidPropertyIndex);
+  if (index < 0 || index >= list->count()) throw runtime::Error(runtime::ErrInvalidPropertyIndex);
   if (l_->multiSelect == vbMultiSelectNone) {
     // One choice: choosing an item makes it the chosen one.
     if (on)
@@ -247,19 +241,12 @@ int ListBox::TopIndex() const {
 
 void ListBox::setTopIndex(int index) {
   QListWidget* list = Widget(*this);
-  if (index < 0 || (index >= list->count() && index > 0)) throw runtime::Error(kErrInvalidPropertyValue);
+  if (index < 0 || (index >= list->count() && index > 0)) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   list->verticalScrollBar()->setValue(index);
 }
 
-int32_t ListBox::BackColor() const { return l_->backColor; }
-void ListBox::setBackColor(int32_t color) {
-  l_->backColor = color;
-  SetColors(Widget(*this), l_->backColor, l_->foreColor, QPalette::Base);
-}
-int32_t ListBox::ForeColor() const { return l_->foreColor; }
-void ListBox::setForeColor(int32_t color) {
-  l_->foreColor = color;
-  SetColors(Widget(*this), l_->backColor, l_->foreColor, QPalette::Base);
+void ListBox::ColorsChanged() {
+  SetColors(Widget(*this), *this, QPalette::Base);
 }
 
 void ListBox::FontChanged() {
@@ -268,8 +255,7 @@ void ListBox::FontChanged() {
 
 std::unique_ptr<Control> ListBox::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<ListBox>(container, Name(), index);
-  copy->l_->backColor = l_->backColor;
-  copy->setForeColor(l_->foreColor);
+  copy->CopyColors(*this);
   copy->setMultiSelect(l_->multiSelect);
   copy->l_->sorted = l_->sorted;
   copy->CopyFont(*this);

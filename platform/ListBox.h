@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
@@ -39,7 +40,7 @@ namespace platform {
 
 enum MultiSelectConstants : int { vbMultiSelectNone = 0, vbMultiSelectSimple = 1, vbMultiSelectExtended = 2 };
 
-class ListBox : public Control, public ControlFont {
+class ListBox : public Control, public ControlFont, public ControlColors {
  public:
   ListBox(Control& container, runtime::ustring_view name, int index = -1);
   ~ListBox() override;
@@ -70,14 +71,10 @@ class ListBox : public Control, public ControlFont {
   int TopIndex() const;
   void setTopIndex(int index);
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

@@ -37,8 +37,6 @@ struct ListView::Data {
   bool sorted = false;
   int sortKey = 0;
   int sortOrder = lvwAscending;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
   std::unordered_map<const ListItem*, QTreeWidgetItem*> rows;
 };
 
@@ -142,7 +140,7 @@ struct ListAccess {
   }
 
   static void CheckSubItem(const ListItem& i, int index) {
-    if (index < 1 || index >= i.list_.columns_.Count()) throw runtime::Error(kErrInvalidPropertyValue);
+    if (index < 1 || index >= i.list_.columns_.Count()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   }
 };
 
@@ -181,14 +179,8 @@ struct ListWidget : KeysEndHere<QTreeWidget> {
   }
 };
 
-std::unique_ptr<Control::Window> ListWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new ListWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(2430), PixelsY(1695));
-  return w;
-}
-
 int WidthPixels(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   return PixelsX(twips);
 }
 
@@ -218,14 +210,14 @@ void ColumnHeader::setWidth(float twips) {
 }
 
 void ColumnHeader::setAlignment(int alignment) {
-  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(alignment, lvwColumnLeft, lvwColumnCenter);
   alignment_ = alignment;
   ListAccess::ShowColumns(list_);
 }
 
 ColumnHeader& ColumnHeaders::Add(int index, runtime::ustring_view key, runtime::ustring_view text, float width,
                                  int alignment) {
-  if (alignment < lvwColumnLeft || alignment > lvwColumnCenter) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(alignment, lvwColumnLeft, lvwColumnCenter);
   const int px = WidthPixels(width);
   index = items_.CheckInsert(index, key);
   ColumnHeader& c = items_.Insert(index, std::make_unique<ColumnHeader>(list_, key, text, px, alignment));
@@ -347,7 +339,8 @@ void ListItems::Clear() {
 // ---------------------------------------------------------------------------
 
 ListView::ListView(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, ListWindow(container)),
+    : Control(&container, name, index, NewWindow<ListWidget>(container, 2430, 1695)),
+      ControlColors(kWindowBackground, kWindowText),
       columns_(*this),
       items_(*this),
       d_(std::make_unique<Data>()) {
@@ -359,7 +352,7 @@ ListView::ListView(Control& container, runtime::ustring_view name, int index)
   ForwardMouse(w, list->viewport());
   QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
                    [this](int section) { ListAccess::ColumnClicked(*this, section); });
-  SetColors(list, d_->backColor, d_->foreColor, QPalette::Base);
+  SetColors(list, *this, QPalette::Base);
   FontChanged();
 }
 
@@ -386,14 +379,14 @@ void ListView::setIcons(ImageList* list) {
 
 int ListView::View() const { return d_->view; }
 void ListView::setView(int view) {
-  if (view < lvwIcon || view > lvwReport) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(view, lvwIcon, lvwReport);
   d_->view = view;
   ListAccess::ShowColumns(*this);
 }
 
 int ListView::Arrange() const { return d_->arrange; }
 void ListView::setArrange(int arrange) {
-  if (arrange < lvwNone || arrange > lvwAutoTop) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(arrange, lvwNone, lvwAutoTop);
   d_->arrange = arrange;
 }
 
@@ -411,13 +404,13 @@ void ListView::setSorted(bool on) {
 }
 int ListView::SortKey() const { return d_->sortKey; }
 void ListView::setSortKey(int column) {
-  if (column < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (column < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->sortKey = column;
   ListAccess::Reorder(*this);
 }
 int ListView::SortOrder() const { return d_->sortOrder; }
 void ListView::setSortOrder(int order) {
-  if (order < lvwAscending || order > lvwDescending) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(order, lvwAscending, lvwDescending);
   d_->sortOrder = order;
   ListAccess::Reorder(*this);
 }
@@ -435,7 +428,7 @@ void ListView::setSelectedItem(ListItem* item) {
     ListAccess::Unselect(*this);
     return;
   }
-  if (&item->ListView() != this || !ListAccess::RowOf(*item)) throw runtime::Error(kErrElementNotFound);
+  if (&item->ListView() != this || !ListAccess::RowOf(*item)) throw runtime::Error(runtime::ErrElementNotFound);
   QTreeWidget* w = ListAccess::Widget(*this);
   const QSignalBlocker quiet(w);
   w->setCurrentItem(ListAccess::RowOf(*item), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -464,15 +457,8 @@ ListItem* ListView::HitTest(float x, float y) const {
   return ListAccess::ItemOf(w->itemAt(w->viewport()->mapFrom(w, at)));
 }
 
-int32_t ListView::BackColor() const { return d_->backColor; }
-void ListView::setBackColor(int32_t color) {
-  d_->backColor = color;
-  SetColors(ListAccess::Widget(*this), d_->backColor, d_->foreColor, QPalette::Base);
-}
-int32_t ListView::ForeColor() const { return d_->foreColor; }
-void ListView::setForeColor(int32_t color) {
-  d_->foreColor = color;
-  SetColors(ListAccess::Widget(*this), d_->backColor, d_->foreColor, QPalette::Base);
+void ListView::ColorsChanged() {
+  SetColors(ListAccess::Widget(*this), *this, QPalette::Base);
 }
 
 void ListView::Refresh() {

@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "platform/KeyedItems.h"
 #include "runtime/Strings.h"
@@ -165,7 +166,7 @@ class ListViewEvents {
   virtual void ColumnClick(ListView& sender, ColumnHeader& column) {}
 };
 
-class ListView : public Control, public ControlFont {
+class ListView : public Control, public ControlFont, public ControlColors {
  public:
   ListView(Control& container, runtime::ustring_view name, int index = -1);
   ~ListView() override;
@@ -201,11 +202,6 @@ class ListView : public Control, public ControlFont {
                      int match = lvwWholeWord) const;
   ListItem* HitTest(float x, float y) const;
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
   // Redraws the list, taking the pictures from the image lists again.
   void Refresh() override;
 
@@ -213,6 +209,7 @@ class ListView : public Control, public ControlFont {
 
  protected:
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   friend struct ListAccess;

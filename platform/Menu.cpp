@@ -24,7 +24,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 const char kBarName[] = "zarvoMenuBar";
 
 // Keeps the menu bar as wide as its form.
@@ -84,11 +83,6 @@ struct Script {
 Script& Scripted() {
   static Script s;
   return s;
-}
-
-bool Unattended() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -230,7 +224,7 @@ void Menu::setVisible(bool on) {
 void Menu::setShortcut(int keyCode, int shift) {
   const int qtKey = keyCode ? QtKey(keyCode) : 0;
   if ((keyCode && !qtKey) || shift < 0 || shift > (vbShiftMask | vbCtrlMask | vbAltMask))
-    throw runtime::Error(kErrInvalidPropertyValue);
+    throw runtime::Error(runtime::ErrInvalidPropertyValue);
   m_->key = keyCode;
   m_->shift = keyCode ? shift : 0;
   QKeySequence seq;

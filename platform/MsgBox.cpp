@@ -52,12 +52,6 @@ Script& Scripted() {
   return s;
 }
 
-// True where no person can see or answer a box.
-bool Unattended() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 QWidget* Owner() { return ContainerWidget(Form::ActiveForm()); }
 
 int Ask(const ButtonSet& set, int defaultIndex, int iconIndex, const runtime::ustring& prompt,

@@ -17,8 +17,6 @@ namespace platform {
 struct OptionButton::Data {
   runtime::ustring caption;
   bool value = false;
-  int32_t backColor = kButtonFace;
-  int32_t foreColor = kButtonText;
 };
 
 struct OptionWidget : KeysEndHere<QRadioButton> {
@@ -50,12 +48,6 @@ struct OptionWidget : KeysEndHere<QRadioButton> {
 
 namespace {
 
-std::unique_ptr<Control::Window> OptionWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new OptionWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 OptionWidget* Widget(const OptionButton& o) { return static_cast<OptionWidget*>(o.window()->widget.data()); }
 
 // The option buttons that share a container with o, o among them, in the
@@ -71,12 +63,14 @@ std::vector<OptionButton*> Group(const OptionButton& o) {
 }  // namespace
 
 OptionButton::OptionButton(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, OptionWindow(container)), o_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<OptionWidget>(container, 1215, 495)),
+      ControlColors(kButtonFace, kButtonText),
+      o_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   Widget(*this)->owner = this;
   setCaption(name);
-  SetColors(w.widget, o_->backColor, o_->foreColor, QPalette::Window);
+  SetColors(w.widget, *this, QPalette::Window);
   FontChanged();
 }
 
@@ -127,15 +121,8 @@ void OptionButton::Step(int direction) {
   }
 }
 
-int32_t OptionButton::BackColor() const { return o_->backColor; }
-void OptionButton::setBackColor(int32_t color) {
-  o_->backColor = color;
-  SetColors(Widget(*this), o_->backColor, o_->foreColor, QPalette::Window);
-}
-int32_t OptionButton::ForeColor() const { return o_->foreColor; }
-void OptionButton::setForeColor(int32_t color) {
-  o_->foreColor = color;
-  SetColors(Widget(*this), o_->backColor, o_->foreColor, QPalette::Window);
+void OptionButton::ColorsChanged() {
+  SetColors(Widget(*this), *this, QPalette::Window);
 }
 
 void OptionButton::FontChanged() {
@@ -145,8 +132,7 @@ void OptionButton::FontChanged() {
 std::unique_ptr<Control> OptionButton::NewElement(Control& container, int index) const {
   auto copy = std::make_unique<OptionButton>(container, Name(), index);
   copy->setCaption(o_->caption);
-  copy->o_->backColor = o_->backColor;
-  copy->setForeColor(o_->foreColor);
+  copy->CopyColors(*this);
   copy->CopyFont(*this);
   // A new element joins the group unchosen: two chosen buttons in one group
   // would be a state the person could not make.

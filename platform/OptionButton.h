@@ -17,12 +17,13 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
 namespace platform {
 
-class OptionButton : public Control, public ControlFont {
+class OptionButton : public Control, public ControlFont, public ControlColors {
  public:
   OptionButton(Control& container, runtime::ustring_view name, int index = -1);
   ~OptionButton() override;
@@ -33,14 +34,10 @@ class OptionButton : public Control, public ControlFont {
   bool Value() const;
   void setValue(bool on);
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

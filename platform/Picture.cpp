@@ -21,8 +21,6 @@ struct Picture::Impl {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
-
 const QImage& EmptyImage() {
   static const QImage empty;
   return empty;
@@ -103,14 +101,14 @@ Picture& Picture::operator=(Picture&&) noexcept = default;
 Picture::Picture(std::shared_ptr<const Impl> d) : d_(std::move(d)) {}
 
 Picture Picture::Blank(int width, int height, int32_t color) {
-  if (width < 1 || height < 1) throw runtime::Error(kErrInvalidPropertyValue);
+  if (width < 1 || height < 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   QImage img(width, height, QImage::Format_RGB32);
   img.fill(raster::ToArgb(ResolveColor(color)));
   return PictureFromImage(img);
 }
 
 Picture Picture::FromPixels(int width, int height, const int32_t* pixels) {
-  if (width < 1 || height < 1 || !pixels) throw runtime::Error(kErrInvalidPropertyValue);
+  if (width < 1 || height < 1 || !pixels) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   QImage img(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
@@ -149,7 +147,7 @@ Picture LoadPicture(runtime::ustring_view path) {
 }
 
 void SavePicture(const Picture& picture, runtime::ustring_view path) {
-  if (picture.IsEmpty()) throw runtime::Error(kErrInvalidPropertyValue);
+  if (picture.IsEmpty()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   runtime::WriteAllBytes(path, EncodeBmp24(PictureImage(picture)));
 }
 

@@ -14,7 +14,6 @@
 namespace platform {
 
 namespace {
-constexpr int kErrInvalidPropertyValue = 380;
 constexpr int kBorder = 2;  // the sunken 3-D edge of BorderStyle 1
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
 }  // namespace
@@ -137,7 +136,7 @@ void PictureBox::FitPicture() {
 
 int PictureBox::BorderStyle() const { return p_->borderStyle; }
 void PictureBox::setBorderStyle(int style) {
-  if (style != 0 && style != 1) throw runtime::Error(kErrInvalidPropertyValue);
+  if (style != 0 && style != 1) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   p_->borderStyle = style;
   const int b = style == 1 ? kBorder : 0;
   window()->border = QMargins(b, b, b, b);

@@ -27,7 +27,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrNotWithinPage = 396;
 constexpr double kPaperWidthMm = 210.0, kPaperHeightMm = 297.0;  // A4
 
 // The file a job goes to when nothing else names one.
@@ -59,10 +58,7 @@ Printer::Printer() : Surface(1, 1) { LayOut(); }
 
 Printer::~Printer() {
   // A job still open when the object goes is delivered, not lost.
-  try {
-    EndDoc();
-  } catch (const runtime::Error&) {
-  }
+  runtime::ResumeNext([&] { EndDoc(); });
 }
 
 namespace {
@@ -73,10 +69,7 @@ Printer* programPrinter = nullptr;
 // A job of the program's printer still open at the end of the program is
 // sent, not lost.
 void DeliverAtExit() {
-  try {
-    if (programPrinter) programPrinter->EndDoc();
-  } catch (const runtime::Error&) {
-  }
+  if (programPrinter) runtime::ResumeNext([] { programPrinter->EndDoc(); });
 }
 
 }  // namespace
@@ -144,21 +137,22 @@ runtime::ustring Printer::DeviceName() const {
 
 void Printer::setPrinterName(runtime::ustring_view name) {
   const runtime::ustring n(name);
-  if (!n.empty() && !HaveSystemPrinter(n)) throw runtime::Error(380);
+  if (!n.empty() && !HaveSystemPrinter(n)) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   printerName_ = n;
 }
 runtime::ustring Printer::PrinterName() const { return printerName_; }
 
 int Printer::Copies() const { return copies_; }
 void Printer::setCopies(int copies) {
-  if (copies < 1 || copies > 9999) throw runtime::Error(380);
+  if (copies < 1 || copies > 9999) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   copies_ = copies;
 }
 
 int Printer::Orientation() const { return orientation_; }
 void Printer::setOrientation(int orientation) {
-  if (orientation != vbPRORPortrait && orientation != vbPRORLandscape) throw runtime::Error(380);
-  if (job_) throw runtime::Error(kErrNotWithinPage);
+  if (orientation != vbPRORPortrait && orientation != vbPRORLandscape)
+    throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  if (job_) throw runtime::Error(runtime::ErrNotWithinPage);
   if (orientation == orientation_) return;
   orientation_ = orientation;
   LayOut();
@@ -166,8 +160,8 @@ void Printer::setOrientation(int orientation) {
 
 int Printer::Resolution() const { return dpi_; }
 void Printer::setResolution(int dpi) {
-  if (dpi < 72 || dpi > 1200) throw runtime::Error(380);
-  if (job_) throw runtime::Error(kErrNotWithinPage);
+  if (dpi < 72 || dpi > 1200) throw runtime::Error(runtime::ErrInvalidPropertyValue);
+  if (job_) throw runtime::Error(runtime::ErrNotWithinPage);
   if (dpi == dpi_) return;
   dpi_ = dpi;
   LayOut();

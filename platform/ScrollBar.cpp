@@ -26,10 +26,6 @@ struct BarWidget : KeysEndHere<QScrollBar> {
   }
 };
 
-void Check(int v, int low, int high) {
-  if (v < low || v > high) throw runtime::Error(kErrInvalidPropertyValue);
-}
-
 }  // namespace
 
 struct ScrollBar::Data {
@@ -103,35 +99,35 @@ void ScrollBar::Range() {
 
 int ScrollBar::Min() const { return s_->min; }
 void ScrollBar::setMin(int value) {
-  Check(value, kLow, kHigh);
+  CheckRange(value, kLow, kHigh);
   s_->min = value;
   Range();
 }
 
 int ScrollBar::Max() const { return s_->max; }
 void ScrollBar::setMax(int value) {
-  Check(value, kLow, kHigh);
+  CheckRange(value, kLow, kHigh);
   s_->max = value;
   Range();
 }
 
 int ScrollBar::Value() const { return s_->value; }
 void ScrollBar::setValue(int value) {
-  Check(value, std::min(s_->min, s_->max), std::max(s_->min, s_->max));
+  CheckRange(value, std::min(s_->min, s_->max), std::max(s_->min, s_->max));
   if (value == s_->value) return;
   Bar(*this)->setValue(value * s_->Sign());  // raises Change through Moved
 }
 
 int ScrollBar::SmallChange() const { return s_->small; }
 void ScrollBar::setSmallChange(int step) {
-  Check(step, 1, kHigh);
+  CheckRange(step, 1, kHigh);
   s_->small = step;
   Range();
 }
 
 int ScrollBar::LargeChange() const { return s_->large; }
 void ScrollBar::setLargeChange(int step) {
-  Check(step, 1, kHigh);
+  CheckRange(step, 1, kHigh);
   s_->large = step;
 }
 

@@ -17,16 +17,6 @@ namespace {
 constexpr QSlider::TickPosition kTicks[] = {QSlider::TicksBelow, QSlider::TicksAbove, QSlider::TicksBothSides,
                                             QSlider::NoTicks};
 
-void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(kErrInvalidPropertyValue);
-}
-
-std::unique_ptr<Control::Window> SliderWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new KeysEndHere<QSlider>(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(2400), PixelsY(630));
-  return w;
-}
-
 QSlider* Widget(const Slider& s) { return static_cast<QSlider*>(s.window()->widget.data()); }
 
 }  // namespace
@@ -41,7 +31,8 @@ struct Slider::Data {
 };
 
 Slider::Slider(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, SliderWindow(container)), s_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<KeysEndHere<QSlider>>(container, 2400, 630)),
+      s_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   QSlider* slider = Widget(*this);
@@ -113,25 +104,25 @@ void Slider::setMax(int32_t value) {
 int32_t Slider::Value() const { return s_->value; }
 void Slider::setValue(int32_t value) {
   if (value < std::min(s_->min, s_->max) || value > std::max(s_->min, s_->max))
-    throw runtime::Error(kErrInvalidPropertyValue);
+    throw runtime::Error(runtime::ErrInvalidPropertyValue);
   ProgramValue(value);
 }
 
 int32_t Slider::SmallChange() const { return s_->smallChange; }
 void Slider::setSmallChange(int32_t step) {
-  if (step < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (step < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   s_->smallChange = step;
   Show();
 }
 int32_t Slider::LargeChange() const { return s_->largeChange; }
 void Slider::setLargeChange(int32_t step) {
-  if (step < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (step < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   s_->largeChange = step;
   Show();
 }
 int32_t Slider::TickFrequency() const { return s_->tickFrequency; }
 void Slider::setTickFrequency(int32_t step) {
-  if (step < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (step < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   s_->tickFrequency = step;
   Show();
 }

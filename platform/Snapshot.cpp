@@ -24,7 +24,7 @@ Picture Snapshot(const Control& control) {
 }
 
 void SavePng(const Picture& picture, runtime::ustring_view path) {
-  if (picture.IsEmpty()) throw runtime::Error(380);
+  if (picture.IsEmpty()) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

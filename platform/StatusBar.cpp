@@ -26,12 +26,8 @@ constexpr int kTextPad = 3;   // pixels between a panel's edge and its text
 constexpr int kGap = 2;       // pixels between panels
 constexpr const char16_t* kKeyNames[] = {u"", u"CAPS", u"NUM", u"INS", u"SCRL", u"", u"", u"KANA"};
 
-void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(kErrInvalidPropertyValue);
-}
-
 int Pixels(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   return PixelsX(twips);
 }
 

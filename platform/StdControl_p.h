@@ -1,7 +1,7 @@
 #pragma once
 // Inside of the standard controls built on Qt's own widgets (text, combo and
-// list boxes, buttons, check and option buttons, frames, scroll bars). Qt
-// types are allowed here.
+// list boxes, buttons, check and option buttons, labels, frames, scroll
+// bars). Qt types are allowed here.
 #include <QColor>
 #include <QKeyEvent>
 #include <QPalette>
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/ControlColors.h"
 #include "platform/Control_p.h"
 #include "runtime/Strings.h"
 
@@ -20,14 +21,15 @@ constexpr int32_t kWindowBackground = static_cast<int32_t>(0x80000005);
 constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008);
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
 constexpr int32_t kButtonText = static_cast<int32_t>(0x80000012);
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int kErrInvalidPropertyIndex = 381;
 
 QColor ToQColor(int32_t color);
 
 // Paints the widget's back (role back: Base for edit fields and lists,
 // Window for buttons and frames) and its text in the given colours.
 void SetColors(QWidget* w, int32_t back, int32_t fore, QPalette::ColorRole backRole);
+inline void SetColors(QWidget* w, const ControlColors& c, QPalette::ColorRole backRole) {
+  SetColors(w, c.BackColor(), c.ForeColor(), backRole);
+}
 
 // Readies a native widget for a control: mouse input goes on to the widget
 // (the control's translation only reports it), ignored mouse and key input

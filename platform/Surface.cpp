@@ -19,7 +19,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 constexpr float kMaxFontPoints = 2160.0f;
 constexpr double kPictureTwipsPerPixel = 15.0;  // pictures are measured at 96 dpi
 
@@ -76,7 +75,7 @@ int64_t Px(double v) {
   return static_cast<int64_t>(std::nearbyint(v));
 }
 
-[[noreturn]] void InvalidValue() { throw runtime::Error(kErrInvalidPropertyValue); }
+[[noreturn]] void InvalidValue() { throw runtime::Error(runtime::ErrInvalidPropertyValue); }
 
 QString ToQt(runtime::ustring_view s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));

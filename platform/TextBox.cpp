@@ -28,8 +28,6 @@ struct TextBox::Data {
   bool locked = false;
   long maxLength = 0;
   runtime::ustring passwordChar;
-  int32_t backColor = kWindowBackground;
-  int32_t foreColor = kWindowText;
   // The text Change was last raised for (or set with).
   runtime::ustring lastText;
   // The program sets the text, or the box trims what went beyond MaxLength:
@@ -152,23 +150,19 @@ struct PageWidget : KeysEndHere<QPlainTextEdit> {
 
 namespace {
 
-std::unique_ptr<Control::Window> TextWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new LineWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(1215), PixelsY(495));
-  return w;
-}
-
 QLineEdit* Line(const TextBox& t) { return qobject_cast<QLineEdit*>(t.window()->widget.data()); }
 QPlainTextEdit* Page(const TextBox& t) { return qobject_cast<QPlainTextEdit*>(t.window()->widget.data()); }
 
 void Check(long v) {
-  if (v < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (v < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
 }
 
 }  // namespace
 
 TextBox::TextBox(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, TextWindow(container)), t_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<LineWidget>(container, 1215, 495)),
+      ControlColors(kWindowBackground, kWindowText),
+      t_(std::make_unique<Data>()) {
   PrepareNative(*window());
   window()->raisesClick = true;  // a text box reports every click
   Build();
@@ -230,7 +224,7 @@ void TextBox::Build() {
 void TextBox::Apply() {
   QWidget* w = window()->widget;
   if (!w) return;
-  SetColors(w, t_->backColor, t_->foreColor, QPalette::Base);
+  SetColors(w, *this, QPalette::Base);
   if (QLineEdit* line = Line(*this)) {
     line->setReadOnly(t_->locked);
     if (t_->passwordChar.empty()) {
@@ -354,7 +348,7 @@ void TextBox::setMultiLine(bool on) {
 
 int TextBox::ScrollBars() const { return t_->scrollBars; }
 void TextBox::setScrollBars(int bars) {
-  if (bars < vbSBNone || bars > vbBoth) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(bars, vbSBNone, vbBoth);
   t_->scrollBars = bars;
   Apply();
 }
@@ -377,14 +371,7 @@ void TextBox::setPasswordChar(runtime::ustring_view ch) {
   Apply();
 }
 
-int32_t TextBox::BackColor() const { return t_->backColor; }
-void TextBox::setBackColor(int32_t color) {
-  t_->backColor = color;
-  Apply();
-}
-int32_t TextBox::ForeColor() const { return t_->foreColor; }
-void TextBox::setForeColor(int32_t color) {
-  t_->foreColor = color;
+void TextBox::ColorsChanged() {
   Apply();
 }
 
@@ -395,8 +382,7 @@ std::unique_ptr<Control> TextBox::NewElement(Control& container, int index) cons
   d.locked = t_->locked;
   d.maxLength = t_->maxLength;
   d.passwordChar = t_->passwordChar;
-  d.backColor = t_->backColor;
-  d.foreColor = t_->foreColor;
+  copy->CopyColors(*this);
   copy->setMultiLine(t_->multiLine);
   copy->Apply();
   copy->CopyFont(*this);

@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "platform/Control.h"
+#include "platform/ControlColors.h"
 #include "platform/ControlFont.h"
 #include "runtime/Strings.h"
 
@@ -43,7 +44,7 @@ namespace platform {
 
 enum ScrollBarConstants : int { vbSBNone = 0, vbHorizontal = 1, vbVertical = 2, vbBoth = 3 };
 
-class TextBox : public Control, public ControlFont {
+class TextBox : public Control, public ControlFont, public ControlColors {
  public:
   TextBox(Control& container, runtime::ustring_view name, int index = -1);
   ~TextBox() override;
@@ -69,14 +70,10 @@ class TextBox : public Control, public ControlFont {
   const runtime::ustring& PasswordChar() const;
   void setPasswordChar(runtime::ustring_view ch);
 
-  int32_t BackColor() const;
-  void setBackColor(int32_t color);
-  int32_t ForeColor() const;
-  void setForeColor(int32_t color);
-
  protected:
   std::unique_ptr<Control> NewElement(Control& container, int index) const override;
   void FontChanged() override;
+  void ColorsChanged() override;
 
  private:
   struct Data;

@@ -11,7 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kErrInvalidPropertyValue = 380;
 constexpr int32_t kMaxInterval = 65535;
 
 std::unique_ptr<Control::Window> HiddenWindow(Control& container) {
@@ -48,7 +47,7 @@ Timer::~Timer() {
 int32_t Timer::Interval() const { return t_->interval; }
 
 void Timer::setInterval(int32_t milliseconds) {
-  if (milliseconds < 0 || milliseconds > kMaxInterval) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(milliseconds, 0, kMaxInterval);
   t_->interval = milliseconds;
   Restart();
 }

@@ -27,10 +27,6 @@ constexpr int kEdgePixels = 2;      // between the bar's edge and its buttons
 constexpr int kButtonPadding = 7;   // around a button's picture and caption
 constexpr int kMinButtonPixels = 22;
 
-void CheckRange(int value, int lo, int hi) {
-  if (value < lo || value > hi) throw runtime::Error(kErrInvalidPropertyValue);
-}
-
 bool IsGap(int style) { return style == tbrSeparator || style == tbrPlaceholder; }
 
 }  // namespace

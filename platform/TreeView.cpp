@@ -150,12 +150,6 @@ struct TreeWidget : KeysEndHere<QTreeWidget> {
   }
 };
 
-std::unique_ptr<Control::Window> TreeWindow(Control& container) {
-  auto w = std::make_unique<Control::Window>(new TreeWidget(ContainerWidget(&container)));
-  w->outer = QRect(0, 0, PixelsX(2430), PixelsY(1695));
-  return w;
-}
-
 // Every node of the branch from n down, n first.
 void Branch(Node& n, std::vector<Node*>& out) {
   out.push_back(&n);
@@ -261,7 +255,7 @@ runtime::ustring Node::FullPath() const {
 Node& Nodes::Add(const Node* relative, int relationship, runtime::ustring_view key, runtime::ustring_view text,
                  int image, int selectedImage) {
   if (relationship < tvwFirst || relationship > tvwChild) throw runtime::Error(runtime::ErrInvalidCall);
-  if (relative && !items_.Holds(relative)) throw runtime::Error(kErrElementNotFound);
+  if (relative && !items_.Holds(relative)) throw runtime::Error(runtime::ErrElementNotFound);
   items_.CheckInsert(0, key);
   Node* parent = nullptr;
   std::vector<Node*>* siblings = &roots_;
@@ -291,7 +285,7 @@ Node& Nodes::Add(const Node* relative, int relationship, runtime::ustring_view k
 Node& Nodes::Add(runtime::ustring_view relativeKey, int relationship, runtime::ustring_view key,
                  runtime::ustring_view text, int image, int selectedImage) {
   Node* relative = items_.Find(relativeKey);
-  if (!relative) throw runtime::Error(kErrElementNotFound);
+  if (!relative) throw runtime::Error(runtime::ErrElementNotFound);
   return Add(relative, relationship, key, text, image, selectedImage);
 }
 
@@ -330,7 +324,9 @@ void Nodes::Clear() {
 // ---------------------------------------------------------------------------
 
 TreeView::TreeView(Control& container, runtime::ustring_view name, int index)
-    : Control(&container, name, index, TreeWindow(container)), nodes_(*this), d_(std::make_unique<Data>()) {
+    : Control(&container, name, index, NewWindow<TreeWidget>(container, 2430, 1695)),
+      nodes_(*this),
+      d_(std::make_unique<Data>()) {
   Window& w = *window();
   PrepareNative(w);
   w.raisesClick = true;
@@ -372,14 +368,14 @@ void TreeView::setImageList(platform::ImageList* list) {
 
 int TreeView::LineStyle() const { return d_->lineStyle; }
 void TreeView::setLineStyle(int style) {
-  if (style < tvwTreeLines || style > tvwRootLines) throw runtime::Error(kErrInvalidPropertyValue);
+  CheckRange(style, tvwTreeLines, tvwRootLines);
   d_->lineStyle = style;
   if (QTreeWidget* w = TreeAccess::Widget(*this)) w->setRootIsDecorated(style == tvwRootLines);
 }
 
 float TreeView::Indentation() const { return static_cast<float>(d_->indentPx * Screen::TwipsPerPixelX()); }
 void TreeView::setIndentation(float twips) {
-  if (twips < 0) throw runtime::Error(kErrInvalidPropertyValue);
+  if (twips < 0) throw runtime::Error(runtime::ErrInvalidPropertyValue);
   d_->indentPx = std::max(kMinIndentPixels, PixelsX(twips));
   if (QTreeWidget* w = TreeAccess::Widget(*this)) w->setIndentation(d_->indentPx);
 }
@@ -396,13 +392,14 @@ void TreeView::setSelectedItem(Node* node) {
   } else if (!node) {
     TreeAccess::Unselect(*this);
   } else {
-    throw runtime::Error(kErrElementNotFound);
+    throw runtime::Error(runtime::ErrElementNotFound);
   }
 }
 
 Node* TreeView::DropHighlight() const { return d_->dropHighlight; }
 void TreeView::setDropHighlight(Node* node) {
-  if (node && (&node->TreeView() != this || !nodes_.items_.Holds(node))) throw runtime::Error(kErrElementNotFound);
+  if (node && (&node->TreeView() != this || !nodes_.items_.Holds(node)))
+    throw runtime::Error(runtime::ErrElementNotFound);
   TreeAccess::Highlight(d_->dropHighlight, false);
   d_->dropHighlight = node;
   TreeAccess::Highlight(node, true);

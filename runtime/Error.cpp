@@ -45,6 +45,10 @@ std::string ErrorText(int number) {
     case 481: return "Invalid picture";
     case 482: return "Printer error";
     case 32755: return "Cancel was selected";
+    case 35600: return "Index out of bounds";
+    case 35601: return "Element not found";
+    case 35602: return "Key is not unique in collection";
+    case 35611: return "Property is read-only if image list contains images";
     default: return "Application-defined or object-defined error";
   }
 }

@@ -49,6 +49,12 @@ enum ErrorNumber : int {
   ErrInvalidPicture = 481,
   ErrPrinter = 482,
   ErrCancel = 32755,
+  // The common controls' own (tree and list views, image lists, toolbars,
+  // status bars and their collections).
+  ErrIndexOutOfBounds = 35600,
+  ErrElementNotFound = 35601,     // no element with this key
+  ErrKeyNotUnique = 35602,        // key is not unique in collection
+  ErrImageListHasImages = 35611,  // image size is read-only while the list holds images
 };
 
 // The standard English text of an error number ("Overflow", "File not found").

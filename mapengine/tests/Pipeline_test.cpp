@@ -215,7 +215,7 @@ class TestFlight : public mapengine::CPi_Fly, public mapengine::CAirCont {
   int16_t stepAnswer = 0;
   int steps = 0;
   int32_t aircraftX = 1200000, aircraftY = 300000;
-  void Start(const ustring& options) override { started = options; }
+  void Start(const ustring& options, const geo::CMpm&) override { started = options; }
   ustring started;
   mapengine::CAirCont& contX() override { return *this; }
   ustring MapHyoji_Colset(const ustring& palfname, const ustring&) override { return palfname; }
@@ -239,7 +239,8 @@ class TestFlight : public mapengine::CPi_Fly, public mapengine::CAirCont {
     return 0;
   }
   void Fly_Gakaku_Kakushuku(int16_t) override {}
-  void setzar(geo::CMpm& view, geo::CLhtPic&, int32_t& chipx, int32_t& chipy) override {
+  void setzar(geo::CMpm& view, geo::CLhtPic&, int32_t, int16_t, int32_t& chipx,
+              int32_t& chipy) override {
     view.setSbnowx(aircraftX);
     view.setSbnowy(aircraftY);
     chipx = aircraftX;

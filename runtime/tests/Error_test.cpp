@@ -30,3 +30,17 @@ TEST(Error, ResumeNextGoesOnWithTheNextStatement) {
   EXPECT_EQ(seen, (std::vector<int>{1, ErrPrinter}));
   EXPECT_THROW(ResumeNext([] { throw std::logic_error("not ours"); }), std::logic_error);
 }
+
+// The common controls' collection errors read as their own, not as the
+// catch-all text.
+TEST(Error, CommonControlNumbersHaveTheirTexts) {
+  const std::pair<int, const char*> cases[] = {
+      {ErrIndexOutOfBounds, "Index out of bounds"},
+      {ErrElementNotFound, "Element not found"},
+      {ErrKeyNotUnique, "Key is not unique in collection"},
+      {ErrImageListHasImages, "Property is read-only if image list contains images"},
+  };
+  for (const auto& [n, text] : cases) EXPECT_EQ(ErrorText(n), text) << n;
+  EXPECT_EQ(ErrIndexOutOfBounds, 35600);
+  EXPECT_EQ(ErrImageListHasImages, 35611);
+}

@@ -1,0 +1,86 @@
+// Start-up of the main program: ZarvoA in quick mode on the sample data
+// folder, from the process start to the first drawn map (the program's own
+// report, counter first_map_ms) and to the end of its closing (the
+// measured time). Goal: the first map in under 0.5 s. The program lies
+// beside this benchmark; its data folder is the one it finds itself
+// (build/zarvo), or ZARVO_SAMPLE_DATA, linked in a folder of its own.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Here() { return fs::canonical("/proc/self/exe").parent_path(); }
+
+// The program to run: beside this benchmark, or a copy of the bin folder's
+// link next to ZARVO_SAMPLE_DATA's own link when that is given.
+std::string Program(std::string& why) {
+  const fs::path bin = Here();
+  if (!fs::exists(bin / "libZarvoBox.so")) {
+    why = "libZarvoBox.so is not built";
+    return {};
+  }
+  if (const char* d = std::getenv("ZARVO_SAMPLE_DATA"); d && *d) {
+    const fs::path top = fs::temp_directory_path() / ("zarvo-bench-" + std::to_string(::getpid()));
+    fs::create_directories(top);
+    std::error_code ec;
+    fs::remove(top / "bin", ec);
+    fs::remove(top / "zarvo", ec);
+    fs::create_directory_symlink(bin, top / "bin");
+    fs::create_directory_symlink(fs::absolute(d), top / "zarvo");
+    return (top / "bin" / "ZarvoA").string();
+  }
+  if (!fs::exists(bin.parent_path() / "zarvo" / "zarvo.url")) {
+    why = "no sample data folder (build/zarvo or ZARVO_SAMPLE_DATA)";
+    return {};
+  }
+  return (bin / "ZarvoA").string();
+}
+
+void BM_StartToFirstMap(benchmark::State& state) {
+  std::string why;
+  const std::string program = Program(why);
+  if (program.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  const fs::path settings = fs::temp_directory_path() / ("zarvo-bench-settings-" + std::to_string(::getpid()));
+  fs::create_directories(settings);
+  setenv("ZARVO_WINDIR", settings.c_str(), 1);
+  setenv("ZARVO_BENCH_FIRST_MAP", "1", 1);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  double firstMap = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    FILE* p = popen(("'" + program + "' quick 2>/dev/null").c_str(), "r");
+    if (!p) {
+      state.SkipWithError("cannot start ZarvoA");
+      return;
+    }
+    char line[256];
+    double ms = -1;
+    while (std::fgets(line, sizeof line, p))
+      if (std::sscanf(line, "first-map %lf", &ms) == 1) firstMap += ms;
+    const int rc = pclose(p);
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(total);
+    if (ms < 0 || rc != 0) {
+      state.SkipWithError("ZarvoA drew no map");
+      return;
+    }
+  }
+  state.counters["first_map_ms"] = benchmark::Counter(firstMap / state.iterations());
+}
+BENCHMARK(BM_StartToFirstMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,92 @@
+#pragma once
+// The coordinator's two event sinks, one per inner control: each event goes
+// to the coordinator's answer of it (private to the coordinator's sources).
+#include "composite/CMapShs.h"
+#include "hostapi/ZarvoGnControl.h"
+#include "hostapi/ZarvoMpControl.h"
+
+namespace composite {
+
+struct CMapShs::MapSink final : hostapi::ZarvoMpControl::Events {
+  explicit MapSink(CMapShs& c) : c(c) {}
+  CMapShs& c;
+  using ustring = runtime::ustring;
+  template <class T>
+  using Array = runtime::Array<T>;
+
+  void MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const ustring& hstr,
+                    const ustring& tstr) override;
+  void MapNotMove(int16_t mode, float X, float y, float mbai, float mFukaku) override;
+  void MapHyojiMain2(int16_t zuho, const ustring& ZuhoStr, int16_t HyojiStyle, int32_t KeiIntval,
+                     int16_t Smooth, int16_t seido) override;
+  void MapHyojiSub1(int32_t sbnowx, int32_t sbnowy, float bai, float houi, float fukaku) override;
+  void MapHyojiSub2(int16_t mPicprn, int16_t mZuho, int32_t mpsmx, int32_t mpsmy, int32_t msbnowx,
+                    int32_t mSbnowy, float mbai, float mHoui, float mFukaku, int32_t msctwx,
+                    int32_t msctwy, int16_t mZarja, float mKyori, float mRbank,
+                    int32_t mpsyp) override;
+  void MapHyojiSubBaseMaked(int16_t mode, int16_t pp, float bai, int16_t hstyle, int32_t skycol,
+                            int32_t seakcol, int32_t map0col, int32_t seacol) override;
+  void MaphyojixyRote2(int32_t Chipx, int32_t Chipy) override;
+  void StarMouseMove(int32_t& px, int32_t& retpy, double& rethoui) override;
+  void PalchangeM2(int16_t mode, const ustring& palfname, const ustring& paltitle,
+                   Array<ustring>& palfstr, Array<ustring>& titstr) override;
+  void GetShsCS(const ustring& stxt, ustring& Name, int32_t& px, int32_t& py, bool& ok) override;
+  void FlyProp(bool& bankchange, bool& powerchange, double& msojx, double& msojy, double& mpwc,
+               double& sp, double& houi, double& kodo, double& mHed, double& mBank,
+               double& mKodo, double& mSpeed, double& mMaph, double& mHoui,
+               int16_t& automode) override;
+  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override;
+  void ChooseColor(int32_t& col, int16_t& ret) override;
+  void ChooseFont(ustring& fonn, float& fons, bool& fonb, bool& foni, int32_t& fonc,
+                  int16_t& ret) override;
+  void ChooseFile(int16_t opsv, ustring& FName, const ustring& Title, const ustring& Filtx,
+                  int16_t filtindex, const ustring& defex, const ustring& idir,
+                  int16_t& ret) override;
+  void IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
+                  int32_t& hh) override;
+  void IniPutForm(platform::Form* frm, ustring& Tname) override;
+  void IniGet(ustring& Tname, ustring& Kom, runtime::Variant& defs, runtime::Variant& dd) override;
+  void IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) override;
+  void ListfitPos(Array<int32_t>& px, Array<int32_t>& py, int32_t& retx, int32_t& rety,
+                  int32_t& retkw, int32_t& retih) override;
+};
+
+struct CMapShs::GnSink final : hostapi::ZarvoGnControl::Events {
+  explicit GnSink(CMapShs& c) : c(c) {}
+  CMapShs& c;
+  using ustring = runtime::ustring;
+  template <class T>
+  using Array = runtime::Array<T>;
+
+  void ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi,
+                  int32_t px, int32_t py, uint8_t kubun, uint8_t plv, int16_t vsize,
+                  int32_t code) override;
+  void ItemChange2(bool IsLine, bool linkari, const ustring& link1, const ustring& link2,
+                   const ustring& link3) override;
+  void LineChange(int16_t Lineno, int32_t px, int32_t py) override;
+  void FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread,
+                  bool prevlist, bool nextlist, bool ReadOnly, Array<ustring>& mnuStrs) override;
+  void FileEvent(Array<int32_t>& param) override;
+  void SetMapremake(int16_t& dd) override;
+  void LHTtoPICXY(int32_t& px, int32_t& py, float& bai) override;
+  void PicXYtoLht(int32_t& px, int32_t& py) override;
+  void PicztoLHTz(int16_t pz, float& ret) override;
+  void KirotoPicXY(double km, int16_t& ret) override;
+  void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) override;
+  void GetUsgsMinMax(int16_t& Min, int16_t& max) override;
+  void GetUsgsNo(int32_t px, int32_t py, int16_t& ret) override;
+  void InmapUsgs(int16_t uno, bool mode, bool& ret) override;
+  void ShsJohoHyoji(int16_t vsbval, int16_t vsbmax) override;
+  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override;
+  void ChooseColor(int32_t& col, int16_t& ret) override;
+  void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx,
+                  int16_t filtindex, const ustring& defex, const ustring& idir,
+                  int16_t& ret) override;
+  void IniGet(ustring& Tname, ustring& Kom, runtime::Variant& defs, runtime::Variant& dd) override;
+  void IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) override;
+  void IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
+                  int32_t& hh) override;
+  void IniPutForm(platform::Form* frm, ustring& Tname) override;
+};
+
+}  // namespace composite

@@ -1,0 +1,120 @@
+// The coordinator's timer step and the pending text of the address box.
+#include <memory>
+
+#include "composite/CMapShs.h"
+#include "composite/WinShell.h"
+#include "geo/WinPath.h"
+#include "runtime/Error.h"
+#include "runtime/Number.h"
+
+namespace composite {
+
+using runtime::ustring;
+
+void CMapShs::Timer() {
+  // The step may end the coordinator's last owner (a host's handler lets
+  // the control go): it stays alive until the step has returned.
+  const std::shared_ptr<CMapShs> self = weak_from_this().lock();
+  try {
+    TimerStep(startUp_, int16_t(TimerInterval()));
+  } catch (const runtime::Error& e) {
+    // No host call receives an error of a step: the host hears of it.
+    ReportError(e.number, u"TimerStep");
+  }
+}
+
+bool CMapShs::TimerStep(bool startFlag, int16_t interval) {
+  if (!mapPics_[0] || stepping_) return false;
+  stepping_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{stepping_};
+
+  int32_t pval = shsX().Autorun() ? -1 : 0;
+  ustring pstr;
+  const int16_t r = mapX().Command(int16_t(21), pval, pstr);
+  if (r >= 1 && r <= 3) return true;
+
+  RestCheck();
+  NewFileBox();
+  pval = 1;
+  pstr = runtime::CStr(mapX().Mapremake());
+  shsX().Command(int16_t(55), pval, pstr);
+  FollowSelection(startFlag);
+  if (startFlag) {
+    pval = shsX().Autorun() ? -1 : 0;
+    pstr.clear();
+    mapX().Command(int16_t(22), pval, pstr);
+    int16_t timint = interval;
+    bool overPopup = mouseMode_ == 2;
+    shsX().PicPopTimer(timint, overPopup);
+  }
+  pval = 2;
+  pstr.clear();
+  shsX().Command(int16_t(55), pval, pstr);
+  return false;
+}
+
+void CMapShs::RestCheck() {
+  if (shsX().picpopV() || !mapX().StopinTime() || mapclick_) return;
+  shsX().MapMouseNormal(LevelFromBai(viewBai_, viewFukaku_, chimlevel_));
+}
+
+void CMapShs::FollowSelection(bool startFlag) {
+  int16_t remakeNo = mapX().MapRemakeNo() ? -1 : 0;
+  int32_t x = mirror_->sbnowx(), y = mirror_->sbnowy();
+  const int16_t code = mapX().Mapremake();
+  platform::PictureBox* pic = CurrentPicture();
+  const int32_t w = pic ? runtime::CLng(pic->ScaleWidth()) : 0;
+  const int32_t h = pic ? runtime::CLng(pic->ScaleHeight()) : 0;
+  int16_t kenonly = 0;
+  shsX().Timer_Mapout(int16_t(startFlag ? -1 : 0), code, mirror_->fukaku(), x, y, remakeNo,
+                      kenonly, w, h);
+  if (x != mirror_->sbnowx()) mapX().m_Px(x);
+  if (y != mirror_->sbnowy()) mapX().m_Py(y);
+  mapX().setMapRemakeNo(remakeNo != 0);
+  mapX().setKenonly(kenonly);
+}
+
+namespace {
+
+// How a pending text is handled, by its first five characters (exact case).
+enum class Pending { List, Plug, Other };
+
+Pending KindOf(const ustring& t) {
+  const ustring head = runtime::Left(t, 5);
+  if (head == u"zar:/" || head == u"file:") return Pending::List;
+  if (head == u"plug:") return Pending::Plug;
+  return Pending::Other;
+}
+
+}  // namespace
+
+void CMapShs::NewFileBox() {
+  const ustring t = shsX().CboNewFile();
+  if (t.empty()) return;
+  int32_t pval = 0;
+  ustring pstr = t;
+  switch (KindOf(t)) {
+    case Pending::List:
+      shsX().Command(int16_t(63), pval, pstr);
+      break;
+    case Pending::Plug:
+      PlugOnmap(t);
+      mapX().Command(int16_t(42), pval, pstr);
+      break;
+    case Pending::Other:
+      if (t.back() == u'\\') break;
+      // Only a web address or an existing document that is no program goes
+      // to the desktop; nothing a text names is ever run. Every other text,
+      // "St. Louis" too, is a place name.
+      if (WinShell::OpenTarget(t, geo::WinPath::GetAppPath())) break;
+      TypedPlaceJump(t);
+      if (events_) events_->Command(101, 2, t);
+      break;
+  }
+  shsX().setCboNewFile(ustring());
+}
+
+}  // namespace composite

@@ -1,0 +1,66 @@
+#include "composite/frmMapshs.h"
+
+#include <utility>
+
+#include "platform/ControlFactory.h"
+
+namespace composite {
+
+namespace {
+
+frmMapshs::ControlMaker& Maker() {
+  static frmMapshs::ControlMaker maker;
+  return maker;
+}
+
+platform::RefPtr<platform::DispatchObject> Make(runtime::ustring_view className) {
+  if (Maker()) return Maker()(className);
+  return platform::ControlFactory::Create(className);
+}
+
+}  // namespace
+
+void frmMapshs::SetControlMaker(ControlMaker maker) { Maker() = std::move(maker); }
+
+frmMapshs::frmMapshs(Events* events)
+    : platform::Form(u"frmMapshs"),
+      mapX(Make(hostapi::ZarvoMpNames::Class)),
+      shsX(Make(hostapi::ZarvoGnNames::Class)),
+      Timer1(*this, u"Timer1"),
+      events_(events) {
+  Timer1.setEnabled(false);
+  Timer1.setEvents(this);
+}
+
+frmMapshs::~frmMapshs() {
+  Timer1.setEnabled(false);
+  Timer1.setEvents(nullptr);
+  // Events first, so that nothing reaches the coordinator while the
+  // controls go.
+  shsX.Reset();
+  mapX.Reset();
+}
+
+void frmMapshs::Orphan() {
+  events_ = nullptr;
+  orphaned_ = true;
+  Timer1.setEnabled(false);
+  shsX.Reset();
+  mapX.Reset();
+}
+
+// The handler never throws: the coordinator's step catches its own errors.
+void frmMapshs::Timer(platform::Control&) {
+  if (ticking_) return;
+  ticking_ = true;
+  Timer1.setEnabled(false);
+  if (events_) events_->Timer();
+  ticking_ = false;
+  if (orphaned_) {
+    delete this;
+    return;
+  }
+  Timer1.setEnabled(true);
+}
+
+}  // namespace composite

@@ -1,0 +1,632 @@
+// The coordinator between stand-in inner controls: what it sends each of
+// them and in which order, what it answers their events, what it raises to
+// its host. The stand-ins sit on the dispatch boundary as the real controls
+// do (frmMapshs makes them through its control maker).
+#include "composite/CMapShs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "FakeControl.h"
+#include "SettingsFolder.h"
+#include "composite/frmMapshs.h"
+#include "hostapi/ZarvoGnTable.h"
+#include "hostapi/ZarvoMpTable.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/PictureBox.h"
+#include "runtime/Array.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using composite::CMapShs;
+using composite_test::FakeControl;
+using platform::Args;
+using runtime::ustring;
+using runtime::Variant;
+using runtime::VariantAs;
+using GnEv = hostapi::ZarvoGnEventId;
+using MpEv = hostapi::ZarvoMpEventId;
+
+struct Notice {
+  int16_t cmd;
+  int32_t pval;
+  ustring pstr;
+  bool operator==(const Notice&) const = default;
+};
+
+// A fake desktop opener first on PATH: it notes its arguments in a file.
+class FakeOpener {
+ public:
+  explicit FakeOpener(const fs::path& dir) : dir_(dir), record_(dir / "opened.txt") {
+    fs::create_directories(dir_);
+    const fs::path script = dir_ / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record_.string() << "'\n";
+    ::chmod(script.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    before_ = path ? path : "";
+    ::setenv("PATH", (dir_.string() + ":" + before_).c_str(), 1);
+  }
+  ~FakeOpener() { ::setenv("PATH", before_.c_str(), 1); }
+  // What was opened so far, once at least n targets are noted (the opener
+  // runs on its own; a few seconds at most).
+  std::vector<std::string> Opened(std::size_t n = 0) const {
+    for (int i = 0; i < 500 && Read().size() < n; ++i) ::usleep(10000);
+    return Read();
+  }
+
+ private:
+  std::vector<std::string> Read() const {
+    std::vector<std::string> lines;
+    std::ifstream in(record_);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  fs::path dir_, record_;
+  std::string before_;
+};
+
+class Rig : public CMapShs::Events {
+ public:
+  SettingsFolder settings;
+  std::vector<std::string> log;
+  FakeControl* map = new FakeControl("map", hostapi::ZarvoMpMemberList(), log);
+  FakeControl* gn = new FakeControl("gn", hostapi::ZarvoGnMemberList(), log);
+  platform::Form form{u"frmHost"};
+  platform::PictureBox pic{form, u"picMap"};
+  platform::PictureBox pop{form, u"picPop"};
+  platform::Label lbl{pic, u"lblShs"};
+  platform::Image img{pic, u"imgShs"};
+  std::shared_ptr<CMapShs> box;
+  std::vector<Notice> notices;
+  std::vector<ustring> items;
+  // The place-name control's pending text and selection.
+  ustring pending;
+  int16_t sxno = 0;
+  int32_t itemno = 0;
+
+  Rig() {
+    mapHandle_ = platform::RefPtr<platform::DispatchObject>(map);
+    gnHandle_ = platform::RefPtr<platform::DispatchObject>(gn);
+    composite::frmMapshs::SetControlMaker([this](runtime::ustring_view name) {
+      return name == hostapi::ZarvoMpNames::Class ? mapHandle_ : gnHandle_;
+    });
+    gn->on["CboNewFile"] = [this](Args&) { return Variant(pending); };
+    gn->on["let CboNewFile"] = [this](Args& a) {
+      pending = VariantAs<ustring>(a[0]);
+      return Variant();
+    };
+    gn->on["sxno"] = [this](Args&) { return Variant(sxno); };
+    gn->on["Itemno"] = [this](Args&) { return Variant(itemno); };
+    gn->on["Init1"] = [](Args&) { return Variant(true); };
+    pic.setScaleMode(platform::vbPixels);
+    pic.Move(0, 0, 400 * 15, 300 * 15);
+    box = std::make_shared<CMapShs>(this);
+    int32_t pval = 0;
+    ustring host = u"BoxTest";
+    box->Command(8, pval, host);
+    mapHandle_.reset();
+    gnHandle_.reset();
+  }
+  ~Rig() override {
+    box.reset();
+    composite::frmMapshs::SetControlMaker({});
+  }
+
+  // MS_Init0 and MS_Init1B (quick, with the place-name control), then the
+  // start flag.
+  void Start(bool startUp = true) {
+    int32_t fonth = 12;
+    box->MS_Init0(&form, u"/data/", nullptr, nullptr, nullptr, fonth, u"j", u"w", u"m", u"t",
+                  nullptr);
+    ustring dir = settings.root().u16string() + u"/";
+    bool quick = true;
+    runtime::Array<int16_t> kinds(0, 250);
+    kinds[24] = 7;
+    ASSERT_TRUE(box->MS_Init1B(1, &form, &pic, nullptr, nullptr, &pop, &lbl, &img, u"t", u"v", dir,
+                               quick, u"m1", u"m2", u"m3", u"Palette/", u"", u"", u"", 0, kinds));
+    box->setStartUp(startUp);
+    log.clear();
+    notices.clear();
+  }
+
+  // The view: picture 400 x 300, centre (1,395,000, 355,000), scale 100.
+  void View() {
+    Args a = {Variant(int16_t(0)), Variant(int16_t(7)), Variant(int32_t(200)), Variant(int32_t(150)),
+              Variant(int32_t(1395000)), Variant(int32_t(355000)), Variant(100.0f), Variant(0.0f),
+              Variant(0.0f), Variant(int32_t(15)), Variant(int32_t(15)), Variant(int16_t(0)),
+              Variant(0.0f), Variant(0.0f), Variant(int32_t(0))};
+    map->Raise(MpEv::MapHyojiSub2, a);
+  }
+
+  // Entries of the log that begin with one of the prefixes.
+  std::vector<std::string> Calls(std::initializer_list<std::string> prefixes) const {
+    std::vector<std::string> out;
+    for (const auto& e : log)
+      for (const auto& p : prefixes)
+        if (e.rfind(p, 0) == 0) {
+          out.push_back(e);
+          break;
+        }
+    return out;
+  }
+  bool Called(const std::string& entry) const {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+  }
+
+  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override {
+    notices.push_back({cmd, pval, pstr});
+  }
+  void ItemChange(int16_t, int32_t, const ustring& sname, const ustring&, int32_t, int32_t,
+                  uint8_t, uint8_t, int16_t, int32_t) override {
+    items.push_back(sname);
+  }
+
+ private:
+  platform::RefPtr<platform::DispatchObject> mapHandle_, gnHandle_;
+};
+
+// ---- Routing -----------------------------------------------------------------------------
+
+TEST(CMapShsRouting, PlaceNameFirstAndItsNonZeroAnswerWins) {
+  struct Case {
+    int16_t cmd, gnAnswer, mapAnswer, expected;
+  } cases[] = {{66, 1, 0, 1}, {66, 3, 5, 3}, {41, 0, 2, 2}, {10, 0, 0, 0}, {17, 0, 4, 4}};
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.gn->on["Command"] = [&](Args&) { return Variant(c.gnAnswer); };
+    rig.map->on["Command"] = [&](Args&) { return Variant(c.mapAnswer); };
+    int32_t pval = 0;
+    ustring pstr;
+    rig.log.clear();
+    EXPECT_EQ(rig.box->Command(c.cmd, pval, pstr), c.expected) << c.cmd;
+    const std::string n = std::to_string(c.cmd);
+    EXPECT_EQ(rig.Calls({"gn.Command", "map.Command"}),
+              (std::vector<std::string>{"gn.Command " + n, "map.Command " + n}));
+  }
+}
+
+TEST(CMapShsRouting, TheRewrittenTextReachesTheMapControlAndTheHost) {
+  Rig rig;
+  rig.gn->on["Command"] = [](Args& a) {
+    a[1] = Variant(int32_t(9));
+    a[2] = Variant(ustring(u"rewritten"));
+    return Variant(int16_t(0));
+  };
+  ustring seen;
+  int32_t seenVal = 0;
+  rig.map->on["Command"] = [&](Args& a) {
+    seenVal = VariantAs<int32_t>(a[1]);
+    seen = VariantAs<ustring>(a[2]);
+    return Variant(int16_t(0));
+  };
+  int32_t pval = 1;
+  ustring pstr = u"original";
+  rig.box->Command(64, pval, pstr);
+  EXPECT_EQ(seen, u"rewritten");
+  EXPECT_EQ(seenVal, 9);
+  EXPECT_EQ(pstr, u"rewritten");
+  EXPECT_EQ(pval, 9);
+}
+
+TEST(CMapShsRouting, OwnNumbersStayWithTheCoordinator) {
+  Rig rig;
+  rig.log.clear();
+  int32_t pval = 1;
+  ustring pstr;
+  rig.box->Command(13, pval, pstr);
+  EXPECT_EQ(rig.Calls({"gn.Command", "map.Command"}), (std::vector<std::string>{"map.Command 45"}));
+  rig.log.clear();
+  pval = 4;
+  rig.box->Command(101, pval, pstr);  // star pattern: a redraw request only
+  EXPECT_EQ(rig.box->Renderer().StarPat(), 4);
+}
+
+// ---- Shut-down ---------------------------------------------------------------------------
+
+TEST(CMapShsLife, ShutDownSends69Then65AndEndsThePlaceNameControlFirst) {
+  Rig rig;
+  rig.log.clear();
+  int32_t pval = 0;
+  ustring pstr;
+  rig.box->Command(9, pval, pstr);
+  rig.box->Terminate();
+  EXPECT_EQ(rig.Calls({"gn.Command", "map.Command", "gn.Term", "map.Term"}),
+            (std::vector<std::string>{"gn.Command 69", "gn.Command 65", "map.Command 65", "gn.Term",
+                                      "map.Term"}));
+  const std::string ini = rig.settings.Read("BoxTest.INI");
+  EXPECT_NE(ini.find("PasName=ap00.pas"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("MapClick= 0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("MoveNG= 0"), std::string::npos) << ini;
+  // Without a coordinator's controls every member is error 91.
+  try {
+    rig.box->Command(41, pval, pstr);
+    FAIL();
+  } catch (const runtime::Error& e) {
+    EXPECT_EQ(e.number, 91);
+  }
+}
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+TEST(CMapShsLife, StartUpOrderAndTimer) {
+  Rig rig;
+  rig.Start(false);
+  // (Start cleared the log; start again on a fresh rig to see it.)
+  Rig fresh;
+  int32_t fonth = 12;
+  fresh.box->MS_Init0(&fresh.form, u"/d/", nullptr, nullptr, nullptr, fonth, u"j", u"w", u"m",
+                      u"t", nullptr);
+  ustring dir = u"/d/";
+  bool quick = true;
+  runtime::Array<int16_t> kinds(0, 250);
+  ASSERT_TRUE(fresh.box->MS_Init1B(1, &fresh.form, &fresh.pic, nullptr, nullptr, &fresh.pop,
+                                   &fresh.lbl, &fresh.img, u"t", u"v", dir, quick, u"m1", u"m2",
+                                   u"m3", u"Palette/", u"link.zml", u"", u"", 0, kinds));
+  EXPECT_EQ(fresh.Calls({"gn.Init", "gn.PicPopInit", "map.Init", "map.let NowStart", "map.Command",
+                         "gn.Command", "map.GetMenu_Proj", "gn.GetMenu_Layer"}),
+            (std::vector<std::string>{"gn.Init0", "gn.GetMenu_Layer", "map.Init0", "map.Init1",
+                                      "map.let NowStart", "gn.Init1", "gn.PicPopInit",
+                                      "map.let NowStart", "map.Command 23", "gn.Command 68",
+                                      "map.GetMenu_Proj", "gn.GetMenu_Layer"}));
+  EXPECT_TRUE(fresh.box->TimerEnabled());
+  EXPECT_EQ(fresh.box->TimerInterval(), 100);
+  fresh.log.clear();
+  fresh.box->setStartUp(true);
+  EXPECT_EQ(fresh.Calls({"map.let Mapremake"}), (std::vector<std::string>{"map.let Mapremake"}));
+}
+
+TEST(CMapShsLife, APlaceNameControlThatCannotStartStopsTheStartUp) {
+  Rig rig;
+  rig.gn->on["Init1"] = [](Args&) { return Variant(false); };
+  int32_t fonth = 12;
+  rig.box->MS_Init0(&rig.form, u"/d/", nullptr, nullptr, nullptr, fonth, u"j", u"w", u"m", u"t",
+                    nullptr);
+  ustring dir = u"/d/";
+  bool quick = true;
+  runtime::Array<int16_t> kinds(0, 250);
+  rig.log.clear();
+  EXPECT_FALSE(rig.box->MS_Init1B(1, &rig.form, &rig.pic, nullptr, nullptr, &rig.pop, &rig.lbl,
+                                  &rig.img, u"t", u"v", dir, quick, u"m1", u"m2", u"m3",
+                                  u"Palette/", u"", u"", u"", 0, kinds));
+  EXPECT_FALSE(rig.Called("map.Command 23"));
+  EXPECT_EQ(rig.box->TimerInterval(), 1);
+}
+
+// ---- Timer step ----------------------------------------------------------------------------
+
+TEST(CMapShsTimer, AnIdleStepRunsItsPartsInOrder) {
+  Rig rig;
+  rig.Start(true);
+  rig.box->TimerStep(true, 100);
+  EXPECT_EQ(rig.Calls({"map.Command", "gn.Command", "gn.CboNewFile", "gn.MapMouseNormal",
+                       "gn.Timer_Mapout", "gn.PicPopTimer", "map.StopinTime"}),
+            (std::vector<std::string>{"map.Command 21", "map.StopinTime", "gn.CboNewFile",
+                                      "gn.Command 55", "gn.Timer_Mapout", "map.Command 22",
+                                      "gn.PicPopTimer", "gn.Command 55"}));
+}
+
+TEST(CMapShsTimer, ABusyMapEndsTheStepAndNoRedrawRunsBeforeStartUp) {
+  for (int16_t busy : {1, 2, 3}) {
+    Rig rig;
+    rig.Start(true);
+    rig.map->on["Command"] = [busy](Args& a) {
+      return Variant(int16_t(VariantAs<int>(a[0]) == 21 ? busy : 0));
+    };
+    rig.pending = u"Tokyo";
+    EXPECT_TRUE(rig.box->TimerStep(true, 100));
+    EXPECT_EQ(rig.Calls({"map.Command", "gn.Command", "gn.CboNewFile"}),
+              (std::vector<std::string>{"map.Command 21"}));
+    EXPECT_EQ(rig.pending, u"Tokyo");  // waits for the first idle step
+  }
+  Rig rig;
+  rig.Start(false);
+  rig.box->TimerStep(false, 100);
+  EXPECT_FALSE(rig.Called("map.Command 22"));
+  EXPECT_FALSE(rig.Called("gn.PicPopTimer"));
+}
+
+TEST(CMapShsTimer, BusyNoticesSwitchTheTimerAndNeverReachTheHost) {
+  Rig rig;
+  rig.Start(true);
+  for (FakeControl* c : {rig.map, rig.gn}) {
+    const platform::DispId id = c == rig.map ? MpEv::Command : GnEv::Command;
+    Args off = {Variant(int16_t(112)), Variant(int32_t(0)), Variant(ustring())};
+    c->Raise(id, off);
+    EXPECT_FALSE(rig.box->TimerEnabled());
+    Args on = {Variant(int16_t(111)), Variant(int32_t(0)), Variant(ustring())};
+    c->Raise(id, on);
+    EXPECT_TRUE(rig.box->TimerEnabled());
+  }
+  Args other = {Variant(int16_t(107)), Variant(int32_t(3)), Variant(ustring(u"x"))};
+  rig.map->Raise(MpEv::Command, other);
+  EXPECT_EQ(rig.notices, (std::vector<Notice>{{107, 3, u"x"}}));
+}
+
+TEST(CMapShsTimer, AStepStartedInsideAStepDoesNothing) {
+  Rig rig;
+  rig.Start(true);
+  int nested = -1;
+  rig.map->on["Command"] = [&](Args& a) {
+    if (VariantAs<int>(a[0]) == 22 && nested < 0) nested = rig.box->TimerStep(true, 100) ? 1 : 0;
+    return Variant(int16_t(0));
+  };
+  rig.box->TimerStep(true, 100);
+  EXPECT_EQ(nested, 0);
+  EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "map.Command 21"), 1);
+}
+
+// ---- Typed text ----------------------------------------------------------------------------
+
+TEST(CMapShsTypedText, EachTextTakesItsWay) {
+  Rig probe;
+  const fs::path docs = probe.settings.root() / "docs";
+  fs::create_directories(docs);
+  std::ofstream(docs / "notes.txt") << "x";
+  std::ofstream(docs / "run.sh") << "#!/bin/sh\n";
+  ::chmod((docs / "run.sh").c_str(), 0755);
+  std::ofstream(docs / "start.desktop") << "[Desktop Entry]\n";
+  const FakeOpener opener(probe.settings.root() / "bin");
+  const std::string notes = (docs / "notes.txt").string();
+
+  struct Case {
+    ustring text;
+    const char* sent;  // the call the text leads to, or "" for none
+    bool lookedUp;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {u"zar://+kno=001", "gn.Command 63", false, {}},
+      {u"file:///tmp/a.zml", "gn.Command 63", false, {}},
+      {u"plug:+Onmap", "map.Command 42", false, {}},
+      {u"C:\\lists\\", "", false, {}},
+      {u"St. Louis", "gn.GetShsSI", true, {}},
+      {u"Tokyo", "gn.GetShsSI", true, {}},
+      {u"http://example.org/a?b=1", "", false, {"http://example.org/a?b=1"}},
+      {u"HTTPS://EXAMPLE.ORG", "", false, {"HTTPS://EXAMPLE.ORG"}},
+      {fs::path(notes).u16string(), "", false, {notes}},
+      {(docs / "run.sh").u16string(), "gn.GetShsSI", true, {}},
+      {(docs / "start.desktop").u16string(), "gn.GetShsSI", true, {}},
+      {u"../../etc/passwd", "gn.GetShsSI", true, {}},
+  };
+  std::size_t openedBefore = 0;
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Start(true);
+    rig.pending = c.text;
+    rig.box->TimerStep(true, 100);
+    const std::string what(c.text.begin(), c.text.end());
+    if (*c.sent) EXPECT_TRUE(rig.Called(c.sent)) << what;
+    EXPECT_EQ(rig.Called("gn.GetShsSI"), c.lookedUp) << what;
+    EXPECT_EQ(rig.pending, u"") << what;
+    const bool reported =
+        std::find(rig.notices.begin(), rig.notices.end(), Notice{101, 2, c.text}) !=
+        rig.notices.end();
+    EXPECT_EQ(reported, c.lookedUp) << what;
+    const std::vector<std::string> all = opener.Opened(openedBefore + c.opened.size());
+    EXPECT_EQ(std::vector<std::string>(all.begin() + long(openedBefore), all.end()), c.opened)
+        << what;
+    openedBefore = all.size();
+  }
+}
+
+TEST(CMapShsTypedText, AnEmptyBoxIsLeftAlone) {
+  Rig rig;
+  rig.Start(true);
+  rig.box->TimerStep(true, 100);
+  EXPECT_FALSE(rig.Called("gn.let CboNewFile"));
+}
+
+TEST(CMapShsTypedText, AFoundPlaceBecomesTheSelectionAndTheCentre) {
+  Rig rig;
+  rig.Start(true);
+  rig.gn->on["GetShsSI"] = [](Args& a) {
+    a[1] = Variant(ustring(u"東京"));
+    a[2] = Variant(int32_t(1397000));
+    a[3] = Variant(int32_t(356800));
+    a[4] = Variant(int16_t(0));
+    a[5] = Variant(int32_t(77));
+    return Variant(true);
+  };
+  int16_t remake = 0;
+  int32_t px = 0;
+  rig.map->on["let Mapremake"] = [&](Args& a) {
+    remake = VariantAs<int16_t>(a[0]);
+    return Variant();
+  };
+  rig.map->on["let m_Px"] = [&](Args& a) {
+    px = VariantAs<int32_t>(a[0]);
+    return Variant();
+  };
+  rig.pending = u"東京";
+  rig.box->TimerStep(true, 100);
+  EXPECT_EQ(rig.Calls({"gn.let sxno", "gn.let Itemno", "map.let m_P", "map.let Mapremake"}),
+            (std::vector<std::string>{"gn.let sxno", "gn.let Itemno", "map.let m_Px",
+                                      "map.let m_Py", "map.let Mapremake"}));
+  EXPECT_EQ(px, 1397000);
+  EXPECT_EQ(remake, 111);
+  EXPECT_EQ(rig.notices, (std::vector<Notice>{{101, 2, u"東京"}}));
+}
+
+// ---- Answers to service events, by reference -------------------------------------------------
+
+TEST(CMapShsAnswers, CoordinatesComeFromTheMirror) {
+  Rig rig;
+  rig.Start(true);
+  rig.View();
+  Args toPic = {Variant(int32_t(1395000)), Variant(int32_t(355000)), Variant(0.0f)};
+  rig.gn->Raise(GnEv::LHTtoPICXY, toPic);
+  EXPECT_EQ(VariantAs<int32_t>(toPic[0]), 200);
+  EXPECT_EQ(VariantAs<int32_t>(toPic[1]), 150);
+  EXPECT_GT(VariantAs<float>(toPic[2]), 0);
+  Args toLht = {Variant(int32_t(200)), Variant(int32_t(150))};
+  rig.gn->Raise(GnEv::PicXYtoLht, toLht);
+  EXPECT_NEAR(VariantAs<int32_t>(toLht[0]), 1395000, 200);
+  EXPECT_NEAR(VariantAs<int32_t>(toLht[1]), 355000, 200);
+  // The host's conversion picks the copy of a position nearest the centre.
+  int32_t x = 1395000 - 3600000, y = 355000;
+  rig.box->LP_LHTtoPICXY(x, y);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 150);
+}
+
+TEST(CMapShsAnswers, SettingsDialogsAndRequestsAreAnsweredInPlace) {
+  Rig rig;
+  rig.Start(true);
+  rig.settings.Write("BoxTest.INI", "[MAP]\r\nBai=25\r\n");
+  Args get = {Variant(ustring(u"MAP")), Variant(ustring(u"Bai")), Variant(int16_t(0)), Variant()};
+  rig.map->Raise(MpEv::IniGet, get);
+  EXPECT_EQ(get[3], Variant(ustring(u"25")));
+  Args missing = {Variant(ustring(u"MAP")), Variant(ustring(u"Nope")), Variant(int16_t(0)),
+                  Variant()};
+  rig.gn->Raise(GnEv::IniGet, missing);
+  EXPECT_EQ(missing[3], Variant(ustring(u"0")));  // a text, never a number
+  Args file = {Variant(int16_t(2)), Variant(ustring(u"keep")), Variant(ustring()), Variant(ustring()),
+               Variant(int16_t(1)), Variant(ustring()), Variant(ustring()), Variant(int16_t(7))};
+  rig.gn->Raise(GnEv::ChooseFile, file);
+  EXPECT_EQ(VariantAs<int16_t>(file[7]), 0);
+  EXPECT_EQ(VariantAs<ustring>(file[1]), u"keep");
+  // A redraw request goes into the map control's pending code.
+  int16_t remake = 0;
+  rig.map->on["let Mapremake"] = [&](Args& a) {
+    remake = VariantAs<int16_t>(a[0]);
+    return Variant();
+  };
+  Args set = {Variant(int16_t(114))};
+  rig.gn->Raise(GnEv::SetMapremake, set);
+  EXPECT_EQ(remake, 114);
+  // The map control's place look-up goes to the place-name control; a miss
+  // leaves the values.
+  Args cs = {Variant(ustring(u"nowhere")), Variant(ustring(u"n")), Variant(int32_t(5)),
+             Variant(int32_t(6)), Variant(true)};
+  rig.map->Raise(MpEv::GetShsCS, cs);
+  EXPECT_EQ(VariantAs<bool>(cs[4]), false);
+  EXPECT_EQ(VariantAs<int32_t>(cs[2]), 5);
+  EXPECT_TRUE(rig.notices.empty());
+}
+
+// ---- Mouse and keys -------------------------------------------------------------------------
+
+TEST(CMapShsInput, ALabelDragPlacesTheItemAndStartsTheTimerAgain) {
+  Rig rig;
+  rig.Start(true);
+  rig.sxno = 2;
+  std::vector<int32_t> added;
+  rig.gn->on["Itemadd_mouse"] = [&](Args& a) {
+    for (int i = 0; i < 4; ++i) added.push_back(VariantAs<int32_t>(a[i]));
+    return Variant();
+  };
+  rig.box->Cont_Mouse(3, 0, 1, 0, 5, 3);
+  EXPECT_EQ(rig.box->MouseMode(), 3);
+  EXPECT_FALSE(rig.box->TimerEnabled());
+  rig.log.clear();
+  rig.box->Cont_Mouse(0, 1, 1, 0, 150, 80);
+  rig.box->Cont_Mouse(0, 2, 1, 0, 200, 100);
+  EXPECT_FALSE(rig.Called("map.Cont_Mouse"));  // the map sees no input during the drag
+  EXPECT_EQ(rig.lbl.Left(), 195 * 15);
+  EXPECT_EQ(rig.lbl.Top(), 97 * 15);
+  const int32_t half = int32_t(rig.lbl.Height() / 15) / 2;
+  EXPECT_EQ(added, (std::vector<int32_t>{0, 183, 97 + half, -1}));
+  EXPECT_EQ(rig.box->MouseMode(), 0);
+  EXPECT_TRUE(rig.box->TimerEnabled());
+}
+
+TEST(CMapShsInput, APressThatWouldNotBeServedArmsNothing) {
+  struct Case {
+    bool startUp, onread, autorun;
+    int16_t slot;
+  } cases[] = {{false, false, false, 2}, {true, true, true, 2}, {true, false, false, 0}};
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Start(c.startUp);
+    rig.sxno = c.slot;
+    rig.gn->on["Onread"] = [&](Args&) { return Variant(c.onread); };
+    rig.gn->on["Autorun"] = [&](Args&) { return Variant(c.autorun); };
+    rig.box->Cont_Mouse(3, 0, 1, 0, 5, 3);
+    EXPECT_EQ(rig.box->MouseMode(), 0);
+    EXPECT_TRUE(rig.box->TimerEnabled());
+    rig.box->Cont_Mouse(0, 2, 1, 0, 200, 100);
+    EXPECT_TRUE(rig.Called("map.Cont_Mouse"));
+  }
+}
+
+TEST(CMapShsInput, APlainClickOnTheLabelShowsTheItemsPopup) {
+  Rig rig;
+  rig.Start(true);
+  rig.sxno = 3;
+  rig.itemno = 12;
+  rig.box->Cont_Mouse(3, 0, 1, 0, 5, 3);
+  rig.log.clear();
+  rig.box->Cont_Mouse(0, 2, 1, 0, 40, 30);
+  EXPECT_EQ(rig.Calls({"gn.Command", "gn.Pop_Show_Menu", "gn.Itemadd_mouse"}),
+            (std::vector<std::string>{"gn.Command 52", "gn.Pop_Show_Menu"}));
+  EXPECT_TRUE(rig.box->TimerEnabled());
+}
+
+TEST(CMapShsInput, SourcesAndKeys) {
+  Rig rig;
+  rig.Start(true);
+  rig.box->Cont_Mouse(1, 0, 1, 0, 5, 5);
+  EXPECT_EQ(rig.Calls({"map.", "gn."}).front(), "map.Cont_Mouse");
+  EXPECT_FALSE(rig.Called("gn.let MouseDownXS"));
+  rig.box->Cont_Mouse(2, 1, 0, 0, 5, 5);
+  EXPECT_EQ(rig.box->MouseMode(), 2);
+  Args move = {Variant(int16_t(1)), Variant(int16_t(0)), Variant(int16_t(0)), Variant(ustring()),
+               Variant(ustring())};
+  rig.map->Raise(MpEv::MapMouseMove, move);
+  EXPECT_EQ(rig.box->MouseMode(), 0);
+
+  struct Key {
+    int16_t code;
+    const char* sent;
+  } keys[] = {{27, "gn.Command 53"}, {73, "gn.Command 59"}, {65, "gn.Command 75"},
+              {68, "gn.Command 56"}, {97, nullptr},        {90, nullptr}};
+  for (const Key& k : keys) {
+    for (int16_t shift : {int16_t(0), int16_t(1)}) {
+      rig.log.clear();
+      int16_t code = k.code, sh = shift;
+      rig.box->Cont_Key(code, sh);
+      std::vector<std::string> expected = {"map.Cont_Key"};
+      if (k.sent) expected.push_back(k.sent);
+      EXPECT_EQ(rig.Calls({"map.Cont_Key", "gn.Command"}), expected) << k.code;
+    }
+  }
+}
+
+// ---- The marker ------------------------------------------------------------------------------
+
+TEST(CMapShsMarker, FollowsTheCurrentPlace) {
+  Rig rig;
+  rig.Start(true);
+  rig.View();
+  rig.sxno = 0;
+  rig.itemno = 5;
+  Args change = {Variant(int16_t(0)), Variant(int32_t(5)), Variant(ustring(u" 横浜 ")),
+                 Variant(ustring()), Variant(int32_t(1395000)), Variant(int32_t(355000)),
+                 Variant(uint8_t(24)), Variant(uint8_t(1)), Variant(int16_t(0)), Variant(int32_t(0))};
+  rig.gn->Raise(GnEv::ItemChange, change);
+  EXPECT_EQ(rig.items, (std::vector<ustring>{u" 横浜 "}));  // raised again unchanged
+  EXPECT_EQ(rig.lbl.Caption(), u"横浜");
+  EXPECT_TRUE(rig.lbl.Visible());
+  EXPECT_EQ(rig.lbl.Left(), (200 + 12) * 15);
+  EXPECT_TRUE(rig.lbl.Tag().empty());
+  rig.itemno = 0;
+  Args none = change;
+  none[1] = Variant(int32_t(0));
+  rig.gn->Raise(GnEv::ItemChange, none);
+  EXPECT_FALSE(rig.lbl.Visible());
+  EXPECT_FALSE(rig.img.Visible());
+}
+
+}  // namespace

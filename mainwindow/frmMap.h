@@ -1,0 +1,232 @@
+#pragma once
+// frmMap: the main window of the atlas.
+//
+// Start() loads the window, which brings the system up in a fixed order
+// (Form_Load): its own settings and layout, the data folder, the composite
+// map control msX (taken from frmMapOc, reached only through its proxy),
+// the place-kind and palette-part tables, the map's start (MS_Init1B), and
+// last the command line. Closing asks the control (Command 66, which may
+// cancel), then Form_Unload saves the window's place and settings, sends
+// Command 9 and releases the splitter and history objects (SEPPOS and
+// Johofile).
+//
+// The window lays itself out by hand (Windowset): toolbar row, address
+// bar, the pane area of CfmPicSep (left pane, result list, map column with
+// map bar, map, scroll bars and the information pane), the status bar.
+// Mouse, keys and drops on the map, list and tree go to the control's
+// input members; the control's events update the status bar, the bars and
+// the address history.
+//
+// Errors of the guarded steps go to ErrorMes with the step's tag and the
+// next step runs. Where this window differs from the letter of its
+// description, for soundness:
+//   - Exit in an error box runs the ordinary shut-down (lists offered for
+//     saving, settings written), and one error box shows at a time;
+//   - a map press always gets its release: the lock set by a resize is
+//     cleared by the next press on a map picture;
+//   - a list hidden by a narrow drag keeps its splitter, to drag it back;
+//   - a command line that is only the word "quick" opens nothing, and a
+//     path that starts with "/" is opened (only "/word" is a switch);
+//   - without a data folder, or without the composite control, the window
+//     says so once and closes through the ordinary shut-down.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "geo/WinFonWP.h"
+#include "hostapi/ZarvoBoxControl.h"
+#include "mainwindow/CfmCboF.h"
+#include "mainwindow/CfmPicSep.h"
+#include "platform/ComboBox.h"
+#include "platform/Form.h"
+#include "platform/HScrollBar.h"
+#include "platform/Image.h"
+#include "platform/ImageList.h"
+#include "platform/Label.h"
+#include "platform/ListView.h"
+#include "platform/Menu.h"
+#include "platform/PictureBox.h"
+#include "platform/Slider.h"
+#include "platform/StatusBar.h"
+#include "platform/Timer.h"
+#include "platform/Toolbar.h"
+#include "platform/TreeView.h"
+#include "platform/VScrollBar.h"
+#include "runtime/Array.h"
+#include "runtime/Strings.h"
+
+class frmMap : public platform::Form {
+ public:
+  // The program's title and the version text (major.minor revision).
+  static constexpr char16_t AppTitle[] = u"Zarvo-Oru";
+  static runtime::ustring VersionText();
+
+  explicit frmMap(runtime::ustring_view commandLine = u"");
+  ~frmMap() override;
+
+  // Loads the window (the whole start-up); answers false when the window
+  // closed again during it (a failed start, Exit chosen in an error box).
+  bool Start();
+  // Whether the window went through its shut-down.
+  bool ShutDown() const { return shutDown_; }
+  // The folder the data-folder search starts from: the program's folder
+  // unless set (before Start).
+  void setSearchFolder(runtime::ustring_view folder) { searchFolder_ = runtime::ustring(folder); }
+
+  // The argument a command line opens ("" for none) and its quick flag.
+  static runtime::ustring CommandArgument(runtime::ustring_view commandLine);
+  static bool QuickFlag(runtime::ustring_view commandLine);
+
+  // --- the window's routes, callable by a driver without a screen ---
+  void AddressGo();
+  void MapKeyRoute(int16_t KeyCode, int16_t Shift);
+  void KeyRoute(int16_t KeyCode, int16_t Shift);
+  void SbMapChange(int16_t bar);
+  void SbMapScroll(int16_t bar);
+  void DroppedFiles(const std::vector<runtime::ustring>& files);
+  static runtime::ustring ScaleText(float bai);
+
+  // --- state the window keeps (MainWindowState and its settings) ---
+  struct Settings {
+    int16_t Wstate = 2, ToolB = -1, AddrB = -1, MapTB = -1, MapSC = -1, StsB = -1, TreeT = 1;
+    runtime::ustring FontN;
+    float FontS = 9;
+    uint8_t FontC = 128;
+  };
+  struct State {
+    bool FormReady = false, LayoutOnLoad = false, ResizeMouseLock = false;
+    // A press on a map picture waits for its release.
+    bool MapPressOpen = false;
+    int16_t HelpArmed = 0;
+    bool FileOnread = false, FilePrevlist = false, FileNextlist = false, FileReadOnly = false;
+    int32_t FileParam0 = 0;
+    int16_t NowSxno = 0;
+    int32_t NowItemno = 0;
+    runtime::ustring NowName = runtime::ustring(32, u'\0'), NowYomi = runtime::ustring(32, u'\0');
+    int32_t NowPx = 0, NowPy = 0, NowCode = 0;
+    uint8_t NowKubun = 0, NowPlevel = 0;
+    int16_t NowVsize = 0;
+    bool NowLinkari = false;
+    runtime::ustring NowLink1, NowLink2, NowLink3;
+    int16_t MapZuho = 0, MapHyojiStyle = 0, MapKeiIntval = 0, MapSmooth = 0, MapSeido = 0;
+    int32_t MapSbnowx = 0, MapSbnowy = 0;
+    float MapBai = 0, MapHoui = 0, MapFukaku = 0;
+    int16_t FlyOn = 0;
+    bool ShsAutorun = false, ShsAutorunLine = false, ShsMapclick = false;
+    int16_t ShsAutorunTime = 0, ShsChimlevel = 0, ShsKoikihani = 0;
+    std::array<int16_t, 8> ShsPara{};
+  };
+  const Settings& settings() const { return set_; }
+  const State& state() const { return st_; }
+  const geo::FontCellMetrics& metrics() const { return cell_; }
+  const runtime::ustring& DataFolder() const { return zarvodir_; }
+  CfmPicSep* sepX() const { return sepX_.get(); }
+  CfmCboF* cbofX() const { return cboF_.get(); }
+  const runtime::Array<int16_t>& mpshu() const { return mpshu_; }
+
+  // --- controls, named as the window's code knows them ---
+  platform::Menu mnuT0, mnuFLExit;
+  platform::Timer Timer1, tmrQuit;
+  platform::ImageList imlItem;
+  platform::Toolbar Tbar1;
+  platform::Image ImgIc0;
+  platform::PictureBox picTba0, picTba1;
+  platform::ComboBox cboFile;
+  platform::Slider sldM;
+  platform::TreeView tvwItem;
+  platform::ListView ivwItem;
+  platform::Label lblS0, lblS1;
+  platform::PictureBox picMap0, picMap1, picMap2;
+  platform::PictureBox picPop;
+  platform::Image imgNow0, imgPs0, imgPs1;
+  platform::Label lblChi0;
+  platform::HScrollBar hsbMap0;
+  platform::VScrollBar vsbMap0, vsbMap1;
+  platform::StatusBar sbrSts;
+  platform::PictureBox picSep0, picSep1, picSep2;
+
+  platform::PictureBox& picMap(int i);
+  platform::PictureBox& picTba(int i);
+  platform::PictureBox& picSep(int i);
+  platform::VScrollBar& vsbMap(int i);
+  platform::Label& lblS(int i);
+
+  // The layout (also run by the splitter's end of drag).
+  void Form_Resize();
+  void Windowset();
+
+ private:
+  struct Handler;
+  struct MsxSink;
+  struct SepEvents;
+  friend struct Handler;
+  friend struct MsxSink;
+
+  // Start-up and shut-down.
+  void Form_Load();
+  void Map_Init();
+  void AfterLoad();
+  void MapShow();
+  void ControlsEnable();
+  void Form_QueryUnload(int16_t& cancel);
+  void Form_Unload();
+  void RequestClose();
+  bool StartMap();
+  // Settings.
+  void SettingsIO(const char16_t* mode);
+  void PaneModeSet(int16_t mode);
+  void FontApply();
+  // Drawn bars.
+  void StsberMake(platform::PictureBox& bar, int16_t mode);
+  void StsberMake2(platform::PictureBox& bar, int16_t mode);
+  void Form_Paint();
+  // Composite control events.
+  void msX_Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr);
+  void msX_MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const runtime::ustring& hstr,
+                        const runtime::ustring& tstr);
+  void msX_MapHyojiSub1(int32_t sbnowx, int32_t sbnowy, float bai, float houi, float fukaku);
+  void msX_MapHyojiMain2(int16_t zuho, const runtime::ustring& ZuhoStr, int16_t HyojiStyle,
+                         int32_t KeiIntval, int16_t Smooth, int16_t seido);
+  void msX_PalChange2(int16_t ls, const runtime::ustring& paltitle);
+  void msX_ItemChange(int16_t sxno, int32_t Itemno, const runtime::ustring& sname,
+                      const runtime::ustring& syomi, int32_t px, int32_t py, uint8_t kubun,
+                      uint8_t plv, int16_t vsize, int32_t code);
+  void msX_FileEvent2(int16_t mode, const runtime::ustring& nfname, const runtime::ustring& htmls,
+                      bool Onread, bool prevlist, bool nextlist, bool ReadOnly);
+  void msX_FontChange(const runtime::ustring& fontn, float fonts, int16_t fontc);
+  void msX_ShsJohoHyoji(int16_t vsbval, int16_t vsbmax);
+  // Input routing.
+  void picMap_MouseDown(int index, int16_t Button, int16_t Shift, float X, float Y);
+  void picMap_MouseMove(int index, int16_t Button, int16_t Shift, float X, float Y);
+  void picMap_MouseUp(int index, int16_t Button, int16_t Shift, float X, float Y);
+  void picMap_Paint(int index);
+  void ContMouse(int16_t shu, int16_t mode, int16_t Button, int16_t shift, float X, float Y);
+  void RouteMouse(platform::Control& sender, int kind, int16_t Button, int16_t Shift, float X, float Y);
+  void SliderChanged(bool scroll);
+
+  // Calls into the control; a failure is reported with tag and goes on.
+  template <class F>
+  void ToBox(const char16_t* tag, F&& f);
+  int16_t BoxCommand(int16_t cmd, int32_t pval = 0, runtime::ustring pstr = {});
+  template <class F>
+  void Step(const char16_t* tag, F&& f);
+
+  Settings set_;
+  State st_;
+  geo::FontCellMetrics cell_{};
+  runtime::ustring commandLine_;
+  runtime::ustring zarvodir_;
+  runtime::ustring searchFolder_;
+  bool firstMapSeen_ = false;
+  bool closePending_ = false;  // a close asked for while the start-up ran
+  runtime::Array<int16_t> mpshu_;
+  runtime::ustring userTitles_;
+  int storedState_ = platform::vbNormal;
+  bool shutDown_ = false, closing_ = false, loading_ = false, startFailed_ = false, boxMade_ = false;
+  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<MsxSink> sink_;
+  std::unique_ptr<SepEvents> sepEvents_;
+  std::unique_ptr<CfmPicSep> sepX_;
+  std::unique_ptr<CfmCboF> cboF_;
+  hostapi::ZarvoBoxControl* msX_ = nullptr;
+};

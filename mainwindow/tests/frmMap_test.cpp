@@ -1,0 +1,111 @@
+// The main window without a screen: its command line, and start-ups that
+// cannot go on (no data folder, no composite control) - each says so once,
+// writes its error file and settings, and closes through its shut-down.
+#include "mainwindow/frmMap.h"
+
+#include <gtest/gtest.h>
+
+#include "Settings_fixture.h"
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "composite/WinIni.h"
+#include "mainwindow/ErrorMes.h"
+#include "platform/Application.h"
+#include "platform/MsgBox.h"
+#include "runtime/Cp932.h"
+#include "runtime/File.h"
+#include "runtime/Profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::ustring;
+
+TEST(frmMap, CommandLineArgument) {
+  struct Case {
+    const char16_t* line;
+    const char16_t* arg;
+    bool quick;
+  };
+  const Case cases[] = {
+      {u"", u"", false},
+      {u"/quick", u"", true},
+      {u"quick", u"", true},  // the switch alone opens nothing
+      {u"QUICK", u"", true},
+      {u"\"/home/a b/list.zml\"", u"/home/a b/list.zml", false},
+      {u"/home/a b/list.zml", u"/home/a", false},  // cut at the blank; a path, no switch
+      {u"/r", u"", false},
+      {u"a b.zml quick", u"a", true},
+      {u"\"a b\" c", u"\"a", false},
+      {u"\"a\"", u"\"a\"", false},  // 3 characters: not unquoted
+      {u"  zar://+kno=3  ", u"zar://+kno=3", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frmMap::CommandArgument(c.line), c.arg) << runtime::ToUtf8(c.line);
+    EXPECT_EQ(frmMap::QuickFlag(c.line), c.quick) << runtime::ToUtf8(c.line);
+  }
+}
+
+TEST(frmMap, ScaleText) {
+  EXPECT_EQ(frmMap::ScaleText(100), u"1:1,000,000");
+  EXPECT_EQ(frmMap::ScaleText(2.5f), u"1:25,000");
+}
+
+struct Start : ::testing::Test {
+  void SetUp() override {
+    OwnSettingsFolder();
+    platform::EnsureApplication();
+    mainwin::ErrorMes::Reset();
+    composite::WinIni::SetIniName(u"");
+    std::error_code ec;
+    fs::remove(runtime::ProfilePath(composite::WinIni::IniFileName()), ec);
+    fs::remove(mainwin::ErrorMes::ErrorFilePath(), ec);
+    root = fs::temp_directory_path() / ("frmmap-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    platform::TakeDialogRecords();
+  }
+  void TearDown() override { fs::remove_all(root); }
+  ustring ErrText() {
+    return runtime::ReadAllText(runtime::FromUtf8(mainwin::ErrorMes::ErrorFilePath().string()));
+  }
+  ustring Folder() { return runtime::FromUtf8((root / "bin").string()) + u"/"; }
+  fs::path root;
+};
+
+TEST_F(Start, MissingDataFolder) {
+  frmMap f(u"quick");
+  f.setSearchFolder(Folder());
+  platform::QueueMsgBoxAnswer(platform::vbYes);
+  EXPECT_FALSE(f.Start());
+  EXPECT_TRUE(f.ShutDown());
+  EXPECT_FALSE(f.Loaded());
+  const ustring err = ErrText();
+  EXPECT_NE(err.find(u"Section: Form_load"), ustring::npos);
+  EXPECT_NE(err.find(u"zarvo.url"), ustring::npos);
+  const auto boxes = platform::TakeDialogRecords();
+  EXPECT_EQ(boxes.size(), 1u) << "one clear message";
+  // The ordinary shut-down ran: the window's place and panes are kept.
+  EXPECT_GT(composite::WinIni::IniGetInt(u"Main", u"Width", 0), 0);
+  EXPECT_GT(composite::WinIni::IniGetInt(u"SEPPOS", u"Sep2", 0), 0);
+  EXPECT_EQ(composite::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
+}
+
+TEST_F(Start, NoCompositeControl) {
+  if (runtime::FileExists(runtime::FromUtf8(ZARVO_BINARY_DIR) + u"/bin/libZarvoBox.so"))
+    GTEST_SKIP() << "the composite control is built: the window test under Xvfb covers the start";
+  std::ofstream(root / "bin" / "zarvo.url") << "x";
+  frmMap f(u"");
+  f.setSearchFolder(Folder());
+  platform::QueueMsgBoxAnswer(platform::vbNo);  // Exit: still the ordinary shut-down
+  EXPECT_FALSE(f.Start());
+  EXPECT_TRUE(f.ShutDown());
+  EXPECT_EQ(f.DataFolder(), Folder());
+  EXPECT_NE(ErrText().find(u"No.\u3000  : 429"), ustring::npos);
+  EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", 0), 1);
+}
+
+}  // namespace
