@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geo/CZahyo.h"
+#include "placefiles/ShsFileLife.h"
 #include "placestore/CShsFSys.h"
 #include "placestore/CShsInMap.h"
 #include "placestore/CShsStr.h"
@@ -101,10 +102,14 @@ CShsA::CShsA(Events& events) : events_(events), relay_(std::make_unique<Relay>(*
   seseX_ = std::make_unique<placeui::CShSeA>(*relay_);
   tree_ = std::make_unique<placeui::CfmTview>();
   patterns_.ReDim(0, 3);
+  lists_ = std::make_unique<placefiles::ShsFileLife>(*this);
+  fileSide_ = lists_.get();
 }
 
 // The popup and the searches may still ask for stores: they go first.
 CShsA::~CShsA() {
+  fileSide_ = nullptr;
+  lists_.reset();
   poX_.reset();
   tree_.reset();
   seseX_.reset();
@@ -193,6 +198,13 @@ int16_t CShsA::Sx_Alloc() {
     return i;
   }
   return -1;
+}
+
+std::unique_ptr<CShsData> CShsA::Sx_Put(int16_t n, std::unique_ptr<CShsData> s) {
+  if (n < 1 || n > kMaxSlot) return s;
+  if (s) s->setTagno(n);
+  std::swap(slots_[static_cast<size_t>(n)], s);
+  return s;
 }
 
 int16_t CShsA::Sx_FindFile(ustring_view name) const {
@@ -1121,6 +1133,7 @@ void CShsA::InfoPaneShow(int16_t scroll) {
 
 int16_t CShsA::SetReload(int16_t n, const ustring& text) {
   reloading_ = true;
+  reloadSlot_ = n;
   events_.Command(112, 0, {});
   const int32_t item = Itemno();
   const int16_t point = Lineno();

@@ -36,9 +36,11 @@
 // Errors never stop the manager where the behaviour says a step goes on
 // (the autorun step, the settings); elsewhere a runtime::Error reaches the
 // caller. The list-file requests (61..63, 65, 66, 68, 69, 73, 76, 77, 85) and the
-// editing requests (56..60, 79, 81) belong to the list-file and item-editing
-// classes, which join the manager through FileSide; without one they answer
-// 0 and change nothing.
+// editing requests (56..60, 79, 81) go to the manager's FileSide. The manager
+// makes its own, the list-file side of placefiles/ (ShsFileLife), which
+// carries out the list-file requests and the two steps of a reload and
+// leaves the editing requests unanswered (0, nothing changed); setFileSide
+// puts another side in its place (none: back to its own).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -145,7 +147,7 @@ class CShsA {
   CShsA(const CShsA&) = delete;
   CShsA& operator=(const CShsA&) = delete;
 
-  void setFileSide(FileSide* side) { fileSide_ = side; }
+  void setFileSide(FileSide* side) { fileSide_ = side ? side : lists_.get(); }
 
   // ---- Life -------------------------------------------------------------------
   void Init0(platform::Form* fm, const ustring& zarvodir, platform::PictureBox* johopic, runtime::Object* Tview,
@@ -167,6 +169,10 @@ class CShsA {
   int16_t Sx_Release(int16_t n);
   // The store in slot n; null for a free slot or one outside 0..100.
   CShsData* Slot(int16_t n) const;
+  // Puts store s (Tagno becomes n) into slot n of 1..100, used or free, and
+  // answers the store it replaced (null for a free slot). Outside 1..100 it
+  // changes nothing and answers s.
+  std::unique_ptr<CShsData> Sx_Put(int16_t n, std::unique_ptr<CShsData> s);
   // The open slots among 1..100.
   int16_t OpenSetCount() const;
 
@@ -181,6 +187,11 @@ class CShsA {
   const ustring& UserDataFile() const { return userDataFile_; }
   const ustring& ProgramFolder() const { return zarvodir_; }
   platform::Form* HostForm() const { return form_; }
+  // What the list-file side works with: the host's events, the searches,
+  // the host's list view (may be missing).
+  Events& HostEvents() const { return events_; }
+  placeui::CShSeA& Search() const { return *seseX_; }
+  platform::ListView* Lview() const { return lview_; }
 
   // ---- Query set (sd_Xno) -------------------------------------------------------------
   void sd_Xno(int32_t v) { querySet_ = v; }
@@ -264,6 +275,7 @@ class CShsA {
   void Timer_autorun(const ustring& pstr);
   void ListStep(int16_t pval, const ustring& pstr);
   const FollowState& Follow() const { return follow_; }
+  void setSaveAsFilter(int16_t v) { follow_.saveAsFilter = v; }
 
   // ---- Result list and autorun properties ------------------------------------------------
   bool PrevListOk() const;
@@ -300,11 +312,13 @@ class CShsA {
 
   // ---- Reload (request 64) ----------------------------------------------------------------
   // Closes set n and reads text again, keeping the selection's item and
-  // point. The reread set may land in a lower free slot than the one it
-  // left; the selection follows it to wherever it landed (the slot whose
-  // set was opened under text, or under the old set's name). Answers 0.
+  // point. The list-file side puts the reread set back into slot n
+  // (ReloadSlot) when it is free; should a side put it elsewhere, the
+  // selection follows it to wherever it landed (the slot whose set was
+  // opened under text, or under the old set's name). Answers 0.
   int16_t SetReload(int16_t n, const ustring& text);
   bool reloading() const { return reloading_; }
+  int16_t ReloadSlot() const { return reloadSlot_; }
 
   // ---- Browsing requests ----------------------------------------------------------------
   void Litem_MouseMove(float X, float y);
@@ -389,6 +403,7 @@ class CShsA {
 
   Events& events_;
   std::unique_ptr<Relay> relay_;
+  std::unique_ptr<FileSide> lists_;
   FileSide* fileSide_ = nullptr;
 
   CItemno inoX_;
@@ -411,6 +426,7 @@ class CShsA {
   platform::PictureBox* mapPic_ = nullptr;
   bool popupShown_ = false;
   bool reloading_ = false;
+  int16_t reloadSlot_ = 0;
 
   ustring zarvodir_;
   ustring fontName_;

@@ -146,6 +146,23 @@ struct Host : ZarvoGnControl::Events {
     dd = it != ini.end() ? Variant(it->second) : defs;
   }
   void IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) override { ini[{Tname, Kom}] = dd; }
+
+  // List files: what was opened or closed, the slot after it, and the name
+  // the save dialog answers (none: cancelled).
+  std::vector<std::pair<int16_t, ustring>> files;
+  std::vector<int32_t> fileSlots;
+  ustring saveAs;
+  void FileEvent2(int16_t mode, const ustring& nfname, const ustring&, bool, bool, bool, bool,
+                  runtime::Array<ustring>&) override {
+    files.emplace_back(mode, nfname);
+  }
+  void FileEvent(runtime::Array<int32_t>& param) override { fileSlots.push_back(param(0)); }
+  void ChooseFile(int16_t, ustring& fname, const ustring&, const ustring&, int16_t, const ustring&, const ustring&,
+                  int16_t& ret) override {
+    if (saveAs.empty()) return;
+    fname = saveAs;
+    ret = -1;
+  }
 };
 
 struct Rig {
@@ -515,6 +532,52 @@ TEST(ZarvoGnHost, TheSampleFoldersGazetteerLoadsIntoSlot0AndFindsTokyo) {
   runtime::Array<int32_t> nh;
   EXPECT_GT(r.shsX.GetShsNearList(r.shsX.sd_Px(), r.shsX.sd_Py(), int16_t(5), nx, nh, inJapan), 1);
   EXPECT_EQ(nh(0), llsh(0));
+}
+
+
+// ---- List files ------------------------------------------------------------------------------
+
+TEST(ZarvoGnHost, AHostOpensAListSavesItUnderANewNameAndClosesIt) {
+  Rig r;
+  ASSERT_TRUE(r.Start());
+  fs::create_directories(r.folder.path() / "user");
+  const std::string page =
+      "<HTML><HEAD><TITLE>Walk</TITLE></HEAD><BODY><TABLE>\r\n"
+      "<TR><TD><A HREF=\"\" ALT=\"Gate(gate)\" POS=\"35.4000,139.4500\" VL=\"1\">Gate</a>first stop</TD>\r\n"
+      "</TABLE></BODY></HTML>\r\n";
+  std::ofstream(r.folder.path() / "user" / "walk.zml", std::ios::binary) << page;
+
+  int32_t pval = 0;
+  ustring text = u"file://user\\walk.zml";
+  EXPECT_EQ(r.shsX.Command(int16_t(63), pval, text), 0);
+  ASSERT_TRUE(r.shsX.Shon(int16_t(1)));
+  ASSERT_EQ(r.host.files.size(), 1u);
+  EXPECT_EQ(r.host.files[0], (std::pair<int16_t, ustring>{0, u"file://user\\walk.zml"}));
+  EXPECT_EQ(r.host.fileSlots, std::vector<int32_t>{1});
+  EXPECT_EQ(r.shsX.sxno(), 1);
+  int32_t key = 20001;
+  ustring x;
+  r.shsX.Command(int16_t(82), key, x);
+  EXPECT_EQ(x, u"1397500");
+
+  r.host.saveAs = (r.folder.path() / "user" / "walk2.zml").u16string();
+  ustring none;
+  r.shsX.Command(int16_t(77), pval, none);
+  ustring pending = r.shsX.CboNewFile();
+  EXPECT_EQ(pending, u"file://" + r.host.saveAs);
+  r.shsX.Command(int16_t(63), pval, pending);
+  EXPECT_FALSE(r.shsX.Shon(int16_t(2))) << "the set is the new file, in its own slot";
+  EXPECT_EQ(r.host.files.back().second, u"file://" + r.host.saveAs);
+
+  EXPECT_EQ(r.shsX.Command(int16_t(65), pval, none), 0);
+  EXPECT_FALSE(r.shsX.Shon(int16_t(1)));
+  EXPECT_EQ(r.host.files.back(), (std::pair<int16_t, ustring>{1, u""}));
+  EXPECT_EQ(r.host.fileSlots.back(), 0);
+  std::ifstream in(r.folder.path() / "user" / "walk2.zml", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(written.find("ALT=\"Gate(gate)\" POS=\"35.4000,139.4500\""), std::string::npos);
+  std::ifstream src(r.folder.path() / "user" / "walk.zml", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(src)), {}), page);
 }
 
 }  // namespace

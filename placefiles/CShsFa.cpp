@@ -1,0 +1,339 @@
+#include "placefiles/CShsFa.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include "geo/WinHtml.h"
+#include "placefiles/CShsFCsv.h"
+#include "placefiles/CShsFEx.h"
+#include "placefiles/CShsFHtm.h"
+#include "placefiles/CShsFZar.h"
+#include "placefiles/CshsFMake.h"
+#include "placefiles/ListText.h"
+#include "placestore/WinHtml.h"
+#include "placestore/modFile.h"
+#include "platform/MsgBox.h"
+#include "runtime/Error.h"
+#include "runtime/File.h"
+
+namespace placefiles {
+
+using placestore::CShsData;
+using runtime::ustring;
+using runtime::ustring_view;
+
+namespace {
+
+constexpr std::u16string_view kNativeExts[] = {u"HTM", u"TML", u"LML", u"ZML", u"TMP", u"NON"};
+constexpr std::u16string_view kWrittenNative[] = {u"HTM", u"TML", u"ZML"};
+
+template <size_t N>
+bool OneOf(ustring_view v, const std::u16string_view (&set)[N]) {
+  return std::find(std::begin(set), std::end(set), v) != std::end(set);
+}
+
+bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+}  // namespace
+
+// The readers' and writers' events, passed on to the owner.
+struct CShsFa::Relay : CShsFHtm::Events, CshsFMake::Events, CShsFCsv::Events, CShsFEx::Events, CShsFZar::Events {
+  explicit Relay(CShsFa::Events& e) : e(e) {}
+  CShsFa::Events& e;
+  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override { e.Command(cmd, pval, pstr); }
+  void SeaName(const ustring& sname, int32_t& sno) override { e.SeaName(sname, sno); }
+  void MsgBox(const ustring& prompt, const ustring& title) override {
+    platform::MsgBox(prompt, platform::vbOKOnly | platform::vbExclamation, title);
+  }
+};
+
+namespace {
+
+// One importer: the endings it reads and how. Text importers get the whole
+// file as text; the legacy binary lists their bytes.
+struct Importer {
+  std::u16string_view exts[2];
+  bool binary;
+  void (*read)(CShsFa::Relay& relay, const ustring& path, const ustring& text, CShsData& set,
+               const CShsData& syssx);
+};
+
+const Importer kImporters[] = {
+    {{u"ZAR", u"ZRW"}, true,
+     [](CShsFa::Relay& r, const ustring& path, const ustring&, CShsData& set, const CShsData&) {
+       CShsFZar(&r).ReadBytes(0, runtime::ReadAllBytes(path), set);
+     }},
+    {{u"YMD", u"NDB"}, false,
+     [](CShsFa::Relay& r, const ustring&, const ustring& text, CShsData& set, const CShsData&) {
+       CShsFEx(&r).JFilereadsubYAMA(1, text, set);
+     }},
+    {{u"CSV", u"POT"}, false,
+     [](CShsFa::Relay& r, const ustring&, const ustring& text, CShsData& set, const CShsData&) {
+       int32_t line = set.RegLineEnd() + 1;
+       CShsFCsv(&r).JFilereadsubCSV(1, line, text, set);
+     }},
+};
+
+// Every other ending is a plain name list.
+const Importer kPlainList = {
+    {}, false, [](CShsFa::Relay& r, const ustring&, const ustring& text, CShsData& set, const CShsData& syssx) {
+      int32_t line = set.RegLineEnd() + 1;
+      CShsFEx(&r).JFilereadsubTXT(1, line, text, set, syssx);
+    }};
+
+const Importer* ImporterFor(ustring_view ext) {
+  for (const Importer& i : kImporters)
+    if (OneOf(ext, i.exts)) return &i;
+  return &kPlainList;
+}
+
+}  // namespace
+
+CShsFa::CShsFa(Events& events) : events_(events), relay_(std::make_unique<Relay>(events)) {}
+CShsFa::~CShsFa() = default;
+
+void CShsFa::Report(int32_t number, const char16_t* routine) { events_.Command(102, number, routine); }
+
+template <class Step>
+bool CShsFa::Try(const char16_t* routine, bool quietMissing, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const runtime::Error& e) {
+    if (!(quietMissing && (e.number == runtime::ErrBadFileName || e.number == runtime::ErrFileNotFound)))
+      Report(e.number, routine);
+  }
+  return false;
+}
+
+// ---- Names ------------------------------------------------------------------------------------
+
+ustring CShsFa::Ext3(ustring_view name) { return runtime::UCase(runtime::Right(name, 3)); }
+
+ustring CShsFa::FileNamePart(ustring_view name) {
+  const auto i = std::find_if(name.rbegin(), name.rend(), IsSeparator);
+  return ustring(name.substr(name.size() - static_cast<size_t>(i - name.rbegin())));
+}
+
+ustring CShsFa::FolderPart(ustring_view name) {
+  const auto i = std::find_if(name.rbegin(), name.rend(), IsSeparator);
+  return ustring(name.substr(0, name.size() - static_cast<size_t>(i - name.rbegin())));
+}
+
+bool CShsFa::Writable(ustring_view fname) {
+  const ustring ext = Ext3(fname);
+  return ext == u"CSV" || OneOf(ext, kWrittenNative);
+}
+
+bool CShsFa::ListPath(ustring_view text, ustring_view folder, ustring& path) {
+  const ustring name = placestore::WinHtml::FileUrlCut(ustring(text));
+  if (name.empty()) return false;
+  if (name.size() >= 2 && name[0] == u'\\' && name[1] == u'\\') return false;  // a network name
+  if (IsSeparator(name[0])) {
+    path = name;
+    return true;
+  }
+  if (name.size() >= 2 && name[1] == u':') return false;  // a drive
+  std::vector<ustring> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && !IsSeparator(name[i])) continue;
+    const ustring part = name.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == u".") continue;
+    if (part == u"..") {
+      if (parts.empty()) return false;  // out of the folder
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  if (parts.empty()) return false;
+  path = ustring(folder);
+  for (size_t i = 0; i < parts.size(); ++i) path += (i ? u"/" : u"") + parts[i];
+  return true;
+}
+
+ustring CShsFa::SamePathKey(ustring_view path) {
+  if (path.empty()) return {};
+  try {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(runtime::ResolvePath(path), ec);
+    return ec ? ustring() : p.u16string();
+  } catch (...) {  // an unresolvable name, or one the file system cannot spell
+    return {};
+  }
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+bool CShsFa::MFileRead(const ustring& nfname, CShsData& msx, const ustring& mZarvodir, const CShsData& syssx) {
+  if (nfname.empty()) return false;
+  msx.setTempfname(placestore::modFile::TempFileName());
+  if (msx.Tempfname().empty()) Report(runtime::ErrPathFileAccess, u"JOpensubfile");
+  if (JOpensubfile(nfname, mZarvodir, msx, syssx)) return true;
+  platform::MsgBox(nfname + u" が見つかりません。", platform::vbOKOnly, u"FileOpen Error");
+  return false;
+}
+
+bool CShsFa::JOpensubfile(const ustring& text, const ustring& mZarvodir, CShsData& msx, const CShsData& syssx) {
+  ustring full;
+  const bool named = ListPath(text, mZarvodir, full);
+  int64_t len = 0;
+  if (named) Try(u"JOpensubfile", true, [&] { len = runtime::FileLen(full); });
+  if (!linkMode_) {
+    msx.setfFileName(text);
+    msx.setsFileName(named ? full : placestore::WinHtml::FileUrlCut(text));
+  }
+  if (len <= 0 || msx.Tempfname().empty()) return false;
+  const ustring ext = Ext3(full);
+  // A copy that could not be made would read as an empty list.
+  const bool copied = OneOf(ext, kNativeExts)
+                          ? Try(u"JOpensubfile", true, [&] { runtime::FileCopy(full, msx.Tempfname()); })
+                          : ImportToCopy(ext, full, msx.Tempfname(), syssx);
+  if (!copied) return false;
+  int16_t r = 0;
+  Try(u"JOpensubfile", true, [&] { r = Jfileopen_zml(msx.Tempfname(), msx); });
+  return r == -1;
+}
+
+bool CShsFa::ImportToCopy(const ustring& ext, const ustring& path, const ustring& copy, const CShsData& syssx) {
+  CShsData conversion;
+  if (z_readtosx(ext, path, conversion, syssx) != -1) return false;
+  std::vector<int32_t> items;
+  const int32_t last = conversion.Get_KenEndsno(0);
+  for (int32_t n = conversion.Get_KenStasno(0); n <= last; ++n)
+    if (conversion.Get_Shskubun(n) != 1) items.push_back(n);
+  try {
+    CshsFMake(relay_.get())
+        .MakeHtml2(copy, conversion.STitle(), static_cast<int32_t>(items.size()), items, conversion, 0,
+                   conversion.Htmlcontstr());
+  } catch (const runtime::Error&) {  // the writer has reported it
+    return false;
+  }
+  return true;
+}
+
+int16_t CShsFa::z_readtosx(const ustring& ext, const ustring& path, CShsData& set, const CShsData& syssx) {
+  const Importer* imp = ImporterFor(ext);
+  ustring text;
+  if (!imp->binary) {
+    if (geo::WinHtml::ReadAllText(path, text) == geo::WinHtml::ReadFailed) return -2;
+    set.setSTitle(FileNamePart(path));
+    set.Let_GrpName(0, set.STitle());
+  }
+  if (!Try(u"z_readtosx", false, [&] { imp->read(*relay_, path, text, set, syssx); })) return -2;
+  return -1;
+}
+
+int16_t CShsFa::Jfileopen_zml(const ustring& file, CShsData& msx) {
+  ustring text;
+  if (geo::WinHtml::ReadAllText(file, text) == geo::WinHtml::ReadFailed) return -2;
+  Try(u"Jfileopen_zml", false, [&] {
+    ustring title = ListText::Decode(geo::WinHtml::MidBetween(text, u"<TITLE>", u"</TITLE>", u"IN"));
+    if (title.empty()) title = file;
+    msx.setSTitle(title);
+    msx.Let_GrpName(0, title);
+  });
+  Try(u"Jfileopen_zml", false, [&] {
+    CShsFHtm parser(relay_.get());
+    parser.setLinkMode(linkMode_);
+    int32_t line = 0;
+    parser.JFilereadsubHTML(linkMode_ ? 0 : msx.Shsmin(), line, text, msx);
+  });
+  return -1;
+}
+
+void CShsFa::TempFileReRead(CShsData& msx) {
+  msx.setHtmlcontstr(u"");
+  Jfileopen_zml(msx.Tempfname(), msx);
+}
+
+// ---- Writing and closing ------------------------------------------------------------------------
+
+std::vector<int32_t> CShsFa::ListAll(const CShsData& sx) {
+  std::vector<int32_t> items;
+  for (int32_t n = sx.Shsmin(); n <= sx.Shsmax(); ++n)
+    if (sx.Get_Shskubun(n) != 1) items.push_back(n);
+  return items;
+}
+
+bool CShsFa::WriteList(const ustring& fname, const ustring& title, const std::vector<int32_t>& llsh, CShsData& sx,
+                       const ustring& kencontstr) {
+  if (!Writable(fname)) return false;
+  const int32_t n = static_cast<int32_t>(llsh.size());
+  try {
+    if (Ext3(fname) == u"CSV")
+      CShsFCsv(relay_.get()).Make_Csv(fname, title, n, llsh, sx, 0, kencontstr);
+    else
+      CshsFMake(relay_.get()).MakeHtml2(fname, title, n, llsh, sx, 0, kencontstr);
+  } catch (const runtime::Error&) {  // the writer has reported it; the file is as it was
+    return false;
+  }
+  return true;
+}
+
+bool CShsFa::MakeNewList(const ustring& fname, const ustring& title) {
+  try {
+    CshsFMake(relay_.get()).MakeHtmlNew(fname, title);
+  } catch (const runtime::Error&) {
+    return false;
+  }
+  return true;
+}
+
+bool CShsFa::WriteSysLink(const ustring& fname, const ustring& title, CShsData& sx) {
+  try {
+    CshsFMake w(relay_.get());
+    w.setNoErr(true);
+    w.MakeSysLink(fname, title, sx);
+  } catch (const runtime::Error&) {
+    return false;
+  }
+  return true;
+}
+
+ustring CShsFa::WritableName(ustring_view chosen) {
+  return Writable(chosen) ? ustring(chosen) : ustring(chosen) + u".zml";
+}
+
+bool CShsFa::SaveOnClose(CShsData& msx) {
+  ustring name = msx.sFileName();
+  if (!Writable(name)) {
+    ustring chosen;
+    int16_t ret = 0;
+    events_.ChooseFile(1, chosen, u"新規ファイル", kSaveFilter, 1, u"ZML", FolderPart(name), ret);
+    if (ret == 0 || chosen.empty()) return false;
+    name = WritableName(chosen);
+  }
+  if (!WriteList(name, msx.STitle(), ListAll(msx), msx, msx.Htmlcontstr())) return false;
+  msx.setsFileName(name);
+  return true;
+}
+
+int16_t CShsFa::MFileClose(CShsData& msx, int32_t) {
+  if (msx.DataChange()) {
+    const int answer = platform::MsgBox(FileNamePart(msx.sFileName()) + u"は変更されています。保存しますか？",
+                                        platform::vbYesNoCancel);
+    if (answer == platform::vbCancel) return -1;
+    if (answer == platform::vbYes && !SaveOnClose(msx)) return -1;
+    msx.setDataChange(false);
+  }
+  msx.setSTitle(u"");
+  msx.setsFileName(u"");
+  msx.setHtmlcontstr(u"");
+  DropWorkingCopy(msx);
+  return 0;
+}
+
+void CShsFa::DropWorkingCopy(CShsData& msx) {
+  if (msx.Tempfname().empty()) return;
+  try {
+    runtime::Kill(msx.Tempfname());
+  } catch (const runtime::Error&) {  // already gone
+  }
+  msx.setTempfname(u"");
+}
+
+}  // namespace placefiles

@@ -1,0 +1,35 @@
+#pragma once
+// ShsListUrl: the list requests of the scheme "zar://", which the file load
+// answers instead of opening a file. A request fills the result list and
+// asks the host for a map redraw; it never changes the selection.
+//
+// The forms, tried in this order (the load hands over only texts whose
+// first six characters are exactly "zar://"):
+//   group    "+kno=" anywhere: group k of the built-in set, k the (up to)
+//            three characters after the first "+kno=" as a whole number;
+//            titled with the group's name; redraw code 3.
+//   word     "zar://+sea=word": the word search; a "#FIF#" marker ends the
+//            word and takes the one character before it along.
+//   nearness "zar://+near=lat,lon" (D.MMSS, split at the first comma): the
+//            up to 50 items nearest to that point over the shown sets.
+//   index    "zar://+index=key" (the prefix in any case; the key trimmed):
+//            the items under that reading index.
+// The last three are titled with the whole request and ask for redraw code
+// 109, also when nothing was found (the list view is then emptied). Any
+// other text changes nothing and asks for nothing.
+//
+// Errors end the request before the list is touched (runtime::Error, for the
+// file load to report): a group number that is no number (13), a nearness
+// request without a comma (5), a word request whose marker leaves no room
+// for the word (5).
+#include "runtime/Strings.h"
+
+namespace placestore {
+class CShsA;
+}
+
+namespace placefiles {
+
+void ShsListUrl(placestore::CShsA& manager, const runtime::ustring& text);
+
+}  // namespace placefiles
