@@ -11,6 +11,7 @@
 #include "placestore/CShsStr.h"
 #include "placestore/ShsItemKey.h"
 #include "placeui/CShSeA.h"
+#include "placeui/CShsAEdit.h"
 #include "placeui/CShsJhyoji.h"
 #include "placeui/CShsList.h"
 #include "placeui/CShsLview.h"
@@ -96,6 +97,64 @@ struct CShsA::Relay : CItemno::Events, placeui::CShSeA::Events, CShsFSys::Events
 
 // ---- Life ---------------------------------------------------------------------------
 
+// What the item-editing commands ask of the manager.
+struct CShsA::EditOwner final : placeui::CShsAEdit::Owner {
+  CShsA& m;
+  explicit EditOwner(CShsA& manager) : m(manager) {}
+  CShsData* Store(int16_t s) override { return m.Slot(s); }
+  int16_t sxno() const override { return m.sxno(); }
+  int32_t Itemno() const override { return m.Itemno(); }
+  int16_t Lineno() const override { return m.Lineno(); }
+  void setItemno(int32_t n) override { m.setItemno(n); }
+  void setLineno(int16_t p) override { m.setLineno(p); }
+  void PicXYtoLht(int32_t& px, int32_t& py) override { m.events_.PicXYtoLht(px, py); }
+  void SetMapremake(int16_t dd) override { m.Remake(dd); }
+  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override { m.events_.Command(cmd, pval, pstr); }
+  void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) override { m.events_.Getpos(sname, px, py, ok); }
+  void ChooseColor(int32_t& col, int16_t& ret) override { m.events_.ChooseColor(col, ret); }
+  void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx, int16_t filtindex,
+                  const ustring& defex, const ustring& idir, int16_t& ret) override {
+    m.events_.ChooseFile(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
+  }
+  void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
+                  int16_t& hh) override {
+    ustring name = Tname;
+    int32_t l = ll, t = tt, w = ww, h = hh;
+    m.events_.IniGetForm(&frm, name, l, t, w, h);
+    auto to16 = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
+    ll = to16(l);
+    tt = to16(t);
+    ww = to16(w);
+    hh = to16(h);
+  }
+  void IniPutForm(platform::Form& frm, const ustring& Tname) override {
+    ustring name = Tname;
+    m.events_.IniPutForm(&frm, name);
+  }
+  void GetFont(ustring& fontn, float& fonts, uint8_t& fontc) override {
+    fontn = m.fontName_;
+    fonts = m.fontSize_;
+    fontc = static_cast<uint8_t>(m.fontCharset_);
+  }
+  void List_GroupOfItem(int32_t item, int16_t set) override { m.List_GroupOfItem(item, set); }
+  void Lview_ReadSelected(int16_t set, int32_t item, int32_t point) override { m.Lview_ReadSelected(set, item, point); }
+  void RaiseItemChange() override { m.RaiseItemChange(); }
+  int32_t ListRowCount() override { return m.lview_ ? m.lview_->ListItems().Count() : 0; }
+  void RefreshHostForm() override {
+    if (m.form_) m.form_->Refresh();
+  }
+  // The working copy rewritten by the list-file side and read back.
+  void MakeHtml(CShsData& msx, int16_t sxno, const ustring& fname, const ustring& title,
+                const ustring& kencontstr) override {
+    auto* lists = dynamic_cast<placefiles::ShsFileLife*>(m.lists_.get());
+    m.List_GroupOfItem(0, sxno);
+    if (!lists || !lists->FileWrite(sxno, fname, title, kencontstr)) return;
+    lists->Files().TempFileReRead(msx);
+    m.InMap_SetTopl(sxno);
+  }
+  void SetReload(int16_t s, const ustring& text) override { m.SetReload(s, text); }
+};
+
 CShsA::CShsA(Events& events) : events_(events), relay_(std::make_unique<Relay>(*this)) {
   inoX_.setEvents(relay_.get());
   shliX_ = std::make_unique<placeui::CShsList>(*relay_);
@@ -104,10 +163,14 @@ CShsA::CShsA(Events& events) : events_(events), relay_(std::make_unique<Relay>(*
   patterns_.ReDim(0, 3);
   lists_ = std::make_unique<placefiles::ShsFileLife>(*this);
   fileSide_ = lists_.get();
+  editOwner_ = std::make_unique<EditOwner>(*this);
+  edit_ = std::make_unique<placeui::CShsAEdit>(*editOwner_);
 }
 
 // The popup and the searches may still ask for stores: they go first.
 CShsA::~CShsA() {
+  edit_.reset();
+  editOwner_.reset();
   fileSide_ = nullptr;
   lists_.reset();
   poX_.reset();
@@ -470,12 +533,17 @@ const std::vector<CShsA::RequestRow>& CShsA::Requests() {
 
 int16_t CShsA::Command(int16_t shu, int32_t& pval, ustring& cmdstr) {
   // The list-file and editing requests (67 and 75 do nothing).
-  static constexpr int16_t kFileSide[] = {56, 57, 58, 59, 60, 61, 62, 63, 65, 66, 68, 69, 73, 76, 77, 79, 81, 85};
+  static constexpr int16_t kFileSide[] = {61, 62, 63, 65, 66, 68, 69, 73, 76, 77, 85};
+  static constexpr int16_t kNewList = 61;
   for (const RequestRow& r : Requests())
     if (r.shu == shu) return (this->*r.run)(pval, cmdstr);
-  if (std::find(std::begin(kFileSide), std::end(kFileSide), shu) != std::end(kFileSide))
-    return RqFileSide(shu, pval, cmdstr);
-  return 0;
+  if (placeui::CShsAEdit::Handles(shu)) return edit_->Request(shu, pval, cmdstr);
+  if (std::find(std::begin(kFileSide), std::end(kFileSide), shu) == std::end(kFileSide)) return 0;
+  const int16_t before = OpenSetCount();
+  const int16_t answer = RqFileSide(shu, pval, cmdstr);
+  // A new list asks for its properties once it is open.
+  if (shu == kNewList && OpenSetCount() > before) edit_->FilePropertyOfSet(sxno());
+  return answer;
 }
 
 int16_t CShsA::RqInMap(int32_t&, ustring&) {
@@ -1036,7 +1104,7 @@ void CShsA::PopupPick(float X, float y, int16_t Plvofset) {
   p.level = Plvofset;
   if (word == u"TITLE") return;
   if (word == u"PPROP") {
-    if (fileSide_) fileSide_->ItemPropertyPop(*this, p.value);
+    edit_->ItemPropertyPop(p.value);
     return;
   }
   // Where the row lay, in the map picture's units, read before the close.
@@ -1059,7 +1127,7 @@ placeui::CShsPop& CShsA::NewPopup() {
 
 void CShsA::PpExec(const Pick& p) {
   const int32_t n = LeadingLong(p.param);
-  if (n >= 1 && n <= 3 && fileSide_) fileSide_->ItemLinkOpenSx(*this, p.value, static_cast<int16_t>(n));
+  if (n >= 1 && n <= 3) edit_->ItemLinkOpenSx(p.value, static_cast<int16_t>(n));
 }
 
 void CShsA::PpEngines(const Pick& p) {
@@ -1111,7 +1179,7 @@ void CShsA::PpItem(const Pick& p) {
 }
 
 void CShsA::PpAddItem(const Pick&) {
-  if (fileSide_) fileSide_->ItemAddAtPoint(*this, sxno(), mouseDownX_, mouseDownY_);
+  edit_->ItemAddAtPoint(sxno(), mouseDownX_, mouseDownY_);
 }
 
 void CShsA::PpPostal(const Pick& p) {
@@ -1130,6 +1198,10 @@ void CShsA::InfoPaneShow(int16_t scroll) {
 }
 
 // ---- Reload ----------------------------------------------------------------------------------
+
+void CShsA::Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag) {
+  edit_->Itemadd_mouse(shift, mPx, mPy, mdrag);
+}
 
 int16_t CShsA::SetReload(int16_t n, const ustring& text) {
   reloading_ = true;

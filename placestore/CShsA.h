@@ -35,12 +35,15 @@
 //
 // Errors never stop the manager where the behaviour says a step goes on
 // (the autorun step, the settings); elsewhere a runtime::Error reaches the
-// caller. The list-file requests (61..63, 65, 66, 68, 69, 73, 76, 77, 85) and the
-// editing requests (56..60, 79, 81) go to the manager's FileSide. The manager
-// makes its own, the list-file side of placefiles/ (ShsFileLife), which
-// carries out the list-file requests and the two steps of a reload and
-// leaves the editing requests unanswered (0, nothing changed); setFileSide
-// puts another side in its place (none: back to its own).
+// caller. The list-file requests (61..63, 65, 66, 68, 69, 73, 76, 77, 85) go
+// to the manager's FileSide. The manager makes its own, the list-file side
+// of placefiles/ (ShsFileLife), which carries out the list-file requests and
+// the two steps of a reload; setFileSide puts another side in its place
+// (none: back to its own). The editing requests (56..60, 79, 81), the
+// popup's rows MYDAT, PPROP and PEXEC1..3 and Itemadd_mouse go to the
+// item-editing commands (placeui/CShsAEdit), whose working-copy rewrites
+// the manager's own list-file side writes and reads back; a new list (61)
+// opens its file property dialog.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -61,6 +64,7 @@ class PictureBox;
 class TreeView;
 }  // namespace platform
 namespace placeui {
+class CShsAEdit;
 class CShSeA;
 class CShsList;
 class CShsPop;
@@ -327,9 +331,10 @@ class CShsA {
   void ListHeadClick(const ustring& header);
   void ListRowSelect(int32_t row);
   void SysItemSelect(int32_t item);
-  void Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag) {
-    if (fileSide_) fileSide_->Itemadd_mouse(*this, shift, mPx, mPy, mdrag);
-  }
+  void Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag);
+  // The item-editing commands (requests 56..60, 79, 81, the popup's editing
+  // rows and the map mouse action go there).
+  placeui::CShsAEdit& Editor() const { return *edit_; }
 
  private:
   struct Relay;
@@ -404,6 +409,9 @@ class CShsA {
   Events& events_;
   std::unique_ptr<Relay> relay_;
   std::unique_ptr<FileSide> lists_;
+  struct EditOwner;
+  std::unique_ptr<EditOwner> editOwner_;
+  std::unique_ptr<placeui::CShsAEdit> edit_;
   FileSide* fileSide_ = nullptr;
 
   CItemno inoX_;

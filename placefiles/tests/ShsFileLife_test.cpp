@@ -22,6 +22,8 @@
 #include "platform/Form.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
+#include "platform/Timer.h"
+#include "placeui/frmItem.h"
 #include "runtime/Array.h"
 #include "runtime/Cp932.h"
 #include "runtime/File.h"
@@ -437,8 +439,30 @@ TEST(ShsFileLife, RelativeNamesStayInsideTheProgramFolder) {
 
 // ---- Dialogs, special texts, the system link file ----------------------------------------------------
 
+// Cancels every property dialog the editing side opens, counting them.
+struct DialogCanceller : platform::ControlEvents {
+  platform::Form owner{u"frmCanceller"};
+  platform::Timer timer{owner, u"tmrCancel"};
+  int cancelled = 0;
+  DialogCanceller() {
+    timer.setEvents(this);
+    timer.setInterval(10);
+    timer.setEnabled(true);
+  }
+  ~DialogCanceller() override { timer.setEvents(nullptr); }
+  void Timer(platform::Control&) override {
+    for (platform::Form* f : platform::Form::Forms())
+      if (auto* d = dynamic_cast<placeui::frmItem*>(f); d && d->Visible() && d->Ready()) {
+        ++cancelled;
+        d->cmdB(1).setValue(true);
+        return;
+      }
+  }
+};
+
 TEST(ShsFileLife, NewFileProposesTheNextFreeNameAndOpensIt) {
   Rig r;
+  DialogCanceller person;  // the new list's file page
   fs::create_directories(r.root / "user");
   std::ofstream(r.root / "user" / "Mydata0.zml") << "x";
   std::ofstream(r.root / "user" / "Mydata1.zml");
@@ -452,6 +476,7 @@ TEST(ShsFileLife, NewFileProposesTheNextFreeNameAndOpensIt) {
   ASSERT_TRUE(r.m.Shon(1));
   EXPECT_EQ(r.m.Slot(1)->STitle(), u"新規ファイル");
   EXPECT_EQ(r.m.Slot(1)->Shsmax(), 0);
+  EXPECT_EQ(person.cancelled, 1);
 }
 
 TEST(ShsFileLife, OpenDialogLeavesThePendingText) {
@@ -527,8 +552,13 @@ TEST(ShsFileLife, TheAnchorOfAnItemAndTheEditorsRequests) {
   int32_t item = 2;
   r.m.Command(85, item, tag);
   EXPECT_EQ(tag.rfind(u"<A HREF=\"\" ALT=\"TOKYO Tower(とうきょうたわー)\"", 0), 0u) << runtime::ToUtf8(tag);
+  // The editing requests, every question and dialog cancelled.
+  DialogCanceller person;
+  for (int i = 0; i < 8; ++i) platform::QueueMsgBoxAnswer(platform::vbCancel);
   for (int16_t shu : {56, 57, 58, 59, 60, 79, 81}) EXPECT_EQ(r.Request(shu), 0);
-  EXPECT_EQ(r.m.Slot(1)->Shsmax(), 3);
+  int32_t shown = 0;
+  for (int32_t n = 1; n <= r.m.Slot(1)->Shsmax(); ++n) shown += r.m.Slot(1)->Get_Shskubun(n) != 1;
+  EXPECT_EQ(shown, 3);
 }
 
 }  // namespace
