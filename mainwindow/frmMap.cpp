@@ -10,6 +10,7 @@
 #include "geo/WinPath.h"
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CKubMp.h"
+#include "mainwindow/CfmToolB.h"
 #include "mainwindow/ErrorMes.h"
 #include "mainwindow/WinPath.h"
 #include "mainwindow/frmMapOc.h"
@@ -41,8 +42,6 @@ ustring frmMap::VersionText() {
 
 frmMap::frmMap(ustring_view commandLine)
     : platform::Form(u"frmMap"),
-      mnuT0(*this, u"mnuT", 0),
-      mnuFLExit(mnuT0, u"mnuFL", 12),
       Timer1(*this, u"Timer1"),
       tmrQuit(*this, u"tmrQuit"),
       imlItem(*this, u"imlItem"),
@@ -76,8 +75,7 @@ frmMap::frmMap(ustring_view commandLine)
       sink_(std::make_unique<MsxSink>(*this)),
       sepEvents_(std::make_unique<SepEvents>(*this)) {
   // The design: what the form holds before its start-up runs.
-  mnuT0.setCaption(u"ファイル(&F)");
-  mnuFLExit.setCaption(u"終了(&X)");
+  MenuDesign();
   Tbar1.setAlign(platform::vbAlignNone);
   sbrSts.setAlign(platform::vbAlignBottom);
   sbrSts.setEnabled(false);
@@ -122,7 +120,13 @@ frmMap::~frmMap() {
 }
 
 platform::PictureBox& frmMap::picMap(int i) { return i == 0 ? picMap0 : i == 1 ? picMap1 : picMap2; }
-platform::PictureBox& frmMap::picTba(int i) { return i == 0 ? picTba0 : picTba1; }
+platform::PictureBox& frmMap::picTba(int i) {
+  if (i == 2) {
+    if (!picTba2_) throw runtime::Error(340);
+    return *picTba2_;
+  }
+  return i == 0 ? picTba0 : picTba1;
+}
 platform::PictureBox& frmMap::picSep(int i) { return i == 0 ? picSep0 : i == 1 ? picSep1 : picSep2; }
 platform::VScrollBar& frmMap::vsbMap(int i) { return i == 0 ? vsbMap0 : vsbMap1; }
 platform::Label& frmMap::lblS(int i) { return i == 0 ? lblS0 : lblS1; }
@@ -170,7 +174,7 @@ void frmMap::Form_Load() {
       [&] { /* the help file comes with the help menu */ },
       [&] { SettingsIO(u"READ"); },
       [&] { Map_Init(); },
-      [&] { /* menu captions: the design's for now */ },
+      [&] { MenuCaptionsSet(); },
       [&] { FontApply(); },
       [&] { geo::WinFonWP::GetFontCell(cell_, this, &picTba0); },
       [&] { st_.LayoutOnLoad = true; },
@@ -210,7 +214,10 @@ void frmMap::Form_Load() {
         msX_->MS_Init0(this, zarvodir_, &tvwItem, &ivwItem, &imlItem, fonth, u"pname\\japan*.dat",
                        u"pname\\world*.dat", u"pname\\map*.dat", u"sysdata\\tree.csv", &picMap2);
       },
-      [&] { /* the toolbar's buttons come with the menus */ },
+      [&] {
+        Tbar1.setImageList(&imlItem);
+        CfmToolB().Init_Toolb(Tbar1, imlItem);
+      },
       [&] { st_.LayoutOnLoad = true; },
       [&] { Form_Resize(); },
       [&] { MapShow(); },
@@ -317,7 +324,7 @@ void frmMap::Map_Init() {
                                       runtime::CInt(sw * 0.9), runtime::CInt(sh * 0.9));
       },
       [&] { sepX_->PosInit(float(ScaleHeight())); },
-      [&] { mnuT0.setEnabled(false); },
+      [&] { mnuT.ForEach([](int, platform::Menu& m) { m.setEnabled(false); }); },
       [&] { ivwItem.setTag(u"0"); },
   };
   for (const auto& s : steps) Step(u"Map_Init", s);
@@ -325,14 +332,16 @@ void frmMap::Map_Init() {
 
 void frmMap::AfterLoad() {
   const std::vector<std::function<void()>> steps = {
+      [&] { SubMenusBuild(); },
+      [&] { /* the help context numbers come with the help */ },
       [&] {
         cboF_ = std::make_unique<CfmCboF>();
         cboF_->setCombo(&cboFile);
         cboF_->CboFileHistset(u"");
       },
+      [&] { CfmToolB().Tbarchn_set(Tbar1, st_.FileOnread, st_.FilePrevlist, st_.FileNextlist); },
       [&] { sbrSts.setEnabled(true); },
       [&] { tvwItem.setTabStop(true); },
-      [&] { mnuT0.setEnabled(true); },
       [&] { cboFile.SetFocus(); },
       [&] {
         const ustring arg = CommandArgument(commandLine_);
@@ -423,7 +432,8 @@ void frmMap::SettingsIO(const char16_t* mode) {
   if (m == u"READ") {
     for (const auto& f : kFlags)
       step([&] { set_.*f.field = runtime::CheckedInt16(W::IniGetInt(u"POSITION", f.key, f.def)); });
-    step([&] { PaneModeSet(set_.TreeT); });
+    // A stored mode that is none of the three shows the tree.
+    step([&] { PaneModeSet(set_.TreeT < 0 || set_.TreeT > 2 ? int16_t(1) : set_.TreeT); });
     step([&] { set_.FontN = W::IniGetStr(u"FONT", u"FontN", FontName()); });
     step([&] { set_.FontS = static_cast<float>(runtime::Val(W::IniGetStr(u"FONT", u"FontS", runtime::CStr(FontSize())))); });
     step([&] {
@@ -437,11 +447,6 @@ void frmMap::SettingsIO(const char16_t* mode) {
     step([&] { W::IniPutStr(u"FONT", u"FontC", runtime::Str(static_cast<long long>(set_.FontC))); });
     step([&] { W::IniPutStr(u"VERSION", u"Main", VersionText()); });
   }
-}
-
-void frmMap::PaneModeSet(int16_t mode) {
-  // The edit strip of mode 2 comes with the toolbar; until then it shows the tree.
-  set_.TreeT = mode < 0 || mode > 2 ? int16_t(1) : mode;
 }
 
 void frmMap::FontApply() {

@@ -32,11 +32,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "geo/WinFonWP.h"
 #include "hostapi/ZarvoBoxControl.h"
 #include "mainwindow/CfmCboF.h"
 #include "mainwindow/CfmPicSep.h"
+#include "mainwindow/MenuArray.h"
 #include "platform/ComboBox.h"
 #include "platform/Form.h"
 #include "platform/HScrollBar.h"
@@ -86,6 +89,52 @@ class frmMap : public platform::Form {
   void DroppedFiles(const std::vector<runtime::ustring>& files);
   static runtime::ustring ScaleText(float bai);
 
+  // --- menus (the captions and open rules, the commands) ---
+  // Packed lists: cut at blanks (ASCII or ideographic, pieces trimmed, none
+  // empty), into pieces of a fixed width, or at a mark (pieces kept whole).
+  static std::vector<runtime::ustring> CutAtBlanks(runtime::ustring_view packed);
+  static std::vector<runtime::ustring> CutFixed(runtime::ustring_view packed, size_t width);
+  static std::vector<runtime::ustring> CutAt(runtime::ustring_view packed, char16_t mark);
+  // The leading number of a caption (" 2s" 2, "Auto" 0).
+  static double CaptionNumber(runtime::ustring_view caption);
+  // The scale factor of a caption "1:n" (n with thousands separators, over
+  // 10000); none for any other caption.
+  static std::optional<float> ScaleOfCaption(runtime::ustring_view caption);
+  void MenuCaptionsSet();
+  // Applies the open rules of top menu `menu` (0 file .. 5 map); others do nothing.
+  void MenuStateSet(int16_t menu);
+  void SubMenusBuild();
+  void MapPaletteMenuSet(const runtime::Array<runtime::ustring>& palstr, const runtime::Array<runtime::ustring>& titstr);
+  void NamePaletteMenuSet(const runtime::Array<runtime::ustring>& palstr, const runtime::Array<runtime::ustring>& titstr);
+  void TreePopup();
+  void ItemPopup(int16_t mode);
+  void MapPopup();
+  // The scale factor of scale entry `index`; none for "Input" answered with
+  // no number (or cancelled), so that the scale stays.
+  std::optional<float> ScaleFromMenu(int index);
+  void SmoothSet(int16_t level);
+  void SeidoSet(int16_t level);
+  // A menu entry chosen (by its array and index).
+  void MenuClick(platform::Menu& entry);
+  // --- toolbar, edit strip, view toggles, map tool strip ---
+  void Tbar1_ButtonClick(platform::Button& button);
+  void EditStripDraw();
+  bool EditStripButton(int16_t n);
+  void EditStripClick(float y);
+  void FontDialog();
+  void GuideToggle();
+  void ToolbarToggle();
+  void AddressBarToggle();
+  void MapBarToggle();
+  void MapScrollToggle();
+  void StatusBarToggle();
+  void PaneModeSet(int16_t mode);
+  void PaneModeLabel();
+  void MapToolStripMouse(int16_t kind, float x, int16_t button);
+  void sbrSts_PanelClick(int panel);
+  // The tooltip of map tool strip cell c ("" for no button).
+  runtime::ustring MapToolTip(int c) const;
+
   // --- state the window keeps (MainWindowState and its settings) ---
   struct Settings {
     int16_t Wstate = 2, ToolB = -1, AddrB = -1, MapTB = -1, MapSC = -1, StsB = -1, TreeT = 1;
@@ -115,6 +164,8 @@ class frmMap : public platform::Form {
     bool ShsAutorun = false, ShsAutorunLine = false, ShsMapclick = false;
     int16_t ShsAutorunTime = 0, ShsChimlevel = 0, ShsKoikihani = 0;
     std::array<int16_t, 8> ShsPara{};
+    // Element 1 of the last FileEvent: every data-set slot is in use.
+    bool FileSlotsFull = false;
   };
   const Settings& settings() const { return set_; }
   const State& state() const { return st_; }
@@ -125,7 +176,16 @@ class frmMap : public platform::Form {
   const runtime::Array<int16_t>& mpshu() const { return mpshu_; }
 
   // --- controls, named as the window's code knows them ---
-  platform::Menu mnuT0, mnuFLExit;
+  MenuArray mnuT{u"mnuT"}, mnuFL{u"mnuFL"}, mnuFlc{u"mnuFlc"}, mnuEl{u"mnuEl"}, mnuV{u"mnuV"}, mnuM{u"mnuM"};
+  MenuArray mnuLii{u"mnuLii"}, mnuLiiLi{u"mnuLiiLi"}, mnuLiise{u"mnuLiise"}, mnuLiiQbl{u"mnuLiiQbl"},
+      mnuLiiE{u"mnuLiiE"}, mnuLik{u"mnuLik"}, mnuLil{u"mnuLil"}, mnuLiiAr{u"mnuLiiAr"}, mnuOa{u"mnuOa"},
+      mnuLiis{u"mnuLiis"};
+  MenuArray mnuMap{u"mnuMap"}, mnuMapzu{u"mnuMapzu"}, mnuMapbai{u"mnuMapbai"}, mnuViewh{u"mnuViewh"};
+  std::unique_ptr<platform::Menu> mnuViewbt;
+  MenuArray mnuViewb{u"mnuViewb"}, mnuViewg{u"mnuViewg"}, mnuMapki{u"mnuMapki"}, mnuMapkii{u"mnuMapkii"},
+      mnuMapkik{u"mnuMapkik"}, mnuMplevel{u"mnuMplevel"}, mnuMappale{u"mnuMappale"}, mnuMappal{u"mnuMappal"},
+      mnuMappald{u"mnuMappald"}, mnuMappals{u"mnuMappals"}, mnuMappalshe{u"mnuMappalshe"},
+      mnuMappalsh{u"mnuMappalsh"}, mnuMapSM{u"mnuMapSM"}, mnuMapSte{u"mnuMapSte"}, mnuH{u"mnuH"};
   platform::Timer Timer1, tmrQuit;
   platform::ImageList imlItem;
   platform::Toolbar Tbar1;
@@ -146,7 +206,9 @@ class frmMap : public platform::Form {
   platform::PictureBox picSep0, picSep1, picSep2;
 
   platform::PictureBox& picMap(int i);
+  // picTba(2), the edit strip, exists only in pane mode 2 (error 340 otherwise).
   platform::PictureBox& picTba(int i);
+  bool HasEditStrip() const { return picTba2_ != nullptr; }
   platform::PictureBox& picSep(int i);
   platform::VScrollBar& vsbMap(int i);
   platform::Label& lblS(int i);
@@ -174,7 +236,6 @@ class frmMap : public platform::Form {
   bool StartMap();
   // Settings.
   void SettingsIO(const char16_t* mode);
-  void PaneModeSet(int16_t mode);
   void FontApply();
   // Drawn bars.
   void StsberMake(platform::PictureBox& bar, int16_t mode);
@@ -187,12 +248,15 @@ class frmMap : public platform::Form {
   void msX_MapHyojiSub1(int32_t sbnowx, int32_t sbnowy, float bai, float houi, float fukaku);
   void msX_MapHyojiMain2(int16_t zuho, const runtime::ustring& ZuhoStr, int16_t HyojiStyle,
                          int32_t KeiIntval, int16_t Smooth, int16_t seido);
-  void msX_PalChange2(int16_t ls, const runtime::ustring& paltitle);
+  void msX_PalChange2(int16_t ls, const runtime::ustring& paltitle, const runtime::Array<runtime::ustring>& palstr,
+                      const runtime::Array<runtime::ustring>& titstr);
   void msX_ItemChange(int16_t sxno, int32_t Itemno, const runtime::ustring& sname,
                       const runtime::ustring& syomi, int32_t px, int32_t py, uint8_t kubun,
                       uint8_t plv, int16_t vsize, int32_t code);
   void msX_FileEvent2(int16_t mode, const runtime::ustring& nfname, const runtime::ustring& htmls,
-                      bool Onread, bool prevlist, bool nextlist, bool ReadOnly);
+                      bool Onread, bool prevlist, bool nextlist, bool ReadOnly,
+                      const runtime::Array<runtime::ustring>& mnuStrs);
+  void FileEvent2Panes(int16_t mode, const runtime::ustring& nfname, const runtime::ustring& htmls);
   void msX_FontChange(const runtime::ustring& fontn, float fonts, int16_t fontc);
   void msX_ShsJohoHyoji(int16_t vsbval, int16_t vsbmax);
   // Input routing.
@@ -203,6 +267,17 @@ class frmMap : public platform::Form {
   void ContMouse(int16_t shu, int16_t mode, int16_t Button, int16_t shift, float X, float Y);
   void RouteMouse(platform::Control& sender, int kind, int16_t Button, int16_t Shift, float X, float Y);
   void SliderChanged(bool scroll);
+  void msX_Init1(const runtime::Array<runtime::ustring>& prj, const runtime::Array<runtime::ustring>& lay);
+  void FileSwitchMenuSet(bool Onread, const runtime::Array<runtime::ustring>& mnuStrs);
+  void MenuDesign();
+  void MenuStateFile();
+  void MenuStateList();
+  void MenuStateMap();
+  void BarToggle(int16_t Settings::*flag, int entry);
+  void EditStripMake();
+  void RadioCheck(const MenuArray& menu, int chosen);
+  // Runs a click of one of the list-built submenus; false when `entry` is in none.
+  bool SubMenuClick(platform::Menu& entry);
 
   // Calls into the control; a failure is reported with tag and goes on.
   template <class F>
@@ -228,5 +303,10 @@ class frmMap : public platform::Form {
   std::unique_ptr<SepEvents> sepEvents_;
   std::unique_ptr<CfmPicSep> sepX_;
   std::unique_ptr<CfmCboF> cboF_;
+  std::unique_ptr<platform::PictureBox> picTba2_;
+  // The viewpoint chosen last: the control never reports it back.
+  int viewpoint_ = 0;
+  // Highest runtime-made entries of the palette submenus.
+  int palMax_ = 0, palsMax_ = 0, palshMax_ = 0;
   hostapi::ZarvoBoxControl* msX_ = nullptr;
 };

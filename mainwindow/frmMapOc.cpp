@@ -7,7 +7,16 @@ frmMapOc& frmMapOc::Instance() {
   return *form;
 }
 
+namespace {
+std::function<hostapi::ZarvoBoxControl()>& Maker() {
+  static std::function<hostapi::ZarvoBoxControl()> maker;
+  return maker;
+}
+}  // namespace
+
+void frmMapOc::SetControlMaker(std::function<hostapi::ZarvoBoxControl()> maker) { Maker() = std::move(maker); }
+
 hostapi::ZarvoBoxControl& frmMapOc::msX() {
-  if (msX_.IsNothing()) msX_ = hostapi::ZarvoBoxControl::Create();
+  if (msX_.IsNothing()) msX_ = Maker() ? Maker()() : hostapi::ZarvoBoxControl::Create();
   return msX_;
 }

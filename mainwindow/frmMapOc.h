@@ -5,6 +5,8 @@
 // through the class factory; when no library provides it that first use
 // throws runtime::Error 429 and the next use tries again. Release lets the
 // control go (after its Command 9).
+#include <functional>
+
 #include "hostapi/ZarvoBoxControl.h"
 #include "platform/Form.h"
 
@@ -15,6 +17,8 @@ class frmMapOc : public platform::Form {
   hostapi::ZarvoBoxControl& msX();
   bool HasControl() const { return !msX_.IsNothing(); }
   void Release() noexcept { msX_.Reset(); }
+  // Tests: where the next control comes from (null: the library).
+  static void SetControlMaker(std::function<hostapi::ZarvoBoxControl()> maker);
 
  private:
   frmMapOc();

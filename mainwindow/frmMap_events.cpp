@@ -16,6 +16,7 @@
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CfmSBar.h"
 #include "mainwindow/CfmSts.h"
+#include "mainwindow/CfmToolB.h"
 #include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMap.h"
 #include "mainwindow/frmMap_p.h"
@@ -86,7 +87,12 @@ void frmMap::msX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
   }
 }
 
-void frmMap::msX_MapMouseMove(int16_t mode, int16_t, int16_t, const ustring& hstr, const ustring& tstr) {
+void frmMap::msX_MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const ustring& hstr,
+                              const ustring& tstr) {
+  if (mode == 0) {
+    if (Button == platform::vbRightButton && shift != -1 && !picPop.Visible()) MapPopup();
+    return;
+  }
   if (mode != 1) return;
   if (sepX_ && sepX_->Nowmove()) return;
   CfmSts().MousePos(sbrSts, hstr, tstr, st_.MapBai);
@@ -132,9 +138,16 @@ void frmMap::msX_MapHyojiMain2(int16_t zuho, const ustring& ZuhoStr, int16_t Hyo
   CfmSts().ZuhoS(sbrSts, ZuhoStr);
 }
 
-void frmMap::msX_PalChange2(int16_t ls, const ustring& paltitle) {
-  if (ls == 0) CfmSts().paltitleM(sbrSts, paltitle);
-  if (ls == 1) CfmSts().PalTitleS(sbrSts, paltitle);
+void frmMap::msX_PalChange2(int16_t ls, const ustring& paltitle, const runtime::Array<ustring>& palstr,
+                            const runtime::Array<ustring>& titstr) {
+  if (ls == 0) {
+    CfmSts().paltitleM(sbrSts, paltitle);
+    MapPaletteMenuSet(palstr, titstr);
+  }
+  if (ls == 1) {
+    CfmSts().PalTitleS(sbrSts, paltitle);
+    NamePaletteMenuSet(palstr, titstr);
+  }
 }
 
 void frmMap::msX_ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi, int32_t px,
@@ -159,14 +172,21 @@ void frmMap::msX_ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, 
   st_.NowName = Fixed32(sname);
   st_.NowYomi = Fixed32(syomi);
   st_.NowVsize = vsize;
+  if (set_.TreeT == 2) EditStripDraw();
 }
 
 void frmMap::msX_FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread, bool prevlist,
-                            bool nextlist, bool ReadOnly) {
+                            bool nextlist, bool ReadOnly, const runtime::Array<ustring>& mnuStrs) {
   st_.FileOnread = Onread;
   st_.FilePrevlist = prevlist;
   st_.FileNextlist = nextlist;
   st_.FileReadOnly = ReadOnly;
+  Step(nullptr, [&] { CfmToolB().Tbarchn_set(Tbar1, Onread, prevlist, nextlist); });
+  FileEvent2Panes(mode, nfname, htmls);
+  FileSwitchMenuSet(Onread, mnuStrs);
+}
+
+void frmMap::FileEvent2Panes(int16_t mode, const ustring& nfname, const ustring& htmls) {
   if (!sepX_) return;
   if (mode == 0) {
     const ustring johoh = geo::WinHtml::GetAttrValue(htmls, u"JOHOHEIGHT=");
@@ -370,12 +390,21 @@ void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t 
   } else if (&c == &picPop) {
     if (kind != 0) ContMouse(2, static_cast<int16_t>(kind), Button, Shift, X, Y);
   } else if (&c == &imgNow0) {
-    if (kind != 0 || Button == platform::vbLeftButton) toMap(kind);
+    if (kind != 0 || Button == platform::vbLeftButton) {
+      toMap(kind);
+    } else if (Button == platform::vbRightButton) {
+      if (Shift != 0)
+        ItemPopup(1);
+      else
+        MapPopup();
+    }
   } else if (&c == &lblChi0) {
     if (kind == 0 && Button == platform::vbLeftButton) {
       ContMouse(3, 0, Button, Shift, static_cast<float>(runtime::IDiv(std::nearbyint(X), tx)),
                 static_cast<float>(runtime::IDiv(std::nearbyint(Y), ty)));
       toMap(0);
+    } else if (kind == 0 && Button == platform::vbRightButton) {
+      ItemPopup(1);
     } else if (kind != 0) {
       toMap(kind);
     }
@@ -386,6 +415,9 @@ void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t 
       if (platform::ListItem* item = ivwItem.HitTest(X, Y)) {
         Step(nullptr, [&] { BoxCommand(80, static_cast<int32_t>(runtime::Val(item->SubItems(6)))); });
         Step(nullptr, [&] { item->setSelected(true); });
+        ItemPopup(1);
+      } else {
+        Step(nullptr, [&] { PopupMenu(mnuT(4)); });
       }
     } else if (kind == 1 && st_.HelpArmed != 1) {
       setMousePointer(platform::vbDefault);
@@ -397,7 +429,10 @@ void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t 
     }
   } else if (&c == &tvwItem) {
     if (!st_.FormReady) return;
-    if (kind == 0 && (Button & platform::vbRightButton) && st_.HelpArmed != 1) tvwItem.setTag(u"1");
+    if (kind == 0 && (Button & platform::vbRightButton) && st_.HelpArmed != 1) {
+      tvwItem.setTag(u"1");
+      TreePopup();
+    }
     if (kind == 1 && st_.HelpArmed != 1) setMousePointer(platform::vbDefault);
   } else if (&c == &picSep0 || &c == &picSep1 || &c == &picSep2) {
     if (!sepX_) return;
@@ -409,6 +444,11 @@ void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t 
       sepX_->Setpicsep(1, fx, fy);
     }
     if (kind == 2) sepX_->Setpicsep(2, fx, fy);
+  } else if (&c == &picTba1) {
+    if (kind == 0) MapToolStripMouse(0, X, Button);
+    if (kind == 1 && st_.HelpArmed != 1) MapToolStripMouse(1, X, Button);
+  } else if (picTba2_ && &c == picTba2_.get()) {
+    if (kind == 2) EditStripClick(Y);
   } else if (&c == this) {
     if (!sepX_) return;
     if (kind == 1) sepX_->Setpicsep(1, X, Y);
@@ -438,9 +478,21 @@ void frmMap::Handler::Timer(platform::Control& c) {
 }
 
 void frmMap::Handler::Click(platform::Control& c) {
+  if (auto* m = dynamic_cast<platform::Menu*>(&c)) {
+    f.MenuClick(*m);
+    return;
+  }
   if (&c == &f.cboFile) f.AddressGo();
-  if (&c == &f.mnuFLExit) f.Form::Unload();
+  if (&c == &f.lblS1) {
+    // The caption over the map opens the list of open files.
+    f.Step(nullptr, [&] {
+      f.MenuStateSet(0);
+      if (f.mnuFL(11).Enabled()) f.PopupMenu(f.mnuFL(11));
+    });
+  }
 }
+
+void frmMap::Handler::PanelClick(platform::StatusBar&, platform::Panel& panel) { f.sbrSts_PanelClick(panel.Index()); }
 
 void frmMap::Handler::Change(platform::Control& c) {
   if (&c == &f.hsbMap0 || &c == &f.vsbMap0) f.SbMapChange(0);
@@ -455,7 +507,8 @@ void frmMap::Handler::Scroll(platform::Control& c) {
 }
 
 void frmMap::Handler::KeyDown(platform::Control& c, int16_t& keyCode, int16_t shift) {
-  if (&c == &f.picMap0 || &c == &f.picMap1 || &c == &f.picMap2 || &c == &f.picTba1) f.MapKeyRoute(keyCode, shift);
+  const bool bar = &c == &f.picTba0 || &c == &f.picTba1 || (f.picTba2_ && &c == f.picTba2_.get());
+  if (&c == &f.picMap0 || &c == &f.picMap1 || &c == &f.picMap2 || bar) f.MapKeyRoute(keyCode, shift);
   if (&c == &f.ivwItem || (&c == &f.tvwItem && f.st_.FormReady)) f.KeyRoute(keyCode, shift);
 }
 

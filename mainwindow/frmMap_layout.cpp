@@ -121,7 +121,14 @@ void frmMap::Windowset() {
   Guard(tag, [&] {
     lblS0.Move(float(2 * px), float(T + runtime::IDiv(K - H, 2)), float(sep.SepaTree() - 4 * px), float(H));
   });
-  Guard(tag, [&] { tvwItem.setVisible(set_.TreeT == 1 || set_.TreeT == 2); });
+  if (set_.TreeT == 2 && picTba2_) {
+    Guard(tag, [&] {
+      picTba2_->Move(0, float(L), float(sep.SepaTree()), paneH);
+      picTba2_->setVisible(true);
+    });
+    EditStripDraw();
+  }
+  Guard(tag, [&] { tvwItem.setVisible(set_.TreeT == 1); });
   Guard(tag, [&] { lblS0.setVisible(set_.TreeT != 0); });
   // 19, 20: the map bar with the slider.
   Guard(tag, [&] {

@@ -8,6 +8,7 @@
 
 struct frmMap::Handler : platform::FormEvents,
                          platform::StatusBarEvents,
+                         platform::ToolbarEvents,
                          platform::TreeViewEvents,
                          platform::ListViewEvents,
                          platform::OLEDragDropEvents {
@@ -30,6 +31,8 @@ struct frmMap::Handler : platform::FormEvents,
   void MouseUp(platform::Control& c, int16_t b, int16_t s, float x, float y) override;
   void DblClick(platform::Control& c) override;
   void NodeClick(platform::TreeView&, platform::Node& node) override;
+  void PanelClick(platform::StatusBar&, platform::Panel& panel) override;
+  void ButtonClick(platform::Toolbar&, platform::Button& button) override { f.Tbar1_ButtonClick(button); }
   void Expand(platform::TreeView&, platform::Node& node) override;
   void ItemClick(platform::ListView&, platform::ListItem& item) override;
   void ColumnClick(platform::ListView&, platform::ColumnHeader& column) override;
@@ -60,10 +63,11 @@ struct frmMap::MsxSink : hostapi::ZarvoBoxControl::Events {
                      int16_t Smooth, int16_t seido) override {
     f.msX_MapHyojiMain2(zuho, ZuhoStr, HyojiStyle, KeiIntval, Smooth, seido);
   }
-  void PalChange2(int16_t ls, int16_t, const ustring&, const ustring& paltitle, runtime::Array<ustring>&,
-                  runtime::Array<ustring>&) override {
-    f.msX_PalChange2(ls, paltitle);
+  void PalChange2(int16_t ls, int16_t, const ustring&, const ustring& paltitle, runtime::Array<ustring>& palstr,
+                  runtime::Array<ustring>& titstr) override {
+    f.msX_PalChange2(ls, paltitle, palstr, titstr);
   }
+  void Init1(runtime::Array<ustring>& prj, runtime::Array<ustring>& lay) override { f.msX_Init1(prj, lay); }
   void ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi, int32_t px,
                   int32_t py, uint8_t kubun, uint8_t plv, int16_t vsize, int32_t code) override {
     f.msX_ItemChange(sxno, Itemno, sname, syomi, px, py, kubun, plv, vsize, code);
@@ -75,11 +79,13 @@ struct frmMap::MsxSink : hostapi::ZarvoBoxControl::Events {
     f.st_.NowLink3 = link3;
   }
   void FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread, bool prevlist,
-                  bool nextlist, bool ReadOnly, runtime::Array<ustring>&) override {
-    f.msX_FileEvent2(mode, nfname, htmls, Onread, prevlist, nextlist, ReadOnly);
+                  bool nextlist, bool ReadOnly, runtime::Array<ustring>& mnuStrs) override {
+    f.msX_FileEvent2(mode, nfname, htmls, Onread, prevlist, nextlist, ReadOnly, mnuStrs);
   }
   void FileEvent(runtime::Array<int32_t>& param) override {
-    if (param.IsDimensioned() && param.LBound() <= 0 && param.UBound() >= 0) f.st_.FileParam0 = param[0];
+    if (!param.IsDimensioned()) return;
+    if (param.LBound() <= 0 && param.UBound() >= 0) f.st_.FileParam0 = param[0];
+    if (param.LBound() <= 1 && param.UBound() >= 1) f.st_.FileSlotsFull = param[1] != 0;
   }
   void FontChange(const ustring& fontn, float fonts, int16_t fontc) override { f.msX_FontChange(fontn, fonts, fontc); }
   void MapShsParaChange2(bool Autorun, bool AutorunLine, int16_t AutorunTime, bool mapclick, int16_t chimlevel,

@@ -1,0 +1,145 @@
+// The atlas in a real X server: the main window started on a small data
+// folder with the real control libraries, driven with a person's input
+// (typed address, keys, scroll bar, splitter drag, menus), closed, and its
+// pictures saved in build/pictures/.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "AtlasFolder.h"
+#include "Settings_fixture.h"
+#include "composite/WinIni.h"
+#include "mainwindow/ErrorMes.h"
+#include "mainwindow/frmMap.h"
+#include "platform/Application.h"
+#include "platform/Keys.h"
+#include "platform/MsgBox.h"
+#include "platform/Snapshot.h"
+#include "platform/UserInput.h"
+#include "runtime/Profile.h"
+#include "runtime/Strings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace In = platform::UserInput;
+using runtime::ustring;
+
+template <class F>
+bool PumpUntil(F done, int ms = 8000) {
+  for (int i = 0; i < ms / 10; ++i) {
+    platform::DoEvents();
+    if (done()) return true;
+    ::usleep(10000);
+  }
+  return done();
+}
+
+void Pump(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+fs::path Pictures() {
+  const fs::path p = fs::path(ZARVO_BINARY_DIR) / "pictures";
+  fs::create_directories(p);
+  return p;
+}
+
+void Save(const platform::Picture& pic, const char* name) {
+  ASSERT_FALSE(pic.IsEmpty()) << name;
+  platform::SavePng(pic, runtime::FromUtf8((Pictures() / name).string()));
+}
+
+// Pixels of the map picture that are not its black ground.
+int DrawnPixels(const platform::Picture& p) {
+  int n = 0;
+  for (int y = 0; y < p.PixelHeight(); y += 2)
+    for (int x = 0; x < p.PixelWidth(); x += 2) n += (p.PixelColor(x, y) & 0xFFFFFF) != 0;
+  return n;
+}
+
+struct Atlas : ::testing::Test {
+  void SetUp() override {
+    OwnSettingsFolder();
+    platform::EnsureApplication();
+    mainwin::ErrorMes::Reset();
+    composite::WinIni::SetIniName(u"");
+    root = fs::temp_directory_path() / ("atlas-x-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    atlasfix::Write(root / "data");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  ustring Folder() { return runtime::FromUtf8((root / "data").string()) + u"/"; }
+  fs::path root;
+};
+
+TEST_F(Atlas, StartsDrivesAndCloses) {
+  frmMap f(u"quick");
+  f.setSearchFolder(Folder());
+  ASSERT_TRUE(f.Start());
+  ASSERT_TRUE(PumpUntil([&] { return f.Visible() && f.state().MapBai > 0; }));
+  Pump(500);
+  const platform::Picture map = platform::Snapshot(f.picMap0);
+  EXPECT_GT(DrawnPixels(map), 50) << "the coast is drawn";
+  Save(In::ScreenPicture(f), "mainwindow.png");
+  EXPECT_FALSE(f.picPop.Visible());
+
+  // A place typed in the address bar moves the map there.
+  In::Click(f.cboFile, 10, 5);
+  In::Type(f.cboFile, u"東京");
+  In::Key(f.cboFile, platform::vbKeyReturn);
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::abs(f.state().MapSbnowx - atlasfix::kTokyoX) < 2000 &&
+           std::abs(f.state().MapSbnowy - atlasfix::kTokyoY) < 2000;
+  })) << f.state().MapSbnowx << "," << f.state().MapSbnowy;
+
+  // A key on the map moves it, and so does its scroll bar.
+  int32_t x0 = f.state().MapSbnowx;
+  In::Key(f.picMap0, platform::vbKeyRight);
+  EXPECT_TRUE(PumpUntil([&] { return f.state().MapSbnowx != x0; })) << "arrow key";
+  x0 = f.state().MapSbnowx;
+  f.hsbMap0.setValue(f.hsbMap0.Value() - f.hsbMap0.LargeChange());
+  EXPECT_TRUE(PumpUntil([&] { return f.state().MapSbnowx != x0; })) << "scroll bar";
+
+  // The left pane's splitter dragged 60 pixels to the right.
+  const int32_t tree0 = f.sepX()->SepaTree();
+  In::Press(f.picSep1, 2, 40);
+  In::Move(f.picSep1, 62, 40, platform::vbLeftButton);
+  In::Release(f.picSep1, 62, 40);
+  Pump(200);
+  const int32_t tree1 = f.sepX()->SepaTree();
+  EXPECT_GT(tree1, tree0 + 40 * 15);
+
+  // A menu open over the window.
+  In::OpenMenu(f.mnuT(5));
+  In::HighlightEntry(f.mnuMap(21));
+  Pump(300);
+  Save(In::ScreenPicture(f), "mainwindow-menu.png");
+  In::CloseMenus();
+
+  // Closing through the file menu's last entry writes the settings.
+  f.MenuClick(f.mnuFL(16));
+  ASSERT_TRUE(PumpUntil([&] { return f.ShutDown(); }));
+  EXPECT_EQ(composite::WinIni::IniGetInt(u"SEPPOS", u"Sep2", -1), tree1);
+  EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 1);
+  EXPECT_EQ(composite::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
+}
+
+TEST_F(Atlas, BrokenMapFileSaysSoAndCloses) {
+  atlasfix::Broken(root / "data");
+  frmMap f(u"quick");
+  f.setSearchFolder(Folder());
+  platform::TakeDialogRecords();
+  platform::QueueMsgBoxAnswer(platform::vbYes);
+  platform::QueueMsgBoxAnswer(platform::vbYes);
+  f.Start();
+  PumpUntil([&] { return f.ShutDown() || f.state().MapBai > 0; }, 3000);
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_FALSE(boxes.empty()) << "a clear error";
+  EXPECT_NE(boxes.front().prompt.find(u"Invalid file format"), ustring::npos) << runtime::ToUtf8(boxes.front().prompt);
+  if (!f.ShutDown()) f.Unload();
+  EXPECT_TRUE(f.ShutDown());
+}
+
+}  // namespace
