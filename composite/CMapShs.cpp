@@ -4,6 +4,7 @@
 
 #include "composite/CMapShs_sinks.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "composite/modChooseFont.h"
 #include "geo/WinDir.h"
 #include "geo/WinHtml.h"
+#include "geo/frmPaletto.h"
 #include "geo/frmPicWork.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
@@ -74,6 +76,8 @@ void CMapShs::Terminate() {
     }
   }
   mslX_.reset();
+  names_.reset();
+  namesLink_.reset();
   mmksX_.reset();
   if (fmWork_ && fmWork_->Ticking()) {
     fmWork_->Orphan();
@@ -104,7 +108,10 @@ void CMapShs::SetUp() {
   gnSink_ = std::make_unique<GnSink>(*this);
   fmWork_->shsX.Connect(*gnSink_);
   fmWork_->mapX.Connect(*mapSink_);
-  koikihani_ = 3;
+  namesLink_ = std::make_unique<NamesLink>(*this);
+  names_ = std::make_unique<CMapShsNames>(*namesLink_, *namesLink_, *mirror_, mk());
+  names_->setEvents(&namesLink_->notices);
+  names_->setKoikihani(3);
   MapShsIni(u"READ");
   mapX().setMapclick(int16_t(mapclick_ ? -1 : 0));
 }
@@ -179,11 +186,10 @@ bool CMapShs::MS_Init1B(int16_t withshs, platform::Form* fm, platform::PictureBo
   mk().PalSet(paletteFolder_, pasName_, hostFont_.name, mappmax, mappstrs, Mappkub);
   mk().Pal().UserMark(u"usermark");
   // The kind table: what the host gave for kinds 0..250, 0 beyond it.
-  kinds_.ReDim(0, kKindCount - 1);
+  std::array<int16_t, kKindCount> parts{};
   for (int32_t k = 0; k < kKindCount; ++k)
-    kinds_[k] = (mpshu.IsDimensioned() && k >= mpshu.LBound() && k <= mpshu.UBound())
-                    ? mpshu[k]
-                    : int16_t(0);
+    if (mpshu.IsDimensioned() && k >= mpshu.LBound() && k <= mpshu.UBound()) parts[k] = mpshu[k];
+  Names().setMpshu(parts);
 
   mapX().Init0(mappic, subpic);
   (void)mapX().Init1(apptit, appver, ustring(), mZarvodir, fm, quick, map1, map2, map3, paldir);
@@ -234,6 +240,7 @@ Variant CMapShs::MS_InitPS(platform::Image* imga, platform::Image* imgb) {
 
 void CMapShs::setStartUp(bool value) {
   startUp_ = value;
+  Names().setStartUp(value);
   if (value) mapX().setMapremake(kFullRedraw);
 }
 
@@ -247,14 +254,14 @@ void CMapShs::RaiseInit1() {
 void CMapShs::RaiseShsPara() {
   Array<ustring> lay;
   shsX().GetMenu_Layer(lay);
-  const ustring laystr = (lay.IsDimensioned() && chimlevel_ >= lay.LBound() &&
-                          chimlevel_ <= lay.UBound())
-                             ? lay[chimlevel_]
-                             : ustring();
+  const int16_t chim = chimlevel();
+  const ustring laystr =
+      (lay.IsDimensioned() && chim >= lay.LBound() && chim <= lay.UBound()) ? lay[chim] : ustring();
   const bool autorun = shsX().Autorun(), line = shsX().AutorunLine();
   const int16_t time = shsX().AutorunTime();
   if (events_)
-    events_->MapShsParaChange2(autorun, line, time, mapclick_, chimlevel_, koikihani_, laystr);
+    events_->MapShsParaChange2(autorun, line, time, mapclick_, chim,
+                               names_ ? names_->koikihani() : int16_t(0), laystr);
 }
 
 // ---- Requests ------------------------------------------------------------------------
@@ -277,14 +284,8 @@ int16_t CMapShs::Command(int16_t cmd, int32_t& pval, ustring& pstr) {
     case 12: SetPaletteFile(1, pstr); return 0;
     case 13: SelectPicture(pval); return 0;
     case 35: z_Plug_OnmapMake(pval, pstr); return 0;
-    case 101:
-      mk().setStarPat(runtime::CheckedInt16(pval));
-      mapX().setMapremake(kDetail);
-      return 0;
-    case 102:
-      mk().setStarVol(runtime::CheckedInt16(pval));
-      mapX().setMapremake(kDetail);
-      return 0;
+    case 101: Names().SetStarPat(runtime::CheckedInt16(pval)); return 0;
+    case 102: Names().SetStarVol(runtime::CheckedInt16(pval)); return 0;
     case 103: circleLabels_ = runtime::CheckedInt16(pval); return 0;
     default: return Route(cmd, pval, pstr);
   }
@@ -429,9 +430,18 @@ void CMapShs::FlightPalette(int32_t pval, const ustring& pstr) {
 }
 
 void CMapShs::Pal_Show(int16_t ls, ustring& Capstr, runtime::Object* icon) {
-  if (ls == 0) mapX().Pal_Show(Capstr, icon);
-  // The place-name palette's editor comes with the palette window of the
-  // renderer; until then ls 1 opens nothing.
+  if (ls == 0) {
+    mapX().Pal_Show(Capstr, icon);
+    return;
+  }
+  if (ls != 1) return;
+  platform::Picture picture;
+  if (auto* pic = dynamic_cast<platform::PictureBox*>(icon)) picture = pic->Picture();
+  else if (auto* image = dynamic_cast<platform::Image*>(icon)) picture = image->Picture();
+  else if (icon) throw runtime::Error(runtime::ErrTypeMismatch, "Pal_Show: the icon must be a picture");
+  // The place-name palette's editor is the library's own palette window.
+  if (!geo::Cpal::HasEditorFactory()) geo::frmPaletto::Install();
+  mk().Pal().Show(hostFont_.name, hostFont_.size, hostFont_.charset, Capstr, picture);
 }
 
 void CMapShs::Pal_Set(int16_t ls, int16_t shu, int16_t Index, int32_t dt) {
@@ -475,8 +485,8 @@ void CMapShs::Autorun_Set(bool achim, bool aline, int16_t atime) {
 void CMapShs::SHS_ParaSet(bool mapclick, int16_t chimlevel, int16_t koikihani) {
   mapclick_ = mapclick;
   mapX().setMapclick(int16_t(mapclick ? -1 : 0));
-  chimlevel_ = chimlevel;
-  koikihani_ = koikihani;
+  Names().setChimlevel(chimlevel);
+  Names().setKoikihani(koikihani);
   mapX().setMapremake(kDetail);
   RaiseShsPara();
 }
@@ -489,9 +499,12 @@ void CMapShs::SHS_ParaSets(Array<int16_t>& shspara) {
   RaiseShsPara();
 }
 
+// Every slot of the place-name control, the built-in gazetteer (0) and the
+// user's lists (1..100).
 int16_t CMapShs::SHS_ListIndex(Array<ustring>& names) {
+  constexpr int16_t kLastSlot = 100;
   int32_t n = 0;
-  for (int16_t k = 0; k <= 10; ++k) {
+  for (int16_t k = 0; k <= kLastSlot; ++k) {
     int16_t slot = k;
     if (!shsX().Shon(slot)) continue;
     shsX().sd_Xno(int32_t(k));
@@ -607,46 +620,17 @@ void CMapShs::PlugOnmap(const ustring& text) {
     z_Plug_OnmapMake(-1, text);
 }
 
-// ---- Level of names, density words -----------------------------------------------------
+// ---- The names pass's density ---------------------------------------------------------------
 
-float CMapShs::LevelFromBai(float bai, float fukaku, int16_t chimlevel) {
-  struct Band {
-    float upTo;
-    int16_t level;
-  };
-  static constexpr Band kBands[] = {{2.5f, 12},  {5, 11},    {12.5f, 10}, {25, 9},
-                                    {50, 8},     {125, 7},   {250, 6},    {500, 5},
-                                    {1250, 4},   {2500, 3},  {5000, 2},   {12500, 1}};
-  float level = 0;
-  if (bai >= 0) {
-    for (const Band& b : kBands)
-      if (bai <= b.upTo) {
-        level = b.level;
-        break;
-      }
-  }
-  if (fukaku > 0) level += 1;
-  switch (chimlevel) {
-    case 1: case 2: case 3: return level + chimlevel;
-    case 4: case 5: case 6: return level - (chimlevel - 3);
-    case 7: return 50;
-    case 8: return -50;
-    default: return level;
-  }
+CMapShsNames& CMapShs::Names() {
+  if (!names_) throw runtime::Error(runtime::ErrObjectNotSet, "the coordinator is not set up");
+  return *names_;
 }
 
-int16_t CMapShs::ChimlevelFromWord(ustring_view word) {
-  struct Word {
-    std::u16string_view keyword, japanese;
-  };
-  static constexpr Word kWords[] = {
-      {u"NORMAL", u"標準"},     {u"+1", u"やや多め"}, {u"+2", u"多め"},
-      {u"+3", u"最大"},         {u"-1", u"やや少なめ"}, {u"-2", u"少なめ"},
-      {u"-3", u"最小"},         {u"LISTONLY", u"リストのみ"}, {u"NON", u"表示なし"}};
-  const ustring w = runtime::UCase(word);
-  for (int16_t i = 0; i < int16_t(std::size(kWords)); ++i)
-    if (w == kWords[i].keyword || w == kWords[i].japanese) return i;
-  return 0;
+int16_t CMapShs::chimlevel() const { return names_ ? names_->chimlevel() : 0; }
+
+float CMapShs::LevelOffset(float bai, float fukaku) const {
+  return CMapShsNames::LevelFromBai(bai, fukaku, chimlevel());
 }
 
 // ---- A list was opened -------------------------------------------------------------------
@@ -662,7 +646,7 @@ void CMapShs::OpenedListSetup(const ustring& htmls) {
   }
   const ustring shs = geo::WinHtml::GetAttrValue(htmls, u"SHS=");
   if (!shs.empty()) {
-    chimlevel_ = ChimlevelFromWord(shs);
+    Names().setChimlevel(CMapShsNames::ChimlevelFromWord(shs));
     mapX().setMapremake(kSmoothAfterList);
   }
   if (shsX().Onread() && mapX().Mapremake() != kFitList) mapX().setMapremake(kListOpened);

@@ -61,6 +61,7 @@
 
 #include "composite/CMapShsL.h"
 #include "composite/CMapShsMk.h"
+#include "composite/CMapShsNames.h"
 #include "composite/frmMapshs.h"
 #include "composite/modChooseFont.h"
 #include "geo/CLhtPic.h"
@@ -198,18 +199,13 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
                  Array<ustring>& pyomi, Array<uint8_t>& gKub, Array<int32_t>& gcode,
                  Array<double>& gsize, bool& ZuhoisEarth);
 
-  // ---- the level of names and the density words ----
-  // The display-level offset of a view of scale bai and tilt fukaku for
-  // the density chimlevel (0..8; 7 gives 50, 8 gives -50).
-  static float LevelFromBai(float bai, float fukaku, int16_t chimlevel);
-  // The density 0..8 of a word ("NORMAL" .. "NON" or the Japanese words,
-  // upper-cased, compared exactly); 0 for an unknown word.
-  static int16_t ChimlevelFromWord(runtime::ustring_view word);
-
   // ---- what the step and the answers use, for those who look ----
   const geo::CLhtPic& Mirror() const { return *mirror_; }
   CMapShsMk& Renderer() { return mk(); }
-  int16_t chimlevel() const { return chimlevel_; }
+  // The names pass (made by the set-up); it keeps the density and the
+  // band of wide areas.
+  CMapShsNames& Names();
+  int16_t chimlevel() const;
   bool TimerEnabled() const;
   int32_t TimerInterval() const;
   // One timer step as a tick runs it (see above).
@@ -218,8 +214,10 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
  private:
   struct MapSink;
   struct GnSink;
+  struct NamesLink;
   friend struct MapSink;
   friend struct GnSink;
+  friend struct NamesLink;
 
   hostapi::ZarvoMpControl& mapX();
   hostapi::ZarvoGnControl& shsX();
@@ -291,6 +289,9 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   void shsX_FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread,
                        bool prevlist, bool nextlist, bool ReadOnly, Array<ustring>& mnuStrs);
   void RefreshMarker();
+  void GazetteerLoaded(const ustring& fileName);
+  // The display-level offset of a view for the place-name control.
+  float LevelOffset(float bai, float fukaku) const;
 
   // shared answers (both controls, the renderer, the marker)
   void AnswerChooseColor(int32_t& col, int16_t& ret);
@@ -331,6 +332,8 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   std::unique_ptr<geo::CLhtPic> mirror_;
   std::unique_ptr<CMapShsMk> mmksX_;
   std::unique_ptr<CMapShsL> mslX_;
+  std::unique_ptr<NamesLink> namesLink_;
+  std::unique_ptr<CMapShsNames> names_;
 
   platform::Form* hostForm_ = nullptr;
   FontChoice hostFont_;
@@ -340,15 +343,12 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   platform::Image* placeImage_ = nullptr;
   platform::Image* markA_ = nullptr;
   platform::Image* markB_ = nullptr;
-  Array<int16_t> kinds_;  // mpshu, 0..250
   ustring paletteFolder_;
 
   bool startUp_ = false;
   int16_t mouseMode_ = 0;
   int32_t grabX_ = 0, grabY_ = 0;
   bool mapclick_ = false;
-  int16_t chimlevel_ = 0;
-  int16_t koikihani_ = 0;
   int16_t moveNG_ = 0;
   int16_t circleLabels_ = 0;
   ustring pasName_ = u"ap00.pas";

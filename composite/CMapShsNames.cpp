@@ -75,7 +75,7 @@ void CMapShsNames::Report(int error, const char16_t* routine) {
 
 // ---- levels and density ----------------------------------------------------------------
 
-float CMapShsNames::LevelFromBai(float bai, float fukaku) const {
+float CMapShsNames::LevelFromBai(float bai, float fukaku, int16_t chimlevel) {
   int16_t level = 0;
   if (bai >= 0) {
     for (const LevelBand& b : kLevelBands)
@@ -85,8 +85,8 @@ float CMapShsNames::LevelFromBai(float bai, float fukaku) const {
       }
   }
   if (fukaku > 0) ++level;
-  if (chimlevel_ >= 0 && std::size_t(chimlevel_) < std::size(kDensities)) {
-    const Density& d = kDensities[std::size_t(chimlevel_)];
+  if (chimlevel >= 0 && std::size_t(chimlevel) < std::size(kDensities)) {
+    const Density& d = kDensities[std::size_t(chimlevel)];
     level = d.fixed ? d.offset : int16_t(level + d.offset);
   }
   return float(level);

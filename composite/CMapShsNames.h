@@ -125,8 +125,12 @@ class CMapShsNames {
   int16_t koikihani() const { return koikihani_; }
   void setKoikihani(int16_t v) { koikihani_ = v; }
 
-  // The display level of a view (not yet rounded); see the top.
-  float LevelFromBai(float bai, float fukaku) const;
+  // The display level of a view of scale bai and tilt fukaku (degrees) for
+  // the density chimlevel (not yet rounded; see the top). A density outside
+  // 0..8 leaves the level of the scale and tilt.
+  static float LevelFromBai(float bai, float fukaku, int16_t chimlevel);
+  // The same for the density set here.
+  float LevelFromBai(float bai, float fukaku) const { return LevelFromBai(bai, fukaku, chimlevel_); }
   // The density number 0..8 of a density word ("NORMAL", "+1" .. "-3",
   // "LISTONLY", "NON" or their Japanese words), upper-cased, not trimmed;
   // 0 for a word it does not know.

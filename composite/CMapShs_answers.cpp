@@ -81,7 +81,7 @@ void CMapShs::Command(int16_t cmd, int32_t pval, const ustring& pstr) {
 }
 
 void CMapShs::KubMp(uint8_t kub, int16_t& mp) {
-  if (kinds_.IsDimensioned() && kub <= kinds_.UBound()) mp = kinds_[kub];
+  if (names_ && kub <= 250) mp = names_->Mpshu(kub);
 }
 
 void CMapShs::LHTtoPICXY(int32_t& px, int32_t& py, float& bai) {
@@ -123,7 +123,7 @@ void CMapShs::mapX_MapMouseMove(int16_t mode, int16_t Button, int16_t shift, con
 }
 
 void CMapShs::mapX_MapNotMove(int16_t mode, float X, float y, float mbai, float mFukaku) {
-  const float level = LevelFromBai(mbai, mFukaku, chimlevel_);
+  const float level = LevelOffset(mbai, mFukaku);
   if (mode == 0) {
     shsX().MapMouseNormal(level);
   } else if (mode == 1) {
@@ -157,14 +157,6 @@ void CMapShs::mapX_MapHyojiSub2(int16_t mPicprn, int16_t mZuho, int32_t mpsmx, i
   }
 }
 
-// The names pass around each base map: 105, the names of the shown data
-// sets (drawn by the choice of names once it joins), 106.
-void CMapShs::mapX_MapHyojiSubBaseMaked(int16_t, int16_t, float, int16_t, int32_t, int32_t,
-                                        int32_t, int32_t) {
-  if (events_) events_->Command(105, 0, ustring());
-  if (events_) events_->Command(106, 0, ustring());
-}
-
 void CMapShs::mapX_PalchangeM2(int16_t mode, const ustring& palfname, const ustring& paltitle,
                                Array<ustring>& palfstr, Array<ustring>& titstr) {
   if (events_) events_->PalChange2(0, mode, palfname, paltitle, palfstr, titstr);
@@ -182,7 +174,7 @@ void CMapShs::shsX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
   switch (cmd) {
     case 111: SetTimer(true); return;
     case 112: SetTimer(false); return;
-    case 117: return;  // drawing set 0 at once comes with the choice of names
+    case 117: GazetteerLoaded(pstr); return;
     case 118: {
       int32_t v = 0;
       ustring s = pstr;

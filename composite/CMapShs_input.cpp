@@ -114,7 +114,7 @@ void CMapShs::EndLabelDrag(int16_t shift, float X, float y) {
 
 void CMapShs::PopupMouse(int16_t mode, int16_t Button, float X, float y) {
   if (mode == 1) mouseMode_ = kOverPopup;
-  const float offset = LevelFromBai(viewBai_, viewFukaku_, chimlevel_);
+  const float offset = LevelOffset(viewBai_, viewFukaku_);
   shsX().PicPopMain(mode, Button, X, y, runtime::CInt(offset + 3));
 }
 

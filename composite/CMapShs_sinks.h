@@ -1,7 +1,11 @@
 #pragma once
 // The coordinator's two event sinks, one per inner control: each event goes
-// to the coordinator's answer of it (private to the coordinator's sources).
+// to the coordinator's answer of it; and the names pass's view of the two
+// inner controls (private to the coordinator's sources).
+#include <vector>
+
 #include "composite/CMapShs.h"
+#include "composite/CMapShsNames.h"
 #include "hostapi/ZarvoGnControl.h"
 #include "hostapi/ZarvoMpControl.h"
 
@@ -87,6 +91,63 @@ struct CMapShs::GnSink final : hostapi::ZarvoGnControl::Events {
   void IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
                   int32_t& hh) override;
   void IniPutForm(platform::Form* frm, ustring& Tname) override;
+};
+
+// What the names pass asks of the place-name control and the map control,
+// answered through their proxies; its notices go out as the coordinator's.
+// The item queries go in batches that the place-name control's 16-bit
+// count can carry; an answer shorter than asked is error 9, so that the pass
+// never reads what a control did not give.
+struct CMapShs::NamesLink final : CMapShsNames::PlaceNames, CMapShsNames::MapControl {
+  explicit NamesLink(CMapShs& c) : c(c), notices(c) {}
+  CMapShs& c;
+  using ustring = runtime::ustring;
+
+  // the place-name control
+  int16_t maxsu() override;
+  bool Shon(int16_t slot) override;
+  int16_t sxno() override;
+  int32_t Itemno() override;
+  int32_t Getllsh(std::vector<int32_t>& llsh) override;
+  int16_t Command(int16_t cmd, int32_t pval, const ustring& pstr) override;
+  void setsd_Xno(int32_t slot) override;
+  int16_t sd_GrpSta() override;
+  int16_t sd_GrpEnd() override;
+  bool sd_GrpInMap(int16_t kno) override;
+  bool sd_KenDisable(int16_t kno) override;
+  int32_t sd_KenStaSno(int16_t kno) override;
+  int32_t sd_KenEndSno(int16_t kno) override;
+  uint8_t sd_KenTopLayer(int16_t kno) override;
+  uint8_t sd_ShsKubun(int32_t sno) override;
+  void setsd_Sno(int32_t sno) override;
+  ustring sd_Name() override;
+  ustring sd_Yomi() override;
+  void SHS_Getllsh2(int32_t lsu, const std::vector<int32_t>& llsh, std::vector<uint8_t>& kub,
+                    std::vector<int32_t>& pxr, std::vector<int32_t>& pyr, std::vector<uint8_t>& plv,
+                    std::vector<int32_t>& code, std::vector<float>& vsize) override;
+  void SHS_GetLineXY(int32_t lsta, int32_t lend, std::vector<int32_t>& lipx,
+                     std::vector<int32_t>& lipy) override;
+
+  // the map control
+  void Inmaps(int32_t lsu, const std::vector<int32_t>& px, const std::vector<int32_t>& py,
+              int16_t w123, std::vector<int16_t>& inm) override;
+  bool InmapAny(int32_t lsu, const std::vector<int32_t>& px, const std::vector<int32_t>& py,
+                int16_t w123) override;
+  void setMapremake(int16_t code) override;
+
+  // the pass's notices (105, 106, 102)
+  struct Notices final : CMapShsNames::Events {
+    explicit Notices(CMapShs& c) : c(c) {}
+    CMapShs& c;
+    void Command(int16_t cmd, int32_t pval, const ustring& pstr) override;
+  } notices;
+
+ private:
+  // Buffers of the calls, kept from pass to pass.
+  runtime::Array<int32_t> no_, x_, y_, code_;
+  runtime::Array<uint8_t> kub_, plv_;
+  runtime::Array<float> vsize_;
+  runtime::Array<int16_t> inm_;
 };
 
 }  // namespace composite

@@ -58,7 +58,7 @@ bool CMapShs::TimerStep(bool startFlag, int16_t interval) {
 
 void CMapShs::RestCheck() {
   if (shsX().picpopV() || !mapX().StopinTime() || mapclick_) return;
-  shsX().MapMouseNormal(LevelFromBai(viewBai_, viewFukaku_, chimlevel_));
+  shsX().MapMouseNormal(LevelOffset(viewBai_, viewFukaku_));
 }
 
 void CMapShs::FollowSelection(bool startFlag) {

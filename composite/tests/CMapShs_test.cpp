@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -26,6 +27,7 @@
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
 #include "runtime/Array.h"
+#include "runtime/Number.h"
 
 namespace {
 
@@ -630,3 +632,46 @@ TEST(CMapShsMarker, FollowsTheCurrentPlace) {
 }
 
 }  // namespace
+
+// ---- Place lists -------------------------------------------------------------------------------
+
+TEST(CMapShsLists, TheGroupIndexListsEveryShownSlotUpTo100) {
+  Rig rig;
+  rig.Start(true);
+  // Shown: the gazetteer (groups 1..2), a list in slot 11 (group 0) and one
+  // in slot 100 (group 0).
+  const std::map<int, std::pair<int, int>> shown = {{0, {1, 2}}, {11, {0, 0}}, {100, {0, 0}}};
+  int current = -1;
+  rig.gn->on["Shon"] = [&](Args& a) { return Variant(shown.count(VariantAs<int16_t>(a[0])) != 0); };
+  rig.gn->on["let sd_Xno"] = [&](Args& a) {
+    current = VariantAs<int32_t>(a[0]);
+    return Variant();
+  };
+  rig.gn->on["sd_GrpSta"] = [&](Args&) { return Variant(int16_t(shown.at(current).first)); };
+  rig.gn->on["sd_GrpEnd"] = [&](Args&) { return Variant(int16_t(shown.at(current).second)); };
+  rig.gn->on["sd_KenName"] = [&](Args& a) {
+    return Variant(ustring(u"S") + runtime::CStr(current) + u"G" + runtime::CStr(VariantAs<int16_t>(a[0])));
+  };
+  rig.gn->on["sd_KenDatFname"] = [&](Args&) { return Variant(ustring(u"f.dat")); };
+  runtime::Array<ustring> names;
+  EXPECT_EQ(rig.box->SHS_ListIndex(names), 3);
+  ASSERT_EQ(names.Count(), 4);
+  EXPECT_EQ(names[0], u"K0001S0G1,f.dat");
+  EXPECT_EQ(names[1], u"K0002S0G2,f.dat");
+  EXPECT_EQ(names[2], u"K0003S11G0,f.dat");
+  EXPECT_EQ(names[3], u"K0004S100G0,f.dat");
+}
+
+TEST(CMapShsLists, AParameterArrayWithoutElement0KeepsMoveNG) {
+  Rig rig;
+  rig.Start(true);
+  runtime::Array<int16_t> from0(0, 0);
+  from0[0] = 5;
+  rig.box->SHS_ParaSets(from0);
+  runtime::Array<int16_t> from1(1, 3);
+  from1[1] = 7;
+  rig.box->SHS_ParaSets(from1);  // no element 0: nothing read
+  rig.box.reset();
+  EXPECT_NE(rig.settings.Read("BoxTest.INI").find("MoveNG= 5"), std::string::npos)
+      << rig.settings.Read("BoxTest.INI");
+}

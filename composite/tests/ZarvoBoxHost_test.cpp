@@ -17,49 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "SettingsFolder.h"
-#include "hostapi/ZarvoBoxControl.h"
+#include "BoxHost.h"
 #include "placestore/tests/GazFixture.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/PictureBox.h"
-#include "runtime/Array.h"
-#include "runtime/Clock.h"
-#include "runtime/Strings.h"
-#include "mapengine/MapWriter.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using hostapi::ZarvoBoxControl;
-using runtime::ustring;
+using namespace boxhost;
 
 constexpr int32_t kTokyoX = 1397667, kTokyoY = 356894;
 
-// ---- The data folder -----------------------------------------------------------------------
-
-std::vector<mapwriter::Point> Run(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  std::vector<mapwriter::Point> p;
-  for (int i = 0; i <= 20; ++i)
-    p.push_back({x1 + (x2 - x1) * i / 20, y1 + (y2 - y1) * i / 20});
-  return p;
-}
-
 void WriteFolder(const fs::path& d) {
-  namespace St = mapengine::MapStyle;
-  mapwriter::MapWriter one, two, three;
-  one.AddEntry(51 + 22, one.AddItem(St::LandOutline, Run(1300000, 300000, 1450000, 420000)), 1);
-  two.AddChapter(101 + 22);
-  three.AddChapter(13);
-  one.Write(d / "mapdata" / "ZARVO1.MAP");
-  two.Write(d / "mapdata" / "ZARVO2.MAP");
-  three.Write(d / "mapdata" / "ZARVO3.MAP");
-  fs::create_directories(d / "Palette");
-  fs::create_directories(d / "sysdata");
-  std::ofstream(d / "zarvo.url") << "x";
-
+  WriteMaps(d);
   gazfix::ItemFile f;
   f.title = u"日本";
   auto item = [](std::u16string n, std::u16string y, int32_t x, int32_t yy, uint8_t k) {
@@ -75,108 +43,8 @@ void WriteFolder(const fs::path& d) {
   gazfix::Write(d / "pname" / "japan1.dat", f.Bytes());
 }
 
-// ---- The host ----------------------------------------------------------------------------
-
-struct Notice {
-  int16_t cmd;
-  int32_t pval;
-  ustring pstr;
-};
-
-class Host : public ZarvoBoxControl::Events {
- public:
-  std::vector<Notice> notices;
-  std::vector<ustring> items;
-  int inits = 0, views = 0;
-  int32_t viewX = 0, viewY = 0;
-  std::vector<ustring> prj, lay;
-
-  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override {
-    notices.push_back({cmd, pval, pstr});
-  }
-  void Init1(runtime::Array<ustring>& p, runtime::Array<ustring>& l) override {
-    ++inits;
-    for (const ustring& s : p) prj.push_back(s);
-    for (const ustring& s : l) lay.push_back(s);
-  }
-  void MapHyojiSub1(int32_t x, int32_t y, float, float, float) override {
-    ++views, viewX = x, viewY = y;
-  }
-  void ItemChange(int16_t, int32_t, const ustring& sname, const ustring&, int32_t, int32_t, uint8_t,
-                  uint8_t, int16_t, int32_t) override {
-    items.push_back(runtime::Trim(sname));
-  }
-  bool Saw(int16_t cmd, int32_t pval, const ustring& pstr) const {
-    for (const Notice& n : notices)
-      if (n.cmd == cmd && n.pval == pval && n.pstr == pstr) return true;
-    return false;
-  }
-};
-
-// Window messages (and the control's timer) for up to ms, or until done.
-template <class F>
-bool PumpUntil(F done, int ms = 5000) {
-  for (int i = 0; i < ms / 5; ++i) {
-    platform::DoEvents();
-    if (done()) return true;
-    ::usleep(5000);
-  }
-  return done();
-}
-
-struct Rig {
-  struct App {
-    App() { platform::EnsureApplication(); }
-  } app;
-  SettingsFolder settings;
-  platform::Form form{u"frmMap"};
-  platform::PictureBox pic{form, u"picMap"};
-  platform::PictureBox sub{form, u"picSub"};
-  platform::PictureBox joho{form, u"picJoho"};
-  platform::PictureBox pop{pic, u"picPop"};
-  platform::Label lbl{pic, u"lblShs"};
-  platform::Image img{pic, u"imgShs"};
-  platform::Image imga{pic, u"imgA"}, imgb{pic, u"imgB"};
-  Host host;
-  ZarvoBoxControl msX;
-
-  Rig() {
-    WriteFolder(settings.root() / "data");
-    for (platform::PictureBox* p : {&pic, &sub, &pop}) p->setScaleMode(platform::vbPixels);
-    pic.Move(0, 0, 400 * 15, 300 * 15);
-    pic.setAutoRedraw(true);
-    pop.setVisible(false);
-    msX = ZarvoBoxControl::Create();
-    msX.Connect(host);
-  }
-  ~Rig() { msX.Reset(); }
-
-  ustring dd() const { return (settings.root() / "data").u16string() + u"/"; }
-
-  void Start() {
-    int32_t pval = 0;
-    ustring name = u"BoxHost";
-    msX.Command(int16_t(8), pval, name);
-    int32_t fonth = 12;
-    msX.MS_Init0(&form, dd(), static_cast<runtime::Object*>(nullptr),
-                 static_cast<runtime::Object*>(nullptr), static_cast<runtime::Object*>(nullptr),
-                 fonth, u"pname\\japan*.dat", u"pname\\world*.dat", u"pname\\map*.dat",
-                 u"sysdata\\tree.csv", &joho);
-    ustring dir = dd();
-    bool quick = true;
-    runtime::Array<int16_t> kinds(0, 250);
-    ASSERT_TRUE(msX.MS_Init1B(int16_t(1), &form, &pic, &sub, &joho, &pop, &lbl, &img, u"Zarvo",
-                              u"2.15", dir, quick, u"mapdata\\ZARVO1.MAP", u"mapdata\\ZARVO2.MAP",
-                              u"mapdata\\ZARVO3.MAP", u"Palette\\", u"", u"", u"", int16_t(0),
-                              kinds));
-    msX.setStartUp(true);
-    msX.MS_InitPS(&imga, &imgb);
-  }
-  void Type(const ustring& text) {
-    int32_t pval = 0;
-    ustring t = text;
-    msX.Command(int16_t(84), pval, t);
-  }
+struct FixtureRig : Rig {
+  FixtureRig() { WriteFolder(folder); }
 };
 
 // ---- The library -------------------------------------------------------------------------
@@ -210,7 +78,7 @@ TEST(ZarvoBoxHost, TheThreeControlLibrariesShowOnlyTheirEntryPoints) {
 }
 
 TEST(ZarvoBoxHost, WithoutCommand8EveryMemberIsError91) {
-  Rig r;
+  FixtureRig r;
   try {
     r.msX.MP_Bai(2.5f);
     FAIL();
@@ -222,7 +90,7 @@ TEST(ZarvoBoxHost, WithoutCommand8EveryMemberIsError91) {
 // ---- Start-up, a typed place, an address, shut-down ----------------------------------------------
 
 TEST(ZarvoBoxHost, StartsBothControlsJumpsToATypedPlaceAndShutsDown) {
-  Rig r;
+  FixtureRig r;
   r.Start();
   EXPECT_EQ(r.host.inits, 1);
   EXPECT_FALSE(r.host.prj.empty());
