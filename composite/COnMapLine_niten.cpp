@@ -127,11 +127,12 @@ void COnMapLine::Lblp(int16_t mode, int16_t, int16_t, float mx, float my, int32_
     case 11: {
       const int i = mode - 10;
       const double left = mx - grabX_, top = my - grabY_;
+      const int32_t w = img_[i] ? WidthPx(*img_[i]) : 0, h = img_[i] ? HeightPx(*img_[i]) : 0;
       if (img_[i]) {
         img_[i]->setLeft(float(left * Tpx()));
         img_[i]->setTop(float(top * Tpy()));
-        centre_[i] = {Whole(WidthPx(*img_[i]) / 2 + left), Whole(HeightPx(*img_[i]) / 2 + top)};
       }
+      centre_[i] = {Whole(w / 2 + left), Whole(h / 2 + top)};
       LblpDraw(Linecol, linedw);
       return;
     }

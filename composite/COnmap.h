@@ -139,6 +139,8 @@ class COnmap : private frmOnmap::Events {
   // let the controller go at once).
   bool Busy() const { return busy_ > 0; }
   frmOnmap& Window() { return form_; }
+  // The controller's answers to its window, as the window reaches them.
+  frmOnmap::Events& WindowEvents() { return *this; }
   const Page& Rows(int16_t page) const { return pages_[std::size_t(page)]; }
   OnmapRow& Row(int16_t page, int16_t i) { return pages_[std::size_t(page)][std::size_t(i)]; }
   int32_t RouteColor() const { return nitenCol_; }
