@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "composite/CListFit.h"
+#include "composite/COnMapLine.h"
+#include "composite/COnmap.h"
 #include "composite/Cprintset.h"
 #include "composite/WinIni.h"
 #include "composite/modChooseFont.h"
@@ -35,7 +37,6 @@ constexpr int16_t kKindCount = 251;
 enum RemakeCode : int16_t {
   kFitList = 3,
   kFullRedraw = 102,
-  kMapTools = 105,
   kPalette = 106,
   kListOpened = 109,
   kCentre = 111,
@@ -75,6 +76,11 @@ void CMapShs::Terminate() {
     } catch (const runtime::Error&) {
     }
   }
+  try {
+    if (pinitX_) pinitX_->Term();
+  } catch (const runtime::Error&) {
+  }
+  ReleaseMapTools();
   mslX_.reset();
   names_.reset();
   namesLink_.reset();
@@ -158,7 +164,7 @@ Variant CMapShs::MS_Init0(platform::Form* fm, const ustring& zarvodir, runtime::
   shsX().Init0(fm, zarvodir, johopic, tvwItem, ivwItem, imlItem, Sfonth, Jfname, wfname, mfname,
                treefname);
   RaiseShsPara();
-  // The map tools' line object comes with the map tools (later).
+  MakeLineObject();
   return Variant(false);
 }
 
@@ -231,6 +237,7 @@ bool CMapShs::MS_Init1S(bool doeve, platform::PictureBox* poppic, platform::Pict
 Variant CMapShs::MS_InitPS(platform::Image* imga, platform::Image* imgb) {
   markA_ = imga;
   markB_ = imgb;
+  GiveLineObjectPictures();
   if (mapPics_[0]) {
     mapPics_[0]->setFontName(hostFont_.name);
     mapPics_[0]->setFontSize(hostFont_.size);
@@ -584,15 +591,6 @@ bool CMapShs::LP_PICXYtoLHT(int32_t& px, int32_t& py) {
 
 // ---- Drawing requests of the host ------------------------------------------------------
 
-// The map tools and the host's own places come with the drawing requests
-// of the map tools; until then these draw nothing.
-int32_t CMapShs::OnMapLine(int16_t, Array<int32_t>&, Array<int32_t>&, Array<ustring>&, double,
-                           int32_t, int16_t) {
-  return 0;
-}
-
-int32_t CMapShs::OnMapCont(int16_t, int16_t, int16_t, float, float, int32_t, int16_t) { return 0; }
-
 bool CMapShs::Pset_LineMake(Array<int32_t>& ppx, Array<int32_t>& ppy, int16_t lpm_in,
                             int32_t ysosu) {
   mapX().Map_LineMake(ppx, ppy, lpm_in, ysosu);
@@ -602,22 +600,6 @@ bool CMapShs::Pset_LineMake(Array<int32_t>& ppx, Array<int32_t>& ppy, int16_t lp
 bool CMapShs::Pset_Set3(Array<int32_t>&, Array<int32_t>&, Array<ustring>&, Array<ustring>&,
                         Array<uint8_t>&, Array<int32_t>&, Array<double>&, bool&) {
   return false;
-}
-
-void CMapShs::z_Plug_OnmapMake(int32_t mode, const ustring&) {
-  if (mode == -1) {
-    mapToolsOpen_ = true;
-    mapX().setMapremake(kMapTools);
-  } else if (mode == 0) {
-    mapToolsOpen_ = false;
-    mapX().setMapremake(kMapTools);
-  }
-}
-
-void CMapShs::PlugOnmap(const ustring& text) {
-  if (mapToolsOpen_) z_Plug_OnmapMake(0, text);
-  if (runtime::InStr(text, u"+Onmap") > 0 || runtime::InStr(text, u"+2ten") > 0)
-    z_Plug_OnmapMake(-1, text);
 }
 
 // ---- The names pass's density ---------------------------------------------------------------

@@ -58,6 +58,7 @@
 // the host's call); a member called before SetUp has run is error 91.
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "composite/CMapShsL.h"
 #include "composite/CMapShsMk.h"
@@ -74,6 +75,9 @@
 #include "runtime/Variant.h"
 
 namespace composite {
+
+class COnMapLine;
+class COnmap;
 
 class CMapShs : public std::enable_shared_from_this<CMapShs>,
                 private frmMapshs::Events,
@@ -200,6 +204,9 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
                  Array<double>& gsize, bool& ZuhoisEarth);
 
   // ---- what the step and the answers use, for those who look ----
+  // The map tools' controller while its window is open, else null.
+  COnmap* MapTools() { return pinitX_.get(); }
+  COnMapLine* LineObject() { return omlX_.get(); }
   const geo::CLhtPic& Mirror() const { return *mirror_; }
   CMapShsMk& Renderer() { return mk(); }
   // The names pass (made by the set-up); it keeps the density and the
@@ -215,6 +222,8 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   struct MapSink;
   struct GnSink;
   struct NamesLink;
+  struct ToolsLink;
+  friend struct ToolsLink;
   friend struct MapSink;
   friend struct GnSink;
   friend struct NamesLink;
@@ -244,8 +253,17 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   void PrintDialog();
   void FontDialog();
   void SetPaletteFile(int16_t ls, const ustring& name);
+  // the map tools
   void z_Plug_OnmapMake(int32_t mode, const ustring& text);
   void PlugOnmap(const ustring& text);
+  void CloseOnmap();
+  void DrawOnmapOverlays();
+  void PutMapLabels(std::span<const int32_t> px, std::span<const int32_t> py,
+                    std::span<const ustring> Mname, int32_t Linecol);
+  ToolsLink& Tools();
+  void MakeLineObject();
+  void GiveLineObjectPictures();
+  void ReleaseMapTools();
   void OpenedListSetup(const ustring& htmls);
   void FlightPalette(int32_t pval, const ustring& pstr);
   int16_t PaletteList(Array<ustring>& files, Array<ustring>& titles);
@@ -322,7 +340,7 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
                   int16_t& ret) override {
     AnswerChooseFile(opsv, fname, title, filtx, filtindex, defex, idir, ret);
   }
-  void DrawZukei(int16_t shu, int32_t x, int32_t y, double size) override {}
+  void DrawZukei(int16_t shu, int32_t x, int32_t y, double size) override;
   void LHTtoPICXY(int32_t& px, int32_t& py, float& bai) override;
 
   Events* events_;
@@ -334,6 +352,11 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   std::unique_ptr<CMapShsL> mslX_;
   std::unique_ptr<NamesLink> namesLink_;
   std::unique_ptr<CMapShsNames> names_;
+  std::unique_ptr<ToolsLink> toolsLink_;
+  std::unique_ptr<COnMapLine> omlX_;
+  std::unique_ptr<COnmap> pinitX_;
+  // a tools controller closed from inside its own window's event
+  std::unique_ptr<COnmap> retiredOnmap_;
 
   platform::Form* hostForm_ = nullptr;
   FontChoice hostFont_;
@@ -354,7 +377,9 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   ustring pasName_ = u"ap00.pas";
   ustring flightPasName_;
   int16_t smoothing_ = 0;
-  bool mapToolsOpen_ = false;
+  // the last names pass: its target (0 picture, 1 printer) and drawing style
+  int16_t lastPp_ = 0;
+  int16_t lastHstyle_ = 0;
   bool stepping_ = false;
 
   // kept from the views and the selection

@@ -105,7 +105,7 @@ void CMapShs::mapX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
       shsX().Command(int16_t(81), v, s);
       return;
     }
-    case 120: return;  // the map tools' overlays come with the map tools
+    case 120: DrawOnmapOverlays(); return;
     default:
       if (events_) events_->Command(cmd, pval, pstr);
   }

@@ -50,6 +50,8 @@ void CheckCount(std::size_t have, int32_t lsu) {
 void CMapShs::mapX_MapHyojiSubBaseMaked(int16_t mode, int16_t pp, float bai, int16_t hstyle,
                                         int32_t skycol, int32_t seakcol, int32_t map0col,
                                         int32_t seacol) {
+  lastPp_ = pp;
+  lastHstyle_ = hstyle;
   names_->setMappic(CurrentPicture());
   names_->MapHyojiSubBaseMaked(mode, pp, bai, hstyle, skycol, seakcol, map0col, seacol);
 }

@@ -4,7 +4,12 @@
 // inner controls (private to the coordinator's sources).
 #include <vector>
 
+#include "composite/CListFit.h"
 #include "composite/CMapShs.h"
+#include "composite/COnMapLbl.h"
+#include "composite/COnMapLine.h"
+#include "composite/COnmap.h"
+#include "composite/WinIni.h"
 #include "composite/CMapShsNames.h"
 #include "hostapi/ZarvoGnControl.h"
 #include "hostapi/ZarvoMpControl.h"
@@ -148,6 +153,76 @@ struct CMapShs::NamesLink final : CMapShsNames::PlaceNames, CMapShsNames::MapCon
   runtime::Array<uint8_t> kub_, plv_;
   runtime::Array<float> vsize_;
   runtime::Array<int16_t> inm_;
+};
+
+// The answers to the map tools' line, label and controller objects.
+struct CMapShs::ToolsLink : COnMapLine::Events, COnMapLbl::Events, COnmap::Events {
+  CMapShs& c;
+  explicit ToolsLink(CMapShs& owner) : c(owner) {}
+
+  // lines and labels
+  void GetMappara(float& bai, int32_t& psmx, int32_t& psmy) override {
+    bai = c.mirror_->bai(), psmx = c.mirror_->psmx(), psmy = c.mirror_->psmy();
+  }
+  void PICXYtoLHT(int32_t& px, int32_t& py) override { c.mirror_->PicXYtoLht(px, py); }
+  void LHTtoPPXY1(int32_t& px, int32_t& py, int16_t picprn, float& ret) override {
+    ret = c.mirror_->LHTtoPPXY1(px, py, picprn);
+  }
+  void W123mode(bool& ret) override { ret = c.mirror_->Get_w123mode() != 0; }
+
+  // the tools
+  void Mapremake(int16_t& code) override { c.mapX().setMapremake(code); }
+  void unload() override { c.z_Plug_OnmapMake(0, ustring()); }
+  void GetShsCS(const ustring& stxt, ustring& name, int32_t& px, int32_t& py, bool& ok) override {
+    ustring n = name;
+    int32_t x = px, y = py;
+    int16_t sxno = 0;
+    int32_t item = 0;
+    ok = c.FindPlace(stxt, n, x, y, sxno, item);
+    if (ok) name = n, px = x, py = y;
+  }
+  void Getpos(ustring& name, int32_t& px, int32_t& py, bool& ok) override {
+    ok = c.mapX().Getpos(name, px, py);
+  }
+  void PicXYtoLHT(int32_t& px, int32_t& py) override { PICXYtoLHT(px, py); }
+  void ChooseColor(int32_t& col, int16_t& ret) override { c.AnswerChooseColor(col, ret); }
+  void ChooseFile(int16_t mode, ustring& fname, const ustring& title, const ustring& filter,
+                  int16_t filtindex, const ustring& defex, const ustring& idir,
+                  int16_t& ret) override {
+    c.AnswerChooseFile(mode, fname, title, filter, filtindex, defex, idir, ret);
+  }
+  void IniGet(const ustring& section, const ustring& key, const ustring& def,
+              ustring& value) override {
+    value = WinIni::IniGetStr(section, key, def);
+  }
+  void IniPutStr(const ustring& section, const ustring& key, const ustring& text) override {
+    WinIni::IniPutStr(section, key, text);
+  }
+  void IniGetForm(platform::Form& frm, const ustring& section, int32_t& ll, int32_t& tt,
+                  int32_t& ww, int32_t& hh) override {
+    ustring s = section;
+    c.AnswerIniGetForm(&frm, s, ll, tt, ww, hh);
+  }
+  void IniPutForm(platform::Form& frm, const ustring& section) override {
+    ustring s = section;
+    c.AnswerIniPutForm(&frm, s);
+  }
+  void ListfitPos(std::vector<int32_t>& px, std::vector<int32_t>& py) override {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    // No usable point leaves the view (as every fit does).
+    if (!CListFit().ListfitPos(px, py, x, y, w, h)) return;
+    c.mapX().Map_ListfitS(x, y, w, h);
+    c.mapX().m_Px(x);
+    c.mapX().m_Py(y);
+    c.mapX().setMapremake(COnmap::kRedrawCode);
+  }
+  void Getmappara(platform::PictureBox*& mappic, int32_t& sbnowx, int32_t& sbnowy,
+                  float& bai) override {
+    mappic = c.CurrentPicture();
+    sbnowx = c.viewX_, sbnowy = c.viewY_, bai = c.viewBai_;
+  }
+  void GetW123mode(bool& ret) override { W123mode(ret); }
+  void ReportError(int number, const ustring& routine) override { c.ReportError(number, routine); }
 };
 
 }  // namespace composite

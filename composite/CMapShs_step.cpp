@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "composite/CMapShs.h"
+#include "composite/COnmap.h"
 #include "composite/WinShell.h"
 #include "geo/WinPath.h"
 #include "runtime/Error.h"
@@ -30,6 +31,8 @@ bool CMapShs::TimerStep(bool startFlag, int16_t interval) {
     bool& flag;
     ~Done() { flag = false; }
   } done{stepping_};
+  // A tools controller closed from inside its window goes now.
+  if (retiredOnmap_ && !retiredOnmap_->Busy()) retiredOnmap_.reset();
 
   int32_t pval = shsX().Autorun() ? -1 : 0;
   ustring pstr;

@@ -18,6 +18,8 @@
 
 #include "FakeControl.h"
 #include "SettingsFolder.h"
+#include "composite/COnMapLine.h"
+#include "composite/COnmap.h"
 #include "composite/frmMapshs.h"
 #include "hostapi/ZarvoGnTable.h"
 #include "hostapi/ZarvoMpTable.h"
@@ -674,4 +676,133 @@ TEST(CMapShsLists, AParameterArrayWithoutElement0KeepsMoveNG) {
   rig.box.reset();
   EXPECT_NE(rig.settings.Read("BoxTest.INI").find("MoveNG= 5"), std::string::npos)
       << rig.settings.Read("BoxTest.INI");
+}
+
+// ---- The map tools ------------------------------------------------------------------------
+
+namespace maptools {
+
+int Red(const platform::PictureBox& pic) {
+  int n = 0;
+  for (int y = 0; y < pic.PixelHeight(); ++y)
+    for (int x = 0; x < pic.PixelWidth(); ++x) n += pic.GetPixel(x, y) == 0x0000FF;
+  return n;
+}
+
+void BaseMap(Rig& rig, int16_t hstyle) {
+  Args made = {Variant(int16_t(0)), Variant(int16_t(0)), Variant(100.0f), Variant(hstyle),
+               Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0))};
+  rig.map->Raise(MpEv::MapHyojiSubBaseMaked, made);
+  Args done = {Variant(int16_t(120)), Variant(int32_t(0)), Variant(ustring())};
+  rig.map->Raise(MpEv::Command, done);
+}
+
+}  // namespace maptools
+
+TEST(CMapShsMapTools, OpenedAndClosedOnceEachWithRedraw105AndTheirSettings) {
+  Rig rig;
+  rig.Start(true);
+  int32_t open = -1, close = 0;
+  ustring none;
+  rig.box->Command(35, open, none);
+  ASSERT_NE(rig.box->MapTools(), nullptr);
+  EXPECT_EQ(rig.Calls({"map.let Mapremake"}).size(), 1u);
+  rig.box->Command(35, open, none);  // open already: nothing
+  EXPECT_EQ(rig.Calls({"map.let Mapremake"}).size(), 1u);
+  rig.box->Command(35, close, none);
+  EXPECT_EQ(rig.box->MapTools(), nullptr);
+  EXPECT_EQ(rig.Calls({"map.let Mapremake"}).size(), 2u);
+  rig.box->Command(35, close, none);  // closed already: nothing
+  EXPECT_EQ(rig.Calls({"map.let Mapremake"}).size(), 2u);
+  const std::string ini = rig.settings.Read("BoxTest.INI");
+  EXPECT_NE(ini.find("[Niten]"), std::string::npos);
+  EXPECT_NE(ini.find("Nitencol= 255"), std::string::npos);
+  EXPECT_NE(ini.find("[Onmap]"), std::string::npos);
+}
+
+TEST(CMapShsMapTools, OverlaysFollowNotice120OnlyForTheirDrawingStyles) {
+  Rig rig;
+  rig.Start(true);
+  rig.View();
+  Args sub1 = {Variant(int32_t(1395000)), Variant(int32_t(355000)), Variant(100.0f), Variant(0.0f),
+               Variant(0.0f)};
+  rig.map->Raise(MpEv::MapHyojiSub1, sub1);
+  rig.box->MS_InitPS(nullptr, nullptr);
+  maptools::BaseMap(rig, 0);
+  EXPECT_EQ(maptools::Red(rig.pic), 0);  // no tools, no overlays
+  int32_t open = -1;
+  ustring none;
+  rig.box->Command(35, open, none);
+  rig.pic.Cls();
+  maptools::BaseMap(rig, 2);
+  EXPECT_EQ(maptools::Red(rig.pic), 0);
+  maptools::BaseMap(rig, 0);
+  EXPECT_GT(maptools::Red(rig.pic), 200);  // the rings and direction lines around the centre
+}
+
+TEST(CMapShsMapTools, PlugTextsCloseAndOpenTheTools) {
+  Rig rig;
+  rig.Start(true);
+  rig.pending = u"plug:+Onmap";
+  rig.box->TimerStep(true, 100);
+  ASSERT_NE(rig.box->MapTools(), nullptr);
+  rig.box->MapTools()->Row(0, 5).name = u"kept only while open";
+  rig.pending = u"plug:+2ten=&pどこ";
+  rig.box->TimerStep(true, 100);
+  ASSERT_NE(rig.box->MapTools(), nullptr);
+  EXPECT_TRUE(rig.box->MapTools()->Rows(0)[5].name.empty());  // closed and opened again
+  rig.pending = u"plug:";
+  rig.box->TimerStep(true, 100);
+  EXPECT_EQ(rig.box->MapTools(), nullptr);
+}
+
+TEST(CMapShsMapTools, ClosingTheWindowClosesTheTools) {
+  Rig rig;
+  rig.Start(true);
+  int32_t open = -1;
+  ustring none;
+  rig.box->Command(35, open, none);
+  ASSERT_NE(rig.box->MapTools(), nullptr);
+  rig.box->MapTools()->Window().Unload();
+  EXPECT_EQ(rig.box->MapTools(), nullptr);
+  rig.box->TimerStep(true, 100);  // the controller is let go here
+  rig.box->Command(35, open, none);
+  EXPECT_NE(rig.box->MapTools(), nullptr);
+}
+
+TEST(CMapShsMapTools, HostDrawingRequestsByMode) {
+  Rig rig;
+  runtime::Array<int32_t> x(0, 1), y(0, 1);
+  runtime::Array<ustring> names(0, 1);
+  x[0] = 1395000, y[0] = 355000, x[1] = 1405000, y[1] = 360000;
+  names[0] = u"A", names[1] = u"B";
+  EXPECT_EQ(rig.box->OnMapLine(0, x, y, names, 0, 0x0000FF, 1), 0);  // before MS_Init0: nothing
+  rig.Start(true);
+  rig.View();
+  rig.box->MS_InitPS(nullptr, nullptr);
+  rig.pic.setAutoRedraw(true);
+  rig.pic.Cls();
+  EXPECT_EQ(rig.box->OnMapLine(4, x, y, names, 0, 0x0000FF, 1), 0);
+  EXPECT_EQ(maptools::Red(rig.pic), 0);
+  rig.box->OnMapLine(0, x, y, names, 0, 0x0000FF, 1);
+  EXPECT_GT(maptools::Red(rig.pic), 20);
+  EXPECT_EQ(rig.box->LineObject()->Legs().size(), 1u);
+  rig.pic.Cls();
+  rig.box->OnMapLine(11, x, y, names, 50, 0x0000FF, 1);
+  EXPECT_GT(maptools::Red(rig.pic), 50);
+  EXPECT_EQ(rig.pic.FillStyle(), platform::vbFSTransparent);
+  rig.pic.Cls();
+  rig.box->OnMapLine(3, x, y, names, 0, 0x0000FF, 1);  // labels in red boxes
+  EXPECT_GT(maptools::Red(rig.pic), 20);
+  runtime::Array<int32_t> empty;
+  runtime::Array<ustring> noNames;
+  EXPECT_EQ(rig.box->OnMapLine(1, empty, empty, noNames, 50, 0x0000FF, 1), 0);
+  // Measuring on, a right press and move, off again.
+  rig.box->OnMapCont(20, 0, 0, 0, 0, 0x0000FF, 1);
+  EXPECT_FALSE(rig.pic.AutoRedraw());
+  rig.box->OnMapCont(5, 0, 0, 0, 0, 0x0000FF, 1);  // the marker steps ignore 5
+  EXPECT_EQ(rig.box->LineObject()->MarkerState(), 0);
+  rig.box->OnMapCont(1, 0, 0, 0, 0, 0x0000FF, 1);
+  EXPECT_EQ(rig.box->LineObject()->MarkerState(), 1);
+  rig.box->OnMapCont(22, 0, 0, 0, 0, 0x0000FF, 1);
 }

@@ -1,0 +1,254 @@
+// Routes, circles and direction lines drawn on an offscreen map picture
+// through the real projection; the measuring and the marker steps.
+#include "composite/COnMapLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "MapToolsRig.h"
+#include "geo/CKyoho.h"
+#include "platform/Image.h"
+#include "platform/Keys.h"
+
+using namespace composite;
+using namespace rig;
+using runtime::ustring;
+
+namespace {
+
+class Lines : public ::testing::Test {
+ protected:
+  MapPicture map;
+  Converter conv{map};
+  COnMapLine line{&conv};
+  void SetUp() override { line.setMappic(&map.pic); }
+};
+
+TEST(LineTexts, DistanceTextRoundsHalvesToEven) {
+  const struct {
+    double km;
+    bool mile;
+    const char16_t* text;
+  } cases[] = {{1234.5, false, u"1234Km"}, {1235.5, false, u"1236Km"}, {0, false, u"0Km"},
+               {1852, true, u"1000mile"}, {0.4, false, u"0Km"}};
+  for (const auto& c : cases) EXPECT_EQ(COnMapLine::KyoriText(c.km, c.mile), c.text) << c.km;
+}
+
+TEST(LineTexts, AutomaticRingsFollowTheFittingDistance) {
+  const struct {
+    int32_t c;
+    bool mile;
+    int32_t d, step;
+  } cases[] = {{0, false, 16, 2},        {9, false, 16, 2},       {10, false, 40, 5},
+               {24, false, 40, 5},       {25, false, 80, 10},     {100, false, 200, 25},
+               {199, false, 200, 25},    {999, false, 800, 100},  {1000, false, 2000, 250},
+               {4999, false, 4000, 500}, {5000, false, 8000, 1000}, {10000, false, 16000, 2000},
+               {19999, false, 16000, 2000}, {20000, false, 20000, 2500}, {40000, false, 20000, 2500},
+               {10000, true, 8000, 1000}, {40000, true, 8000, 1000}, {5000, true, 8000, 1000}};
+  for (const auto& c : cases) {
+    int32_t d = 0, step = 0;
+    COnMapLine::AutoRings(c.c, c.mile, d, step);
+    EXPECT_EQ(d, c.d) << c.c << (c.mile ? " mile" : "");
+    EXPECT_EQ(step, c.step) << c.c;
+  }
+}
+
+TEST_F(Lines, RouteDrawsEveryLegWithItsDistanceAndStopsAtTheFirstUnsetPoint) {
+  const int32_t x[] = {kTokyoX, kOsakaX, kSapporoX, 0, kTokyoX};
+  const int32_t y[] = {kTokyoY, kOsakaY, kSapporoY, 0, kTokyoY};
+  const ustring names[] = {u"東京", u"大阪", u"札幌", u"", u"x"};
+  line.NitenLineKyoho(x, y, names, kRed, 2);
+  ASSERT_EQ(line.Legs().size(), 2u);  // the leg after (0, 0) is not drawn
+  double d = 0, a = 0;
+  geo::CKyoho::GetKyoriHoui(kTokyoX, kTokyoY, kOsakaX, kOsakaY, d, a);
+  EXPECT_DOUBLE_EQ(line.Legs()[0].kyori, d);
+  EXPECT_NEAR(d, 403, 2);
+  const auto tokyo = map.At(kTokyoX, kTokyoY), osaka = map.At(kOsakaX, kOsakaY),
+             sapporo = map.At(kSapporoX, kSapporoY);
+  EXPECT_TRUE(map.Near(kRed, tokyo.x, tokyo.y));  // the dots at the ends
+  EXPECT_TRUE(map.Near(kRed, osaka.x, osaka.y));
+  EXPECT_TRUE(map.Near(kRed, sapporo.x, sapporo.y));
+  // The names and distances stand in white boxes with black text.
+  EXPECT_GT(map.Count(0), 50);
+}
+
+TEST_F(Lines, RouteOfOnePointDrawsNothing) {
+  const int32_t x[] = {kTokyoX, 0}, y[] = {kTokyoY, 0};
+  const ustring names[] = {u"東京", u""};
+  line.NitenLineKyoho(x, y, names, kRed, 2);
+  EXPECT_TRUE(line.Legs().empty());
+  EXPECT_EQ(map.NotWhite(), 0);
+}
+
+TEST_F(Lines, RouteOfManyPointsKeepsEveryLeg) {
+  std::vector<int32_t> x, y;
+  for (int i = 0; i < 15; ++i) x.push_back(1300000 + i * 10000), y.push_back(340000 + i * 5000);
+  line.NitenLineKyoho(x, y, {}, kRed, 1);  // no names at all
+  EXPECT_EQ(line.Legs().size(), 14u);
+  const auto last = map.At(x.back(), y.back());
+  EXPECT_TRUE(map.Near(kRed, last.x, last.y));
+}
+
+TEST_F(Lines, CircleIsAnOutlineOrFilledByTheFillStyle) {
+  const auto c = map.At(kTokyoX, kTokyoY);
+  map.pic.setFillStyle(platform::vbFSTransparent);
+  line.KyohoLine(kTokyoX, kTokyoY, 300, kGreen, 1, 0);
+  EXPECT_FALSE(map.Near(kGreen, c.x, c.y, 3));  // the middle stays clear
+  EXPECT_GT(map.Count(kGreen), 100);
+  int32_t nx = 0, ny = 0;
+  geo::CKyoho::GetPos_Kyorihoui(kTokyoX, kTokyoY, 300, 0, nx, ny);
+  const auto north = map.At(nx, ny);
+  EXPECT_TRUE(map.Near(kGreen, north.x, north.y));
+  map.pic.Cls();
+  map.pic.setFillStyle(platform::vbFSSolid);
+  map.pic.setFillColor(kBlue);
+  line.KyohoLine(kTokyoX, kTokyoY, 300, kGreen, 1, 0);
+  EXPECT_TRUE(map.Near(kBlue, c.x, c.y, 0));
+}
+
+TEST_F(Lines, CircleLabelsStandAtNorthAndSouthButNotSouthBeyond20000Km) {
+  map.pic.setFillStyle(platform::vbFSTransparent);
+  map.pic.setForeColor(0);
+  line.KyohoLine(kTokyoX, kTokyoY, 300, kGreen, 1, 1);
+  int32_t sx = 0, sy = 0;
+  geo::CKyoho::GetPos_Kyorihoui(kTokyoX, kTokyoY, 300, 180, sx, sy);
+  const auto south = map.At(sx, sy);
+  EXPECT_GT(map.Count(0, south.x, south.y, south.x + 40, south.y + 20), 5);  // "300Km" below
+  // On a world map the largest circles keep their north label only.
+  map.View(7, 0, 0, 20000);
+  map.pic.Cls();
+  line.KyohoLine(0, 0, 20000, kGreen, 1, 1);
+  int32_t bx = 0, by = 0;
+  geo::CKyoho::GetPos_Kyorihoui(0, 0, 20000, 180, bx, by);
+  const auto bottom = map.At(bx, by);
+  EXPECT_EQ(map.Count(0, std::max(0, bottom.x), std::max(0, bottom.y + 1),
+                      std::min(MapPicture::kW, bottom.x + 60), std::min(MapPicture::kH, bottom.y + 20)),
+            0);
+}
+
+TEST_F(Lines, RadiusZeroDrawsEightAutomaticRings) {
+  map.pic.setFillStyle(platform::vbFSTransparent);
+  line.KyohoLine(kTokyoX, kTokyoY, 0, kGreen, 1, 0);
+  // Along the row of the centre to the right: eight crossings of the rings.
+  const auto c = map.At(kTokyoX, kTokyoY);
+  int crossings = 0;
+  bool on = false;
+  for (int x = c.x + 1; x < MapPicture::kW; ++x) {
+    const bool g = map.pic.GetPixel(x, c.y) == kGreen;
+    if (g && !on) ++crossings;
+    on = g;
+  }
+  // 2,000 km fits: rings every 250 km, 42.5 pixels apart at this scale.
+  EXPECT_EQ(crossings, 3);
+}
+
+TEST_F(Lines, DirectionLinesGoOutEvery45Degrees) {
+  line.EWNSLine(kTokyoX, kTokyoY, 200, kBlue, 1);
+  const double km[] = {100};
+  for (double a : {0.0, 90.0, 180.0, 270.0, 45.0}) {
+    int32_t x = 0, y = 0;
+    geo::CKyoho::GetPos_Kyorihoui(kTokyoX, kTokyoY, km[0], a, x, y);
+    const auto p = map.At(x, y);
+    EXPECT_TRUE(map.Near(kBlue, p.x, p.y)) << a;
+  }
+}
+
+TEST_F(Lines, CircleOverTheDateLineIsDrawnOnBothSidesWithoutAStrokeAcross) {
+  map.View(7, 0, 0, 34000);  // the world across the picture
+  map.pic.setFillStyle(platform::vbFSTransparent);
+  line.KyohoLine(1790000, 0, 2000, kGreen, 1, 0);
+  EXPECT_GT(map.Count(kGreen, 0, 0, 20, MapPicture::kH), 0);                    // west edge
+  EXPECT_GT(map.Count(kGreen, MapPicture::kW - 20, 0, MapPicture::kW, MapPicture::kH), 0);  // east
+  EXPECT_EQ(map.Count(kGreen, 100, 0, 300, MapPicture::kH), 0);  // nothing across the map
+}
+
+TEST_F(Lines, ANarrowWidthIsTakenAsOne) {
+  map.pic.setFillStyle(platform::vbFSTransparent);
+  line.KyohoLine(kTokyoX, kTokyoY, 300, kGreen, 0, 0);
+  EXPECT_GT(map.Count(kGreen), 50);
+}
+
+// ---- Measuring and markers ----
+
+TEST_F(Lines, MeasuringDrawsOnTheScreenOnlyAndOnlyWithTheRightButton) {
+  map.pic.Line(10, 10, 20, 20, kBlue, platform::LineBox::BoxFill);  // the persistent map
+  line.NitenOn();
+  EXPECT_FALSE(map.pic.AutoRedraw());
+  EXPECT_EQ(map.pic.MousePointer(), platform::vbCrosshair);
+  const auto a = map.At(kTokyoX, kTokyoY), b = map.At(kOsakaX, kOsakaY);
+  line.Mouse_Niten(0, 1, 0, float(a.x), float(a.y), kRed, 1);  // left: nothing
+  EXPECT_EQ(map.Count(kRed), 0);
+  line.Mouse_Niten(0, 2, 0, float(a.x), float(a.y), kRed, 1);
+  line.Mouse_Niten(1, 2, 0, float(b.x), float(b.y), kRed, 1);
+  ASSERT_EQ(line.Legs().size(), 1u);
+  EXPECT_NEAR(line.Legs()[0].kyori, 403, 8);
+  EXPECT_TRUE(map.Near(kRed, b.x, b.y));
+  // The circle through the pointer is an outline: the middle stays clear.
+  EXPECT_FALSE(map.Near(kRed, a.x + 20, a.y - 20, 1));
+  line.NitenOff();
+  EXPECT_EQ(map.Count(kRed), 0);  // the measuring is gone
+  EXPECT_GT(map.Count(kBlue), 50);  // the map is not
+  EXPECT_EQ(map.pic.MousePointer(), platform::vbDefault);
+}
+
+TEST_F(Lines, APressWithoutAMoveDrawsNoRings) {
+  line.NitenOn();
+  const auto a = map.At(kTokyoX, kTokyoY);
+  line.Mouse_Niten(0, 2, 0, float(a.x), float(a.y), kRed, 1);
+  EXPECT_DOUBLE_EQ(line.Legs().empty() ? 0 : line.Legs()[0].kyori, 0);
+  EXPECT_FALSE(map.Near(kRed, a.x + 40, a.y, 3));  // no rings around the point
+}
+
+TEST_F(Lines, MarkersShowMoveAndDrawByState) {
+  platform::Image a(map.pic, u"imgA"), b(map.pic, u"imgB");
+  const double t = platform::Screen::TwipsPerPixelX();
+  for (platform::Image* i : {&a, &b}) {
+    i->setStretch(true);
+    i->setVisible(false);
+    i->Move(0, 0, 16 * t, 16 * t);
+  }
+  a.Move(192 * t, 142 * t);  // centre (200, 150)
+  line.setImga(&a);
+  line.setImgb(&b);
+  for (int16_t m : {3, 4, 5, 6, 7}) line.Lblp(m, 0, 0, 0, 0, kRed, 1);
+  EXPECT_EQ(line.MarkerState(), 0);
+  EXPECT_FALSE(a.Visible());
+  line.Lblp(2, 0, 0, 0, 0, kRed, 1);
+  EXPECT_TRUE(a.Visible());
+  EXPECT_TRUE(b.Visible());
+  EXPECT_EQ(line.MarkerCentre(0).x, 200);
+  EXPECT_EQ(line.MarkerCentre(1).x, 100);
+  EXPECT_FLOAT_EQ(b.Left(), float(92 * t));
+  EXPECT_EQ(map.NotWhite(), 0);  // showing draws nothing
+  line.Lblp(1, 0, 0, 0, 0, kRed, 1);  // the line instead, not moved, not drawn
+  EXPECT_EQ(line.MarkerCentre(1).x, 100);
+  EXPECT_EQ(map.NotWhite(), 0);
+  line.Lblp(12, 0, 0, 0, 0, kRed, 1);
+  ASSERT_EQ(line.Legs().size(), 1u);
+  EXPECT_TRUE(map.Near(kRed, 100, 100));
+  // Grab B 8 pixels in, drag it to (300, 50).
+  line.Lblp(9, 0, 0, float(8 * t), float(8 * t), kRed, 1);
+  line.Lblp(11, 0, 0, 300, 50, kRed, 1);
+  EXPECT_EQ(line.MarkerCentre(1).x, 300);
+  EXPECT_EQ(line.MarkerCentre(1).y, 50);
+  EXPECT_FLOAT_EQ(b.Left(), float(292 * t));
+  line.Lblp(0, 0, 0, 0, 0, kRed, 1);
+  EXPECT_FALSE(a.Visible());
+  // Hidden markers still move, but draw nothing.
+  map.pic.Cls();
+  line.Lblp(10, 0, 0, 50, 60, kRed, 1);
+  EXPECT_EQ(line.MarkerCentre(0).x, 50);
+  EXPECT_EQ(map.NotWhite(), 0);
+}
+
+TEST_F(Lines, CircleMarkersWriteTheCentreAndTheDistance) {
+  line.Lblp(2, 0, 0, 0, 0, kRed, 1);  // no images: the centres are (0,0) and (100,100)
+  line.Lblp(10, 0, 0, 250, 150, kRed, 1);
+  EXPECT_EQ(line.MarkerCentre(0).x, 250);
+  EXPECT_GT(map.Count(kRed), 50);  // the circle around A through B
+  EXPECT_GT(map.Count(0, 230, 155, 270, 180), 5);  // "中心" under A
+}
+
+}  // namespace
