@@ -146,6 +146,14 @@ class SetupTest : public ::testing::Test {
     return done();
   }
 
+  // Lets the event loop run for about ms milliseconds.
+  static void Pump(int ms) {
+    for (int i = 0; i < ms / 5; ++i) {
+      platform::DoEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   fs::path root_;
   std::vector<std::vector<ustring>> started_;
   std::vector<ustring> startedIn_;
