@@ -25,16 +25,6 @@ constexpr char16_t kKeyFailed[] = u"アンインストール情報を登録で�
 // Below this many tens of bytes (100 MB) the person is asked first.
 constexpr std::uint64_t kFreeTensWanted = 10485760;
 
-// The path as this file system has it (letter case matched as runtime's
-// files do), or empty when it cannot be one.
-fs::path Local(ustring_view path) {
-  try {
-    return runtime::ResolvePath(path);
-  } catch (const runtime::Error&) {
-    return {};
-  }
-}
-
 bool IsInside(const fs::path& inner, const fs::path& folder) {
   std::error_code ec;
   const fs::path a = fs::weakly_canonical(inner, ec);
@@ -53,7 +43,7 @@ bool IsInside(const fs::path& inner, const fs::path& folder) {
 bool make_dir(ustring_view path, bool follow_links) {
   if (path == u"/") return true;
   const ustring bare(path.substr(0, path.empty() ? 0 : path.size() - 1));
-  const fs::path p = Local(bare);
+  const fs::path p = local_path(bare);
   struct stat st {};
   const int found = p.empty() ? -1 : follow_links ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
   if (found == 0 && S_ISDIR(st.st_mode)) return true;
@@ -88,10 +78,10 @@ bool copy_entry(const SetupState& s) {
     if (!make_dir(ustring_view(s.entry_target).substr(0, at + 1), false)) return false;
   }
   const ustring source = s.setup_dir + s.entry_text;
-  const fs::path from = Local(source), to = Local(s.entry_target);
+  const fs::path from = local_path(source), to = local_path(s.entry_target);
   struct stat src {}, dst {};
   if (from.empty() || to.empty() || ::stat(from.c_str(), &src) != 0 || !S_ISREG(src.st_mode) ||
-      !IsInside(from, Local(s.setup_dir))) {
+      !IsInside(from, local_path(s.setup_dir))) {
     error_box(failed);
     return false;
   }
@@ -111,7 +101,7 @@ bool copy_entry(const SetupState& s) {
 
 std::uint64_t drive_free_tens(ustring_view install_dir) {
   if (install_dir.empty() || install_dir.front() != u'/') return 0;
-  fs::path p = Local(install_dir);
+  fs::path p = local_path(install_dir);
   std::error_code ec;
   while (!p.empty() && !fs::is_directory(p, ec) && p != p.root_path()) p = p.parent_path();
   struct statvfs v {};

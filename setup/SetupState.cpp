@@ -1,5 +1,7 @@
 #include "setup/SetupState.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "platform/MsgBox.h"
@@ -8,6 +10,7 @@
 #include "platform/ShellLink.h"
 #include "runtime/Cp932.h"
 #include "runtime/Error.h"
+#include "runtime/File.h"
 #include "runtime/Profile.h"
 
 namespace setup {
@@ -26,16 +29,30 @@ ustring Read(const SetupState& s, ustring_view section, ustring_view key, std::s
   return runtime::GetPrivateProfileString(section, key, u"", s.inf_path, buffer);
 }
 
-ustring Slashes(ustring text) {
+}  // namespace
+
+SetupState::SetupState()
+    : start_program(platform::Process::Start), open_document(platform::Process::OpenDocument) {}
+
+ustring slashes(ustring text) {
   for (char16_t& c : text)
     if (c == u'\\') c = u'/';
   return text;
 }
 
-}  // namespace
+std::filesystem::path local_path(ustring_view path) {
+  try {
+    return runtime::ResolvePath(path);
+  } catch (const runtime::Error&) {
+    return {};
+  }
+}
 
-SetupState::SetupState()
-    : start_program(platform::Process::Start), open_document(platform::Process::OpenDocument) {}
+bool path_exists(ustring_view path) {
+  const std::filesystem::path p = local_path(path);
+  struct stat st {};
+  return !p.empty() && ::lstat(p.c_str(), &st) == 0;
+}
 
 ustring inf_name_for(ustring_view own_name) {
   const std::size_t n = own_name.size();
@@ -81,8 +98,8 @@ void load_file_entry(SetupState& s, int n) {
   } else {
     const ustring value = Read(s, u"Install", num_key(n), kPathBuffer);
     const std::optional<std::size_t> comma = mbs_chr(value, u',');
-    source = Slashes(value.substr(0, comma.value_or(value.size())));
-    target = comma ? Slashes(value.substr(*comma + 1)) : source;
+    source = slashes(value.substr(0, comma.value_or(value.size())));
+    target = comma ? slashes(value.substr(*comma + 1)) : source;
   }
   s.entry_text = source;
   s.entry_target = s.install_dir + target;
@@ -102,7 +119,7 @@ void load_group_entry(SetupState& s, int n) {
   // they were written.
   const ustring rest = value.substr(*comma + 1);
   const std::size_t args = rest.find(u',');
-  const ustring path = Slashes(rest.substr(0, args));
+  const ustring path = slashes(rest.substr(0, args));
   s.entry_target = s.install_dir + path + (args == ustring::npos ? ustring() : rest.substr(args));
   s.entry_rel = s.install_dir.size();
   s.entry_safe = relative_path_ok(path);

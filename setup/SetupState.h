@@ -38,6 +38,7 @@
 // text is always that character, never half of another one.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -117,6 +118,14 @@ bool mbs_split_at(ustring_view text, std::size_t offset);
 // Appends the folder separator "/" unless text already ends in one; an
 // empty text becomes "/".
 void add_backslash(ustring& text);
+
+// text with every "\" turned into "/".
+ustring slashes(ustring text);
+// The path a text names on this file system (letter case matched as
+// runtime's files do), or the empty path when it cannot be one.
+std::filesystem::path local_path(ustring_view path);
+// Whether anything (a symbolic link too) is at path.
+bool path_exists(ustring_view path);
 
 // Whether path (with "/" separators) names a file inside its folder (see
 // "Paths" above).

@@ -62,25 +62,12 @@ bool IsFullPath(ustring_view dir) {
   return true;
 }
 
-bool Exists(ustring_view path) {
-  try {
-    struct stat st {};
-    return ::lstat(runtime::ResolvePath(path).c_str(), &st) == 0;
-  } catch (const runtime::Error&) {
-    return false;
-  }
-}
-
 // The regular file at path as this file system names it, or nullopt.
 std::optional<ustring> RegularFile(ustring_view path) {
-  try {
-    const std::filesystem::path p = runtime::ResolvePath(path);
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return runtime::FromUtf8(p.string());
-  } catch (const runtime::Error&) {
-    return std::nullopt;
-  }
+  const std::filesystem::path p = local_path(path);
+  struct stat st {};
+  if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return runtime::FromUtf8(p.string());
 }
 
 }  // namespace
@@ -230,9 +217,7 @@ int SetupWizard::folder_page_proc(PageNote note) {
     default:
       return 0;
   }
-  ustring dir = txtFolder.Text().substr(0, kFolderLength);
-  for (char16_t& c : dir)
-    if (c == u'\\') c = u'/';
+  ustring dir = slashes(txtFolder.Text().substr(0, kFolderLength));
   add_backslash(dir);
   if (IsRoot(dir)) {
     error_box(kRoot);
@@ -244,7 +229,7 @@ int SetupWizard::folder_page_proc(PageNote note) {
   }
   s_.install_dir = dir;
   // Make sure the folder can be made, and leave nothing made behind.
-  if (!Exists(dir)) {
+  if (!path_exists(dir)) {
     if (!make_dirs(dir)) return kStay;
     try {
       runtime::RmDir(ustring_view(dir).substr(0, dir.size() - 1));
@@ -346,9 +331,7 @@ void SetupWizard::Finish() {
     if (const std::optional<ustring> program = RegularFile(s_.entry_target))
       s_.start_program({*program}, s_.install_dir);
   }
-  ustring open = runtime::GetPrivateProfileString(u"Install", u"Open", u"", s_.inf_path, 260);
-  for (char16_t& c : open)
-    if (c == u'\\') c = u'/';
+  const ustring open = slashes(runtime::GetPrivateProfileString(u"Install", u"Open", u"", s_.inf_path, 260));
   if (!open.empty() && relative_path_ok(open)) {
     if (const std::optional<ustring> doc = RegularFile(s_.install_dir + open)) s_.open_document(*doc);
   }

@@ -49,14 +49,6 @@ constexpr std::array<RootName, 3> kRoots = {{{u"HKEY_CURRENT_USER", reg::Root::C
                                              {u"HKEY_LOCAL_MACHINE", reg::Root::LocalMachine},
                                              {u"HKEY_CLASSES_ROOT", reg::Root::ClassesRoot}}};
 
-fs::path Local(ustring_view path) {
-  try {
-    return runtime::ResolvePath(path);
-  } catch (const runtime::Error&) {
-    return {};
-  }
-}
-
 // Removes one file or link now. runtime's Kill is used for its check of
 // files this process has open, but it reads "*" and "?" as a pattern, so a
 // name holding them goes by its own path alone.
@@ -69,15 +61,10 @@ bool RemoveNow(ustring_view path) {
       return true;
     }
     std::error_code ec;
-    return fs::remove(Local(path), ec) && !ec;
+    return fs::remove(local_path(path), ec) && !ec;
   } catch (const runtime::Error&) {
     return false;
   }
-}
-
-bool Exists(const fs::path& p) {
-  struct stat st {};
-  return !p.empty() && ::lstat(p.c_str(), &st) == 0;
 }
 
 bool IsRealFolder(const fs::path& p) {
@@ -106,7 +93,7 @@ std::optional<ustring> QuotedProgram(ustring_view value) {
 
 bool SameFile(ustring_view a, ustring_view b) {
   std::error_code ec1, ec2;
-  const fs::path pa = fs::weakly_canonical(Local(a), ec1), pb = fs::weakly_canonical(Local(b), ec2);
+  const fs::path pa = fs::weakly_canonical(local_path(a), ec1), pb = fs::weakly_canonical(local_path(b), ec2);
   return !ec1 && !ec2 && !pa.empty() && pa == pb;
 }
 
@@ -115,7 +102,7 @@ bool SameFile(ustring_view a, ustring_view b) {
 bool LevelsAreFolders(const SetupState& s) {
   for (std::size_t at = s.entry_target.find(u'/', s.entry_rel); at != ustring::npos;
        at = s.entry_target.find(u'/', at + 1)) {
-    const fs::path level = Local(ustring_view(s.entry_target).substr(0, at));
+    const fs::path level = local_path(ustring_view(s.entry_target).substr(0, at));
     struct stat st {};
     if (level.empty() || ::lstat(level.c_str(), &st) != 0) return true;
     if (!S_ISDIR(st.st_mode)) return false;
@@ -130,10 +117,10 @@ bool IsHelpIndex(const ustring& name) {
 
 // The copy's folder made by the request, when path lies in one.
 std::optional<fs::path> CopyFolderOf(ustring_view path) {
-  const fs::path p = Local(path);
+  const fs::path p = local_path(path);
   const fs::path folder = p.parent_path();
   std::error_code ec;
-  const fs::path temp = fs::weakly_canonical(Local(runtime::TempPath()), ec);
+  const fs::path temp = fs::weakly_canonical(local_path(runtime::TempPath()), ec);
   if (ec || !folder.filename().string().starts_with(kCopyFolder) ||
       fs::weakly_canonical(folder.parent_path(), ec) != temp)
     return std::nullopt;
@@ -316,7 +303,7 @@ void reg_delete_tree(reg::Root root, ustring_view key) {
 }
 
 bool delete_if_exists(ustring_view path) {
-  if (!Exists(Local(path))) return true;
+  if (!path_exists(path)) return true;
   if (RemoveNow(path)) return true;
   error_box(ustring(path) + kDeleteFailed);
   return false;
@@ -324,7 +311,7 @@ bool delete_if_exists(ustring_view path) {
 
 bool delete_tree_asking(const SetupState& s, ustring_view folder) {
   bool answer = true;
-  const fs::path p = Local(folder);
+  const fs::path p = local_path(folder);
   std::vector<std::pair<ustring, bool>> names;  // name, is a real folder
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(p, ec))
@@ -344,7 +331,7 @@ bool delete_tree_asking(const SetupState& s, ustring_view folder) {
     }
   }
   const ustring bare(folder.substr(0, folder.size() - 1));
-  if (Exists(Local(bare))) {
+  if (path_exists(bare)) {
     try {
       runtime::RmDir(bare);
     } catch (const runtime::Error&) {
@@ -388,7 +375,7 @@ bool uninstall_all(SetupState& s) {
 // ---- removal later ----
 
 bool delete_on_reboot(ustring_view path) {
-  if (!Exists(Local(path)) || RemoveNow(path)) return true;
+  if (!path_exists(path) || RemoveNow(path)) return true;
   const std::string bytes = runtime::ToCp932(path);
   if (runtime::FromCp932(bytes) != path) return false;  // the list could not hold the name
   PendingList list = ReadPending();
@@ -406,7 +393,7 @@ void process_pending_removals() {
   for (const std::string& line : list.lines) {
     const std::optional<ustring> path = RemovalPath(line);
     const bool gone = path && !path->empty() && path->front() == u'/' &&
-                      (!Exists(Local(*path)) || (!IsRealFolder(Local(*path)) && RemoveNow(*path)));
+                      (!path_exists(*path) || (!IsRealFolder(local_path(*path)) && RemoveNow(*path)));
     if (!gone) kept.push_back(line);
   }
   if (kept.size() == list.lines.size()) return;

@@ -233,7 +233,9 @@ TEST_F(UninstallTest, RegValuesNameOnlyTheProductsOwnTrees) {
     reg::Root root;
     ustring key;
     EXPECT_EQ(setup::reg_value_allowed(s, c.value, root, key), c.allowed) << ToUtf8(c.value);
-    if (c.allowed) EXPECT_EQ(key, c.key) << ToUtf8(c.value);
+    if (c.allowed) {
+      EXPECT_EQ(key, c.key) << ToUtf8(c.value);
+    }
   }
   // A refused value shows the section message and the next one follows.
   runtime::WriteAllText(Media() + u"setup.INF",
