@@ -196,6 +196,8 @@ void SetupWizard::Timer(platform::Control& sender) {
   if (&sender == &tmrCopy) copy_page_proc(posted_ ? PageNote::Step : PageNote::Timer);
 }
 
+void SetupWizard::Unload(platform::Form&, int16_t&) { tmrCopy.setEnabled(false); }
+
 int SetupWizard::folder_page_proc(PageNote note) {
   switch (note) {
     case PageNote::InitDialog:

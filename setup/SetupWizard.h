@@ -87,6 +87,8 @@ class SetupWizard : public platform::FormEvents {
 
   void Click(platform::Control& sender) override;
   void Timer(platform::Control& sender) override;
+  // Closing the window by its close box stops the copy as Cancel does.
+  void Unload(platform::Form& sender, int16_t& cancel) override;
 
  private:
   int PageProc(int page, PageNote note);
