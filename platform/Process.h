@@ -1,0 +1,31 @@
+#pragma once
+// Process: starting another program, and handing a document to the
+// desktop's opener. Programs are started from an argument vector - the
+// program's absolute path first - with execv, never through a shell, so
+// no text of an argument is ever read as a command. The new program runs
+// in a process of its own that nobody waits for (no child is left
+// unreaped), with its current folder set.
+#include <vector>
+
+#include "runtime/Strings.h"
+
+namespace platform::Process {
+
+// Starts argv[0] (an absolute path) with the rest as its arguments, in
+// folder (an absolute path; empty: this process's current folder). Answers
+// true when the program was started; false when argv is empty, the path is
+// not absolute, the folder cannot be entered, or the program cannot be
+// run (missing, not executable).
+bool Start(const std::vector<runtime::ustring>& argv, runtime::ustring_view folder);
+
+// Whether path names an existing regular file that is no program: no
+// execute permission, and none of the kinds a desktop would start rather
+// than show (".desktop" files, scripts, installers, packages).
+bool IsDocument(runtime::ustring_view path);
+
+// Hands a document (see IsDocument; path absolute) to the desktop's opener
+// ("xdg-open", found on PATH, never in the current folder). Answers whether
+// the opener was started; false for anything that is no document.
+bool OpenDocument(runtime::ustring_view path);
+
+}  // namespace platform::Process

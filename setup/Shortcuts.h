@@ -1,0 +1,29 @@
+#pragma once
+// The product's shortcuts, as desktop entries (platform/ShellLink.h), of
+// three kinds:
+//   0  the applications menu: with [Group] entries (M > 0) a folder named
+//      Title holding one link per entry, named by its caption; else one
+//      link named Title to file entry 1
+//   1  the desktop: one link named Title to file entry 1
+//   2  the session's autostart (a resident program): one link named Title
+//      to file entry 1
+// A link runs the entry's target up to the first comma of its relative
+// part, with the words behind that comma as its arguments. Each link
+// carries the install folder as its owner, and removing takes only links
+// that carry it: another product's link of the same name stays, and so
+// does anything else in the menu folder (which then stays too).
+//
+// An entry whose path leaves the install folder, or a Title or caption
+// that cannot be a file name, makes no link. make_shortcut answers false
+// when a link could not be made (or a folder not made); removing answers
+// true unless one of our links could not be deleted.
+#include "setup/SetupState.h"
+
+namespace setup {
+
+bool make_shortcut(SetupState& s, int kind, bool remove);
+
+// The file of the link named name of kind (without the menu folder).
+ustring shortcut_file(int kind, ustring_view name);
+
+}  // namespace setup
