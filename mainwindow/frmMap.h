@@ -37,6 +37,7 @@
 #include "hostapi/ZarvoBoxControl.h"
 #include "mainwindow/CfmCboF.h"
 #include "mainwindow/CfmPicSep.h"
+#include "mainwindow/CZarDDE.h"
 #include "platform/ComboBox.h"
 #include "platform/Form.h"
 #include "platform/HScrollBar.h"
@@ -229,4 +230,8 @@ class frmMap : public platform::Form {
   std::unique_ptr<CfmPicSep> sepX_;
   std::unique_ptr<CfmCboF> cboF_;
   hostapi::ZarvoBoxControl* msX_ = nullptr;
+  std::unique_ptr<CZarDDE> dde_;  // the DDE labels, from the controls' enabling on
+
+ public:
+  CZarDDE* ddeX() const { return dde_.get(); }
 };
