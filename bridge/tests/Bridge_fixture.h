@@ -26,7 +26,9 @@ struct BridgeWorld : ::testing::Test {
     root = fs::temp_directory_path() /
            ("zarif-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(getpid()));
     fs::remove_all(root);
-    runtimeDir = root / "run";
+    // Socket paths must stay short: a folder of its own right under /tmp.
+    runtimeDir = fs::path("/tmp") / ("zdb-" + std::to_string(getpid()));
+    fs::remove_all(runtimeDir);
     folder = root / "bin";
     fs::create_directories(runtimeDir);
     fs::create_directories(folder);
@@ -37,7 +39,10 @@ struct BridgeWorld : ::testing::Test {
     platform::TakeDialogRecords();
     platform::TakeCommonDialogRecords();
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void TearDown() override {
+    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(runtimeDir);
+  }
 
   // The bridge folder as the form takes it, ending in "/".
   runtime::ustring Folder() const { return runtime::FromUtf8(folder.string() + "/"); }

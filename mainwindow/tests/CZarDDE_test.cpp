@@ -27,12 +27,15 @@ struct Labels : ::testing::Test {
   fs::path runtimeDir;
   void SetUp() override {
     OwnSettingsFolder();
-    runtimeDir = fs::path(getenv("ZARVO_WINDIR")) / "run";
+    // Socket paths must stay short: a folder of its own right under /tmp.
+    runtimeDir = fs::path("/tmp") / ("zdm-" + std::to_string(getpid()));
+    fs::remove_all(runtimeDir);
     fs::create_directories(runtimeDir);
     fs::permissions(runtimeDir, fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
     platform::ClearScriptedAnswers();
   }
+  void TearDown() override { fs::remove_all(runtimeDir); }
   static bool Pump(const std::function<bool()>& pred) {
     for (int i = 0; i < 400; ++i) {
       if (pred()) return true;
