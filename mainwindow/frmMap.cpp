@@ -359,6 +359,7 @@ void frmMap::ControlsEnable() {
   for (platform::Control* c : std::initializer_list<platform::Control*>{
            &hsbMap0, &vsbMap0, &sldM, &picTba0, &picTba1, &picSep0, &picSep1, &picSep2})
     c->setEnabled(true);
+  if (!dde_) dde_ = std::make_unique<CZarDDE>(*this, AppTitle);
 }
 
 // ---- closing -----------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include "mainwindow/CfmCboF.h"
 #include "mainwindow/CfmPicSep.h"
 #include "mainwindow/MenuArray.h"
+#include "mainwindow/CZarDDE.h"
 #include "platform/ComboBox.h"
 #include "platform/Form.h"
 #include "platform/HScrollBar.h"
@@ -309,4 +310,8 @@ class frmMap : public platform::Form {
   // Highest runtime-made entries of the palette submenus.
   int palMax_ = 0, palsMax_ = 0, palshMax_ = 0;
   hostapi::ZarvoBoxControl* msX_ = nullptr;
+  std::unique_ptr<CZarDDE> dde_;  // the DDE labels, from the controls' enabling on
+
+ public:
+  CZarDDE* ddeX() const { return dde_.get(); }
 };

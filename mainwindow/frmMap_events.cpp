@@ -90,12 +90,14 @@ void frmMap::msX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
 void frmMap::msX_MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const ustring& hstr,
                               const ustring& tstr) {
   if (mode == 0) {
+    if (dde_) dde_->setik(hstr + u"," + tstr);
     if (Button == platform::vbRightButton && shift != -1 && !picPop.Visible()) MapPopup();
     return;
   }
   if (mode != 1) return;
   if (sepX_ && sepX_->Nowmove()) return;
   CfmSts().MousePos(sbrSts, hstr, tstr, st_.MapBai);
+  if (shift != 0 && dde_) dde_->setik(hstr + u"," + tstr);
 }
 
 void frmMap::msX_MapHyojiSub1(int32_t sbnowx, int32_t sbnowy, float bai, float houi, float fukaku) {
@@ -173,6 +175,7 @@ void frmMap::msX_ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, 
   st_.NowYomi = Fixed32(syomi);
   st_.NowVsize = vsize;
   if (set_.TreeT == 2) EditStripDraw();
+  if (dde_) dde_->setShsCode(code);
 }
 
 void frmMap::msX_FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread, bool prevlist,
@@ -468,7 +471,12 @@ void frmMap::Handler::Paint(platform::Control& c) {
 }
 
 void frmMap::Handler::Timer(platform::Control& c) {
-  if (&c != &f.tmrQuit) return;  // Timer1 ticks with nothing to do
+  if (&c == &f.Timer1 && f.dde_) {
+    // Timer1 polls the bridge program.
+    f.dde_->z_Dde_If([&ff = f](int16_t cmd, const ustring& text) { ff.BoxCommand(cmd, 0, text); });
+    return;
+  }
+  if (&c != &f.tmrQuit) return;
   f.tmrQuit.setEnabled(false);
   if (!f.Form::Unload()) {
     // The person kept the window open after all: a later Exit asks again.

@@ -120,6 +120,9 @@ class DdeLabel final : public LinkTarget {
   void setLinkItem(runtime::ustring_view item) override;
   int LinkMode() const override { return link_ ? 1 : 0; }
   void setLinkMode(int mode) override;
+  // Whether the link is open: false when unlinked, and when the server has
+  // ended since (LinkMode stays 1 then, the caption keeps its last text).
+  bool Connected() const { return link_ && link_->IsOpen(); }
 
  private:
   Label& label_;

@@ -1,0 +1,219 @@
+#include "bridge/frmZarif.h"
+
+#include <filesystem>
+#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bridge/modGetOpenFile.h"
+#include "bridge/modStart.h"
+#include "geo/WinPath.h"
+#include "platform/Application.h"
+#include "platform/MsgBox.h"
+#include "runtime/Cp932.h"
+#include "runtime/Error.h"
+#include "runtime/File.h"
+
+using runtime::ustring;
+using runtime::ustring_view;
+
+namespace {
+
+constexpr char16_t kTopic[] = u"zarvo";
+constexpr char16_t kEchoTopic[] = u"zarvo-oru|zarvo";
+constexpr char16_t kEchoItem[] = u"lbldde_ifret";
+constexpr char16_t kIniFile[] = u"zarif.ini";
+constexpr char16_t kStartFile[] = u"start.txt";
+constexpr char16_t kRetryPrompt[] = u"Zarvo-Oruと接続できませんでした。\r\nリトライしますか？";
+constexpr char16_t kRetryTitle[] = u"ZarIf Connect Error";
+constexpr char16_t kPathTitle[] = u"Zarvo-Oruの設定";
+// Programs here carry no ".exe": the dialog lists the main program by name.
+constexpr char16_t kPathFilter[] = u"ZarvoA|ZarvoA";
+
+template <class F>
+void Skip(F&& f) {
+  try {
+    f();
+  } catch (const runtime::Error&) {
+  }
+}
+
+// The first line of a text file of the bridge's folder; error when it
+// cannot be read.
+ustring FirstLine(const ustring& path) {
+  runtime::TextReader in(path);
+  return in.Eof() ? ustring() : in.LineInput();
+}
+
+// A regular file with content that may be run.
+bool IsProgram(const std::filesystem::path& p) {
+  struct stat st{};
+  return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+         access(p.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+struct frmZarif::Handler : platform::FormEvents {
+  explicit Handler(frmZarif& f) : f(f) {}
+  frmZarif& f;
+  void Timer(platform::Control& c) override {
+    if (&c == &f.Timer1) f.Timer1_Timer();
+  }
+};
+
+frmZarif::frmZarif(ustring_view commandLine) : frmZarif(commandLine, Options()) {}
+
+frmZarif::frmZarif(ustring_view commandLine, Options options)
+    : platform::Form(u"frmZarif"),
+      Timer1(*this, u"Timer1"),
+      lblShs(*this, u"lblShs"),
+      Label2(*this, u"Label2"),
+      lblZar(*this, u"lblZar"),
+      Label3(*this, u"Label3"),
+      lblZarLink(lblZar),
+      commandLine_(commandLine),
+      opt_(std::move(options)),
+      handler_(std::make_unique<Handler>(*this)) {
+  if (opt_.folder.empty()) opt_.folder = geo::WinPath::GetAppPath();
+  if (!opt_.start) opt_.start = bridge::modStart::StartProgram;
+  if (!opt_.ended) opt_.ended = [] { platform::Quit(0); };
+  if (opt_.interval < 1) opt_.interval = 1;
+  setCaption(u"zarvoif");
+  setMinButton(false);
+  setMaxButton(false);
+  lblShs.setBorderStyle(1);
+  Label2.setCaption(u"To Zarvo");
+  lblZar.setBorderStyle(1);
+  lblZar.setBackColor(0x00E0E0E0);
+  Label3.setCaption(u"From Zarvo");
+  lblZarLink.setLinkTopic(kEchoTopic);
+  lblZarLink.setLinkItem(kEchoItem);
+  setEvents(handler_.get());
+  Timer1.setEvents(handler_.get());
+}
+
+frmZarif::~frmZarif() {
+  Timer1.setEnabled(false);
+  Timer1.setEvents(nullptr);
+  setEvents(nullptr);
+}
+
+ustring frmZarif::CommandLine(int argc, char** argv) {
+  ustring line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += u' ';
+    line += runtime::FromUtf8(argv[i]);
+  }
+  return line;
+}
+
+bool frmZarif::Start() {
+  // The served name is the instance lock: a second bridge cannot take it.
+  try {
+    server_ = std::make_unique<platform::DdeServer>(AppTitle, kTopic);
+  } catch (const runtime::Error&) {
+    return false;
+  }
+  text_ = commandLine_.empty() ? ReadStartText() : commandLine_;
+  lblShs.setCaption(text_);
+  server_->SetItem(u"lblShs", text_);
+  lblZar.setCaption(u"");
+  progPath_ = opt_.folder + MainProgram;
+  Timer1.setInterval(opt_.interval);
+  Timer1.setEnabled(opt_.runTimer);
+  return true;
+}
+
+ustring frmZarif::ReadStartText() {
+  try {
+    return FirstLine(opt_.folder + kStartFile);
+  } catch (const runtime::Error&) {
+    return ustring();
+  }
+}
+
+bool frmZarif::IsMainProgram(ustring_view path) const {
+  std::error_code a, b;
+  const auto chosen = std::filesystem::canonical(runtime::ResolvePath(path), a);
+  const auto beside = std::filesystem::canonical(runtime::ResolvePath(opt_.folder + MainProgram), b);
+  return !a && !b && chosen == beside;
+}
+
+void frmZarif::LoadProgPath(bool ask) {
+  try {
+    const ustring stored = FirstLine(opt_.folder + kIniFile);
+    if (IsMainProgram(stored)) progPath_ = stored;
+  } catch (const runtime::Error&) {
+  }
+  if (!ask && IsProgram(runtime::ResolvePath(progPath_))) return;
+  ustring chosen = progPath_;
+  int16_t index = 1;
+  if (!bridge::modGetOpenFile::ShowOpenDialog(chosen, kPathTitle, kPathFilter, index, u"", this)) return;
+  if (!IsMainProgram(chosen)) return;
+  progPath_ = chosen;
+  SaveProgPath();
+}
+
+void frmZarif::SaveProgPath() {
+  try {
+    runtime::TextWriter out(opt_.folder + kIniFile, runtime::WriteMode::Output);
+    out.Print(progPath_);
+    out.Close();
+  } catch (const runtime::Error&) {
+  }
+}
+
+void frmZarif::Timer1_Timer() {
+  if (busy_ || ended_) return;
+  busy_ = true;
+  Skip([&] { Link(); });
+  Skip([&] { ++ticks_; });
+  Skip([&] { TimeOut(); });
+  Skip([&] { Echo(); });
+  busy_ = false;
+}
+
+void frmZarif::Link() {
+  if (lblZarLink.LinkMode() == 1 && !lblZarLink.Connected()) lblZarLink.setLinkMode(0);
+  if (lblZarLink.LinkMode() != 0) return;
+  try {
+    lblZarLink.setLinkMode(1);
+  } catch (const runtime::Error&) {
+    if (started_) return;
+    LoadProgPath(false);
+    const ustring path = progPath_;
+    // Started or not, once per wait.
+    started_ = true;
+    if (IsMainProgram(path))
+      opt_.start(runtime::ResolvePath(path).string(), {"/quick"});
+  }
+}
+
+void frmZarif::TimeOut() {
+  if (ticks_ < opt_.wait / opt_.interval) return;
+  // The echo that came with this very tick needs no question.
+  if (runtime::Trim(lblZar.Caption()) == runtime::Trim(text_)) return;
+  const int answer = platform::MsgBox(kRetryPrompt, platform::vbOKCancel, ustring(kRetryTitle));
+  if (answer == platform::vbOK) {
+    LoadProgPath(true);
+    started_ = false;
+    ticks_ = 0;
+  } else {
+    End();
+  }
+}
+
+void frmZarif::Echo() {
+  if (ended_) return;
+  if (runtime::Trim(lblZar.Caption()) == runtime::Trim(text_)) End();
+}
+
+void frmZarif::End() {
+  if (ended_) return;
+  ended_ = true;
+  Timer1.setEnabled(false);
+  Skip([&] { lblZarLink.setLinkMode(0); });
+  server_.reset();
+  opt_.ended();
+}
