@@ -151,6 +151,26 @@ class CMapShsNames {
   // One data set with the groups groups(0..count-1) drawn again on top,
   // the last one first.
   void Pset_SHZo(int16_t sxno, int32_t Itemno, int16_t count, const std::vector<int16_t>& groups);
+  // A point a host hands over to be drawn as a place item: LHT position,
+  // name, reading, place kind, code (the renderer's colour or star code)
+  // and size (a figure's size, a mountain's or lake's size value).
+  struct HostPoint {
+    int32_t x = 0, y = 0;
+    ustring name, yomi;
+    uint8_t kind = 0;
+    int32_t code = 0;
+    double size = 0;
+  };
+  // Draws the host's points now, on the picture, with the records and the
+  // renderer the names use: a point without a name or outside the map is
+  // left out, the rest take the mark and name style their kind's palette
+  // part gives (a name style whose part is hidden draws nothing), with the
+  // text the part's label form picks (name, romaji of the reading, the
+  // reading, or none). No placement test: the points are where the view
+  // puts them (clamped 4,095 pixels around the centre), at view level 0.
+  // An error of the map control or the palette ends the request and
+  // reaches the caller.
+  void PsetPoints(const std::vector<HostPoint>& points);
   // The star settings for the renderer; each asks the map for redraw 113.
   void SetStarPat(int16_t value);
   void SetStarVol(int16_t value);

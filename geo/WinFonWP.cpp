@@ -96,4 +96,10 @@ void FontToControls(platform::Form& form) {
   }
 }
 
+void ApplyPicFont(platform::Surface& target, const PicFont& font) {
+  ResumeNext([&] { target.setFontName(font.name); });
+  ResumeNext([&] { target.setFontSize(font.size); });
+  ResumeNext([&] { target.setFontCharset(font.charset); });
+}
+
 }  // namespace geo::WinFonWP

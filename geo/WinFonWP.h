@@ -1,6 +1,7 @@
 #pragma once
 // WinFonWP: the font cell every dialog lays itself out from, moving
-// controls in cell units, and the form's font for all its controls.
+// controls in cell units, the form's font for all its controls, and a
+// font record given to a picture.
 //
 // A cell is the size of the text "88": its height and width in the form's
 // font (in the form's scale units) place the controls of a dialog, so the
@@ -10,6 +11,7 @@
 #include "platform/Control.h"
 #include "platform/Form.h"
 #include "platform/Surface.h"
+#include "runtime/Strings.h"
 
 namespace geo {
 
@@ -35,6 +37,16 @@ void GetFontCell(FontCellMetrics& cell, const platform::Form* form, const platfo
 // height its font gives it. A control that cannot move stays as it is.
 void MoveByCell(const FontCellMetrics& cell, platform::Control& ctl, float left, float top,
                 float width, float height);
+
+// The font record of a form or picture: name, size in points, character set.
+struct PicFont {
+  runtime::ustring name;
+  float size = 0;
+  int charset = 0;
+};
+// Gives target the font's name, size and character set; each setting the
+// target refuses (an error of the platform) is skipped, the others apply.
+void ApplyPicFont(platform::Surface& target, const PicFont& font);
 
 // Gives every control on the form that has a font the form's font name,
 // size and character set (bold and italic stay the control's). Controls

@@ -13,16 +13,20 @@
 //                                         the interface's order
 //
 // Every property is written only; lets take a copy of their value. The
-// host's tree view, list view, image list and tree-view nodes travel as
-// Objects (runtime::Object).
+// host's tree view, list view, image list and tree-view nodes are typed as
+// the platform's classes, so a host cannot hand over another object; they
+// travel as Objects like every window object.
 #include <string_view>
 #include <vector>
 
 #include "platform/Binder.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
+#include "platform/ImageList.h"
 #include "platform/Label.h"
+#include "platform/ListView.h"
 #include "platform/PictureBox.h"
+#include "platform/TreeView.h"
 #include "runtime/Array.h"
 #include "runtime/Variant.h"
 
@@ -65,8 +69,8 @@ struct ZarvoBoxNames {
   METHOD(Cont_Mouse, 0x6003000E, void,                                                        \
          (int16_t shu, int16_t mode, int16_t Button, int16_t shift, float X, float y))        \
   METHOD(MS_Init0, 0x6003000F, runtime::Variant,                                              \
-         (platform::Form * fm, const ustring& zarvodir, runtime::Object* tvwItem,             \
-          runtime::Object* ivwItem, runtime::Object* imlItem, int32_t& Sfonth,                \
+         (platform::Form * fm, const ustring& zarvodir, platform::TreeView* tvwItem,          \
+          platform::ListView* ivwItem, platform::ImageList* imlItem, int32_t& Sfonth,         \
           const ustring& Jfname, const ustring& wfname, const ustring& mfname,                \
           const ustring& treefname, platform::PictureBox* johopic))                           \
   METHOD(MS_Init1S, 0x60030010, runtime::Variant,                                             \
@@ -96,8 +100,8 @@ struct ZarvoBoxNames {
   METHOD(LP_PICXYtoLHT, 0x60030016, bool, (int32_t & px, int32_t & py))                       \
   METHOD(Litem_MouseMove, 0x60030017, void,                                                   \
          (int16_t & Button, int16_t & shift, float& X, float& y))                             \
-  METHOD(Titem_Expand, 0x60030018, void, (runtime::Object * Node))                            \
-  METHOD(Titem_NodeClick, 0x60030019, void, (runtime::Object * Node))                         \
+  METHOD(Titem_Expand, 0x60030018, void, (platform::Node * Node))                             \
+  METHOD(Titem_NodeClick, 0x60030019, void, (platform::Node * Node))                          \
   /* ls 0 the map palette, 1 the place-name palette; shu a number as text. */                 \
   METHOD(Pal_Show, 0x6003001A, void, (int16_t ls, ustring & Capstr, runtime::Object * icon))  \
   METHOD(Pal_Set, 0x6003001B, void, (int16_t ls, const ustring& shu, int16_t Index, int32_t dt)) \

@@ -11,7 +11,6 @@
 #include "runtime/Clock.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
-#include "sky/WinPathData.h"
 #include "sky/frmMapOc.h"
 
 namespace sky {
@@ -288,8 +287,8 @@ void CStarF::SetPosbyIdoKdo(const ustring& dd) {
 }
 
 void CStarF::SetPosFromPlace() {
-  const ustring folder = DataDirFind(u"datafile\\,..\\datafile\\,..\\telvar\\datafile\\",
-                                     u"japan.dat", geo::WinPath::GetAppPath());
+  const ustring folder =
+      geo::WinPath::DataDirFind(u"datafile\\,..\\datafile\\,..\\telvar\\datafile\\", u"japan.dat");
   frmTelSt form;
   GnSink sink(*this);
   form.gnX.Connect(sink);

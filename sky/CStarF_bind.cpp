@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "geo/CZahyo.h"
+#include "geo/WinFonWP.h"
 #include "geo/WinPath.h"
 #include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "sky/CStarF.h"
-#include "sky/WinPathData.h"
 #include "sky/frmMapOc.h"
 
 namespace sky {
@@ -39,9 +39,9 @@ void CStarF::Init1c(const ustring& Finddir, const ustring& FName, platform::Form
     fontName_ = fm->FontName();
     fontSize_ = fm->FontSize();
     fontCharset_ = int16_t(fm->FontCharset());
-    if (pic1_) ApplyPicFont(*pic1_, {fontName_, fontSize_, fontCharset_});
+    if (pic1_) geo::WinFonWP::ApplyPicFont(*pic1_, {fontName_, fontSize_, fontCharset_});
   }
-  dataDir_ = DataDirFind(Finddir, FName, geo::WinPath::GetAppPath());
+  dataDir_ = geo::WinPath::DataDirFind(Finddir, FName);
   zuhoNumber_ = 1;
   runtime::Array<int16_t> kinds(0, 250);
   for (int k = 0; k <= 250; ++k) kinds[k] = KindToLayer(uint8_t(k));

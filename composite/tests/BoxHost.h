@@ -192,9 +192,7 @@ struct Rig {
     ustring name = u"BoxHost";
     msX.Command(int16_t(8), pval, name);
     int32_t fonth = 12;
-    msX.MS_Init0(&form, dd(), static_cast<runtime::Object*>(nullptr),
-                 static_cast<runtime::Object*>(nullptr), static_cast<runtime::Object*>(nullptr),
-                 fonth, u"pname\\japan*.dat", u"pname\\world*.dat", u"pname\\map*.dat",
+    msX.MS_Init0(&form, dd(), nullptr, nullptr, nullptr, fonth, u"pname\\japan*.dat", u"pname\\world*.dat", u"pname\\map*.dat",
                  u"sysdata\\tree.csv", &joho);
     ustring dir = dd();
     bool quick = true;

@@ -111,3 +111,16 @@ TEST_F(Dialog, TheFormsFontGoesToItsControls) {
   EXPECT_EQ(pic.FontCharset(), 128);
   EXPECT_TRUE(pic.FontItalic());
 }
+
+TEST_F(Dialog, APictureTakesAFontRecordAndSkipsWhatItRefuses) {
+  pic.setFontSize(9);
+  WinFonWP::ApplyPicFont(pic, {u"IPA明朝", 14, 128});
+  EXPECT_EQ(pic.FontName(), u"IPA明朝");
+  EXPECT_NEAR(pic.FontSize(), 14, 0.5);
+  EXPECT_EQ(pic.FontCharset(), 128);
+  // A size of 0 is refused: the size stays, name and character set apply.
+  WinFonWP::ApplyPicFont(pic, {u"IPAゴシック", 0, 1});
+  EXPECT_EQ(pic.FontName(), u"IPAゴシック");
+  EXPECT_NEAR(pic.FontSize(), 14, 0.5);
+  EXPECT_EQ(pic.FontCharset(), 1);
+}

@@ -2,14 +2,18 @@
 // composite, map and place-name control libraries beside it), the typed
 // proxy, platform and runtime: it makes TelvarMx.TelvarControl through the
 // class factory, starts it on a star catalogue of its own, draws the sky
-// over Tokyo on an August night offscreen and keeps the picture in
-// build/pictures/sky_tokyo.png.
+// over Tokyo on an August night offscreen and keeps the pictures in
+// build/pictures/sky_tokyo.png and sky_fuji.png. The data folder holds
+// palettes of known colours, so that the picture can be read back: the
+// catalogue stars, the Sun, Moon and planets, the compass letters and
+// Mt Fuji must each be found where the sky puts them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "hostapi/TelvarMxControl.h"
@@ -19,6 +23,8 @@
 #include "platform/PictureBox.h"
 #include "platform/Snapshot.h"
 #include "runtime/Cp932.h"
+#include "runtime/File.h"
+#include "runtime/Number.h"
 
 namespace {
 
@@ -47,6 +53,30 @@ int32_t SkyX(double raHours) {
   return x < -1800000 ? x + 3600000 : x;
 }
 
+// Colours of the test's palettes (0x00BBGGRR). None is bright in all three
+// channels, as every star dot of the catalogue is.
+constexpr int32_t kSky = 0x301810;
+constexpr int32_t kStarNames = 0x30D0F0;  // catalogue stars and bodies
+constexpr int32_t kLetters = 0xF060A0;    // compass letters, altitude figures
+constexpr int32_t kHorizon = 0x2080C0;
+constexpr int32_t kFuji = 0x10F0A0, kFujiName = 0xA0F010;
+
+// A palette file: one line per part, KEY=sel,colour,mark,level,font,size,
+// font colour,bold,italic.
+struct PalPart {
+  const char16_t* key;
+  bool shown;
+  int32_t colour, fontColour;
+};
+void WritePalette(const fs::path& file, const std::vector<PalPart>& parts) {
+  ustring text = u"<html>\r\n<head>\r\n<title>test</title>\r\n</head>\r\n<body>\r\n";
+  for (const PalPart& p : parts)
+    text += ustring(p.key) + u"=" + (p.shown ? u"-1" : u"0") + u",&H" + runtime::Hex(p.colour) +
+            u"&,0,0,IPAゴシック,9,&H" + runtime::Hex(p.fontColour) + u"&,False,False\r\n";
+  text += u"</body>\r\n</html>\r\n";
+  runtime::WriteAllText(runtime::FromUtf8(file.string()), text);
+}
+
 void WriteCatalogue(const fs::path& dir) {
   gazfix::ItemFile f;
   f.title = u"星";
@@ -68,9 +98,58 @@ void WriteCatalogue(const fs::path& dir) {
   group.yomi = u"";
   group.px = 1;
   group.py = int32_t(f.entries.size()) - 1;
+  // The stars cover the whole sky: the group lies on every map sheet of
+  // the globe (0..27), or the composite control passes it over as out of
+  // the view.
+  group.code = (1 << 28) - 1;
   f.groups = {group};
   gazfix::Write(dir / "star1.dat", f.Bytes());
   std::ofstream(dir / "zarvo.url") << "x";
+  // The sky layers and the map the sky is drawn on, with known colours.
+  WritePalette(dir / "ap00.pas", {{u"STN", true, 0, kStarNames},
+                                  {u"SZN", false, 0, 0},
+                                  {u"SZL", false, 0, 0},
+                                  {u"HOU", true, 0x806040, 0},
+                                  {u"HOS", true, 0, kLetters},
+                                  {u"OUD", true, 0x40A040, 0},
+                                  {u"CHI", true, kHorizon, 0},
+                                  {u"SEK", true, 0x605050, 0},
+                                  {u"STS", true, 0, 0},
+                                  {u"STV", true, 0, 0},
+                                  {u"FUJ", true, kFuji, kFujiName}});
+  WritePalette(dir / "ap00.pal", {{u"SKY", true, kSky, 0}, {u"SEA", true, kSky, 0}});
+}
+
+// hhmmss and ddmmss of a right ascension in hours and a declination in
+// degrees, as SEKItoPXY takes them.
+float Sexagesimal(double v) {
+  const double a = std::fabs(v);
+  const int total = int(std::lround(a * 3600));
+  const int n = total / 3600 * 10000 + total / 60 % 60 * 100 + total % 60;
+  return float(v < 0 ? -n : n);
+}
+
+bool Bright(int32_t c) {
+  for (int s = 0; s < 24; s += 8)
+    if (((c >> s) & 0xFF) < 130) return false;
+  return true;
+}
+
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+// Pixels of the picture inside box b (clipped to the picture) that pass.
+template <class F>
+int Count(const platform::Picture& image, Box b, F&& pass) {
+  int n = 0;
+  for (int y = std::max(b.y0, 0); y <= std::min(b.y1, image.PixelHeight() - 1); ++y)
+    for (int x = std::max(b.x0, 0); x <= std::min(b.x1, image.PixelWidth() - 1); ++x)
+      if (pass(image.PixelColor(x, y))) ++n;
+  return n;
+}
+int CountColour(const platform::Picture& image, Box b, int32_t colour) {
+  return Count(image, b, [&](int32_t c) { return c == colour; });
 }
 
 struct Host : TelvarControl::Events {
@@ -82,52 +161,124 @@ struct Host : TelvarControl::Events {
   std::vector<std::string> errors;
 };
 
-TEST(TelvarHost, TheSkyOverTokyoThroughTheCompositeControl) {
-  char tmpl[] = "/tmp/sky-host-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path root = tmpl;
-  fs::create_directories(root / "win");
-  setenv("ZARVO_WINDIR", (root / "win").c_str(), 1);
-  WriteCatalogue(root / "data");
+// A sky position (hours, degrees) and its picture point.
+struct Where {
+  double raHours, decDeg;
+  int x = 0, y = 0;
+};
+bool Inside(const Where& w) { return w.x >= 8 && w.x < 600 && w.y >= 8 && w.y < 440; }
 
-  platform::Form form(u"frmSkyHost");
-  form.Move(0, 0, 640 * 15, 480 * 15);
-  platform::PictureBox pic1(form, u"PicS1"), pic2(form, u"PicS2");
-  pic1.Move(0, 0, 640 * 15, 480 * 15);
-  pic2.Move(0, 0, 64 * 15, 48 * 15);
-  pic1.setAutoRedraw(true);
-  pic2.setAutoRedraw(true);
-  Host host;
-  {
-    TelvarControl sky = TelvarControl::Create();
-    sky.Connect(host);
-    runtime::Object *fm = &form, *p1 = &pic1, *p2 = &pic2;
-    const ustring data = runtime::FromUtf8((root / "data").string() + "/");
-    sky.Init1c(data, u"zarvo.url", fm, p1, p2);
-    sky.setTimeZone(int16_t(1));
-    sky.setYMD(45516);          // 2024-08-12
-    sky.setStime(12.0 / 24);    // 21:00 in Japan
-    sky.SetPosbyIdoKdo(u"35.4000,139.4500");
-    sky.sethoui(180.0);
-    sky.setgyokaku(35.0);
-    sky.StarMake();
-    for (int i = 0; i < 40; ++i) platform::DoEvents();
-    sky.Unload();
+// A data folder and a settings folder of the test's own, the host form and
+// its two pictures; Draw makes a sky-view control, starts it, draws one
+// view of 2024-08-12, 21:00 in Japan, over Tokyo, and releases it.
+class TelvarHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/sky-host-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    fs::create_directories(root / "win");
+    setenv("ZARVO_WINDIR", (root / "win").c_str(), 1);
+    WriteCatalogue(root / "data");
+    form.Move(0, 0, 640 * 15, 480 * 15);
+    pic1.Move(0, 0, 640 * 15, 480 * 15);
+    pic2.Move(0, 0, 64 * 15, 48 * 15);
+    pic1.setAutoRedraw(true);
+    pic2.setAutoRedraw(true);
   }
+  void TearDown() override { fs::remove_all(root); }
+
+  // The picture points of the sky positions asked for come back in at, as
+  // the drawn view places them.
+  platform::Picture Draw(double houi, double gyokaku, std::vector<Where>& at, const char* png) {
+    {
+      TelvarControl sky = TelvarControl::Create();
+      sky.Connect(host);
+      runtime::Object *fm = &form, *p1 = &pic1, *p2 = &pic2;
+      const ustring data = runtime::FromUtf8((root / "data").string() + "/");
+      sky.Init1c(data, u"zarvo.url", fm, p1, p2);
+      sky.setTimeZone(int16_t(1));
+      sky.setYMD(45516);        // 2024-08-12
+      sky.setStime(12.0 / 24);  // 21:00 in Japan
+      sky.SetPosbyIdoKdo(u"35.4000,139.4500");
+      sky.sethoui(houi);
+      sky.setgyokaku(gyokaku);
+      sky.StarMake();
+      for (int i = 0; i < 40; ++i) platform::DoEvents();
+      for (Where& w : at) {
+        float x = Sexagesimal(w.raHours), y = Sexagesimal(w.decDeg);
+        sky.SEKItoPXY(x, y);
+        w.x = int(x), w.y = int(y);
+      }
+      sky.Unload();
+    }
+    const platform::Picture image = pic1.Image();
+    fs::create_directories(fs::path(ZARVO_BINARY_DIR) / "pictures");
+    platform::SavePng(image, runtime::FromUtf8((fs::path(ZARVO_BINARY_DIR) / "pictures" / png).string()));
+    return image;
+  }
+
+  fs::path root;
+  platform::Form form{u"frmSkyHost"};
+  platform::PictureBox pic1{form, u"PicS1"}, pic2{form, u"PicS2"};
+  Host host;
+};
+
+TEST_F(TelvarHost, StarsBodiesAndCompassLettersOverTokyoFacingSouth) {
+  std::vector<Where> at;
+  for (const Star& s : kStars) at.push_back({s.raHours, s.decDeg});
+  // The Sun, Moon and planets of the sky engine's model for the evening.
+  const Where moon{14.9565, -21.2952}, saturn{23.3062, -6.8010};
+  at.push_back(moon);
+  at.push_back(saturn);
+  const platform::Picture image = Draw(180, 35, at, "sky_tokyo.png");
   EXPECT_TRUE(host.errors.empty()) << ::testing::PrintToString(host.errors);
   EXPECT_NE(std::find(host.cmds.begin(), host.cmds.end(), 105), host.cmds.end());
   EXPECT_NE(std::find(host.cmds.begin(), host.cmds.end(), 106), host.cmds.end());
-  const platform::Picture image = pic1.Image();
-  std::set<int32_t> colours;
-  for (int y = 0; y < 480; y += 4)
-    for (int x = 0; x < 640; x += 4) colours.insert(image.PixelColor(x, y));
-  EXPECT_GT(colours.size(), 3u);  // sky, lines, marks, letters
-  fs::create_directories(fs::path(ZARVO_BINARY_DIR) / "pictures");
-  platform::SavePng(image, runtime::FromUtf8((fs::path(ZARVO_BINARY_DIR) / "pictures" / "sky_tokyo.png").string()));
+
+  // Every bright catalogue star in the picture: its dot where it stands,
+  // its name to its right.
+  int shown = 0;
+  for (std::size_t i = 0; i < std::size(kStars); ++i) {
+    const Where& w = at[i];
+    if (!Inside(w) || kStars[i].mag > 1.5) continue;
+    ++shown;
+    SCOPED_TRACE(runtime::ToUtf8(kStars[i].name));
+    EXPECT_GT(Count(image, {w.x - 1, w.y - 1, w.x + 2, w.y + 2}, Bright), 0);
+    EXPECT_GT(CountColour(image, {w.x + 3, w.y - 12, w.x + 60, w.y + 12}, kStarNames), 10);
+  }
+  EXPECT_GE(shown, 3);  // Altair, Antares, Fomalhaut at least
+
+  // Saturn: a dot and its name; the Moon, too faint for a dot, its name.
+  const Where& m = at[at.size() - 2];
+  const Where& sat = at.back();
+  ASSERT_TRUE(Inside(m) && Inside(sat));
+  EXPECT_GT(Count(image, {sat.x - 2, sat.y - 2, sat.x + 3, sat.y + 3}, Bright), 0);
+  EXPECT_GT(CountColour(image, {sat.x + 3, sat.y - 12, sat.x + 40, sat.y + 12}, kStarNames), 10);
+  EXPECT_GT(CountColour(image, {m.x, m.y - 12, m.x + 40, m.y + 12}, kStarNames), 10);
+
+  // The compass letter 南 centred on the horizon where it crosses the
+  // middle of the picture (facing south).
+  int horizonY = -1;
+  for (int y = 0; y < 480 && horizonY < 0; ++y)
+    if (image.PixelColor(320, y) == kHorizon) horizonY = y;
+  ASSERT_GT(horizonY, 240);
+  EXPECT_GT(CountColour(image, {300, horizonY - 16, 340, horizonY + 16}, kLetters), 10);
+  // 南東 and 南西 on either side.
+  EXPECT_GT(CountColour(image, {0, 240, 200, 479}, kLetters), 10);
+  EXPECT_GT(CountColour(image, {440, 240, 639, 479}, kLetters), 10);
+
   // The settings section of the control lies in the control's own file.
   std::ifstream ini(root / "win" / "TelvarMx.INI");
   EXPECT_TRUE(ini.good());
-  fs::remove_all(root);
+}
+
+TEST_F(TelvarHost, MtFujiOnTheWesternHorizon) {
+  std::vector<Where> at;
+  const platform::Picture image = Draw(250, 5, at, "sky_fuji.png");
+  EXPECT_TRUE(host.errors.empty()) << ::testing::PrintToString(host.errors);
+  EXPECT_GT(CountColour(image, {0, 0, 639, 479}, kFuji), 10);      // the outline
+  EXPECT_GT(CountColour(image, {0, 0, 639, 479}, kFujiName), 10);  // 富士山
 }
 
 }  // namespace
