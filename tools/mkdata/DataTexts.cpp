@@ -43,7 +43,11 @@ std::u16string PaletteText(std::u16string_view title, const std::vector<PalLine>
 }
 
 std::vector<PalLine> MapPalette() {
-  // Key, shown, colour, img (width step; the shadow level for SHA).
+  // Key, shown, colour, img (width step; the shadow level for SHA). The
+  // scale bar's box is filled with DIS and framed and lettered in black, so
+  // it is light; its font colour stays dark for the editor's sample. The
+  // "+" parts (LOS, SSH) are switches whose colour nothing draws: they get
+  // a neutral one a user can see in the editor.
   struct Row {
     const char16_t* key;
     bool shown;
@@ -62,8 +66,8 @@ std::vector<PalLine> MapPalette() {
       {u"5000m-", true, {204, 204, 204}, 0}, {u"6000m-", true, {246, 246, 246}, 0},
       {u"POL", true, {232, 238, 244}, 0},   {u"NBD", true, {200, 40, 40}, 1},
       {u"SUB", true, {200, 120, 120}, 0},   {u"KBD", true, {150, 60, 60}, 0},
-      {u"SBD", true, {140, 140, 140}, 0},   {u"DIS", true, {0, 0, 0}, 0},
-      {u"LOS", false, {110, 140, 200}, 0},  {u"SSH", true, {0, 0, 0}, 0},
+      {u"SBD", true, {140, 140, 140}, 0},   {u"DIS", true, {255, 255, 236}, 0},
+      {u"LOS", false, {110, 140, 200}, 0},  {u"SSH", true, {96, 96, 96}, 0},
   };
   std::vector<PalLine> out;
   for (const Row& r : rows) {

@@ -240,6 +240,26 @@ TEST_F(SampleData, TheMapEngineDrawsTheFolder) {
   MapView japan = world;
   japan.bai = 450;  // elevation tiles in use
   EXPECT_EQ(DrawMapPicture(root_ / "data", japan, fs::path(ZARVO_BINARY_DIR) / "sample-japan.bmp"), 0);
+
+  // The distance scale stands in the bottom-left corner: a black frame, the
+  // palette's light box inside, and black lettering and bar on it.
+  const int32_t box = pal[23].colour.Code();  // DIS
+  EXPECT_EQ(rgb(0, 298), 0);
+  EXPECT_EQ(rgb(1, 297), box);
+  for (int shift : {0, 8, 16}) EXPECT_GE((box >> shift) & 0xFF, 200) << "a light box";
+  int light = 0, black = 0, width = 1, top = 298;
+  while (width < 399 && rgb(width, 297) != 0) ++width;
+  while (top > 0 && rgb(1, top) != 0) --top;
+  ASSERT_GT(width, 100);
+  ASSERT_LT(top, 280);
+  for (int y = top + 1; y < 298; ++y)
+    for (int x = 1; x < width; ++x) {
+      light += rgb(x, y) == box;
+      black += rgb(x, y) == 0;
+    }
+  const int inside = (width - 1) * (297 - top);
+  EXPECT_GT(light, inside / 2);
+  EXPECT_GT(black, 100) << "the scale and its labels";
 }
 
 }  // namespace
