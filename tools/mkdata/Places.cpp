@@ -281,6 +281,18 @@ std::u16string ShortName(const std::u16string& full) {
   return full;
 }
 
+// The name without every leading "X、" whose X is one of the other names
+// (a name that is nothing but such a part stays as it is).
+std::u16string OwnName(const std::u16string& name, const std::set<std::u16string>& others) {
+  std::u16string n = name;
+  for (size_t at = n.find(u'、'); at != std::u16string::npos && at > 0 && at + 1 < n.size();
+       at = n.find(u'、')) {
+    if (!others.count(n.substr(0, at))) break;
+    n.erase(0, at + 1);
+  }
+  return n;
+}
+
 struct CityRow {
   std::u16string name;
   Point pos;
@@ -304,6 +316,12 @@ void BuildWorld(const PlaceSources& src, const std::map<std::string, std::string
     if (n == ja.end()) continue;
     countries.push_back({r[0], r[2], r[8], Deg(r[6]), FromUtf8(n->second)});
   }
+  // A catalogue name may carry another country's name in front of its own
+  // (North Korea's reads "韓国、朝鮮民主主義人民共和国", a word-for-word
+  // translation of the English list form): each country keeps its own.
+  std::set<std::u16string> names;
+  for (const Country& c : countries) names.insert(c.name);
+  for (Country& c : countries) c.name = OwnName(c.name, names);
   // Short names, unless two countries would then share one.
   std::map<std::u16string, int> uses;
   for (const Country& c : countries) ++uses[ShortName(c.name)];

@@ -46,7 +46,10 @@ std::string NamesJa() {
       {"2988507", "パリ"},   {"3448439", "サンパウロ"}, {"5128581", "ニューヨーク"},
       {"BR", "ブラジル連邦共和国"}, {"CN", "中国"}, {"FR", "フランス共和国"},
       {"GB", "英国"},        {"JP", "日本"},           {"JP.19", "神奈川県"},
-      {"JP.40", "東京都"},   {"KR", "韓国"},           {"US", "アメリカ"}};
+      {"JP.40", "東京都"},   {"KR", "韓国"},
+      // As the catalogue has it: the list form "Korea, Democratic People's
+      // Republic of" put into Japanese word for word.
+      {"KP", "韓国、朝鮮民主主義人民共和国"},           {"US", "アメリカ"}};
   std::string b, texts;
   auto put = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
@@ -210,6 +213,21 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
     if (w[at]) names.push_back(text(w, at));
   for (const char16_t* n : {u"英国", u"フランス", u"ブラジル", u"ロンドン", u"北京市", u"ニューヨーク"})
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << runtime::ToUtf8(n);
+  // North and South Korea are two items, each with its own name and a
+  // point in its own country.
+  auto pointOf = [&](std::u16string_view name) {
+    for (size_t at = 24000; at + 80 <= w.size(); at += 80)
+      if (w[at] && text(w, at) == name) return std::pair{i32(w, at + 64), i32(w, at + 68)};
+    return std::pair{0, 0};
+  };
+  for (const std::u16string& n : names) EXPECT_EQ(n.find(u'、'), std::u16string::npos) << runtime::ToUtf8(n);
+  const auto north = pointOf(u"朝鮮民主主義人民共和国"), south = pointOf(u"韓国");
+  EXPECT_GT(north.second, 385000);
+  EXPECT_LT(south.second, 380000);
+  for (auto p : {north, south}) {
+    EXPECT_GT(p.first, 1240000);
+    EXPECT_LT(p.first, 1300000);
+  }
   // Japanese cities belong to the Japan file only.
   EXPECT_EQ(std::find(names.begin(), names.end(), u"横浜市"), names.end());
   const std::string tree = Bytes(root_ / "data" / "sysdata" / "tree.csv");
