@@ -200,6 +200,14 @@ JapanIndex IndexJapan(const PlaceSources& src, const std::map<std::string, std::
   return ix;
 }
 
+// The level of a place no source places, which therefore stands on the
+// point of the place it belongs to (a ward on its city's, a municipality
+// on its prefecture's): names shown at that point would pile up on one
+// spot, so such a place is drawn only while it is the current item (the
+// place-name pass shows the current item of this level whatever the
+// view), and is still found by search and in the lists.
+constexpr uint8_t kUnplacedLevel = 20;
+
 void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string>& ja,
                 PlaceFiles& out, std::ostream& log) {
   const JapanIndex ix = IndexJapan(src, ja, log);
@@ -225,7 +233,8 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
     for (const JsonValue& m : ms->array()) {
       const std::u16string name = FromUtf8(m.text("name"));
       std::optional<Point> pos = ix.Find(pname, name, std::nullopt);
-      if (!pos) {
+      const bool placed = pos.has_value();
+      if (!placed) {
         pos = ppos;
         ++unplaced;
       }
@@ -234,6 +243,7 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
       const uint8_t kind = MunicipalKind(name);
       uint8_t level = kind == 24 ? 5 : 6;
       if (designated || name == kSeats[pref]) level = 3;
+      if (!placed) level = kUnplacedLevel;
       g.items.push_back({name, FromUtf8(m.text("ruby")), pos->x, pos->y, kind, level, 0,
                          Code5(m.text("code"))});
       if (!designated) continue;
@@ -241,18 +251,20 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
         const std::u16string wname = FromUtf8(wd.text("name"));
         std::optional<Point> wpos = ix.Find(pname, wname, *pos);
         if (!wpos) wpos = ix.Find(pname, name + wname, *pos);
+        uint8_t wlevel = 7;
         if (!wpos) {
           wpos = pos;
+          wlevel = kUnplacedLevel;
           ++unplaced;
         }
-        g.items.push_back({wname, FromUtf8(wd.text("ruby")), wpos->x, wpos->y, 27, 7, 0,
+        g.items.push_back({wname, FromUtf8(wd.text("ruby")), wpos->x, wpos->y, 27, wlevel, 0,
                            Code5(wd.text("code"))});
       }
     }
     items += static_cast<int>(g.items.size());
   }
   log << "places: Japan " << items << " items, " << unplaced
-      << " placed at the place they belong to\n";
+      << " placed at the place they belong to (level " << int{kUnplacedLevel} << ")\n";
 }
 
 // ---- World ---------------------------------------------------------------

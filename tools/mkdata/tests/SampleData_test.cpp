@@ -207,6 +207,29 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
   }
   EXPECT_TRUE(zushi);
 
+  // No source places 横浜市's wards or 鎌倉市: they stand on the point of
+  // the place they belong to, at the level drawn only for the current
+  // item, so their names never pile up there; placed places keep theirs.
+  struct Want {
+    const char16_t* name;
+    int level;
+    std::pair<int32_t, int32_t> at;  // (0, 0): any
+  };
+  const std::pair<int32_t, int32_t> yokohama{1396425, 354478};
+  const Want wants[] = {{u"鶴見区", 20, yokohama}, {u"神奈川区", 20, yokohama}, {u"西区", 20, yokohama},
+                        {u"鎌倉市", 20, {0, 0}},   {u"横浜市", 3, yokohama},   {u"逗子市", 5, {0, 0}}};
+  for (const Want& want : wants) {
+    bool found = false;
+    for (size_t at = 24000; at + 80 <= jp.size(); at += 80) {
+      if (text(jp, at) != want.name) continue;
+      found = true;
+      EXPECT_EQ(static_cast<unsigned char>(jp[at + 73]), want.level) << runtime::ToUtf8(want.name);
+      if (want.at.first != 0)
+        EXPECT_EQ((std::pair{i32(jp, at + 64), i32(jp, at + 68)}), want.at) << runtime::ToUtf8(want.name);
+    }
+    EXPECT_TRUE(found) << runtime::ToUtf8(want.name);
+  }
+
   const std::string w = Bytes(root_ / "data" / "pname" / "world1.dat");
   std::vector<std::u16string> names;
   for (size_t at = 24000; at + 80 <= w.size(); at += 80)
