@@ -47,7 +47,10 @@ std::vector<PalLine> MapPalette() {
   // scale bar's box is filled with DIS and framed and lettered in black, so
   // it is light; its font colour stays dark for the editor's sample. The
   // "+" parts (LOS, SSH) are switches whose colour nothing draws: they get
-  // a neutral one a user can see in the editor.
+  // a neutral one a user can see in the editor. The globe shading darkens
+  // the sea at the rim by ANDing grey masks into it, bit by bit: the sea's
+  // red bits lie within its green bits and those within its blue bits, so
+  // every masked shade stays a darker blue (no green or purple rings).
   struct Row {
     const char16_t* key;
     bool shown;
@@ -55,7 +58,7 @@ std::vector<PalLine> MapPalette() {
     int16_t img;
   };
   static const Row rows[] = {
-      {u"SKY", true, {12, 16, 40}, 0},      {u"SEA", true, {48, 96, 176}, 0},
+      {u"SKY", true, {12, 16, 40}, 0},      {u"SEA", true, {32, 96, 224}, 0},
       {u"SEL", true, {30, 60, 120}, 0},     {u"SHA", true, {70, 80, 90}, 0},
       {u"LLL", true, {110, 140, 200}, 0},   {u"EQU", true, {200, 70, 70}, 0},
       {u"KAI", true, {190, 150, 70}, 0},    {u"DAY", true, {160, 80, 160}, 0},

@@ -85,7 +85,7 @@ TEST(DataTexts, PalettesReadBackPartForPart) {
   const std::string b = Bytes(pal / "ap00.pal");
   EXPECT_EQ(b.substr(0, 8), "<html>\r\n");
   EXPECT_NE(b.find(runtime::ToCp932(u"<title>標準</title>\r\n")), std::string::npos);
-  EXPECT_NE(b.find("SEA=-1,&HB06030&, 0, 0,, 9,&H0&,False,False\r\n"), std::string::npos);
+  EXPECT_NE(b.find("SEA=-1,&HE06020&, 0, 0,, 9,&H0&,False,False\r\n"), std::string::npos);
   EXPECT_EQ(b.find('\n'), b.find("\r\n") + 1);
 }
 
@@ -118,6 +118,21 @@ TEST(DataTexts, TheMapPaletteIsLegible) {
     for (const char16_t* under : {u"SEA", u"0m-"})
       EXPECT_NE(by.at(key).colour.Code(), by.at(under).colour.Code())
           << runtime::ToUtf8(key) << " on " << runtime::ToUtf8(under);
+}
+
+// The globe shading masks the picture with the greys of its 21 rings
+// (bitwise AND, 128 outermost up to 255): the sea must stay blue under
+// every one of them, blue above green above red, never purple or cyan.
+TEST(DataTexts, TheSeaStaysBlueUnderTheGlobeShading) {
+  const Rgb sea = MapPalette()[1].colour;
+  ASSERT_EQ(MapPalette()[1].key, u"SEA");
+  for (int i = 0; i <= 20; ++i) {
+    const int g = std::min(255, static_cast<int>(std::lround(i * 128.0 / 20 + 128)));
+    const int r = sea.r & g, gr = sea.g & g, b = sea.b & g;
+    EXPECT_LE(r, gr) << "grey " << g;
+    EXPECT_LT(gr, b) << "grey " << g;
+    EXPECT_GE(b, 128) << "grey " << g;
+  }
 }
 
 TEST(DataTexts, TheUserMarkStripLoads) {
