@@ -53,6 +53,36 @@ std::vector<Run> RunsOf(const Ring& r, const Box* clip) {
   return runs;
 }
 
+int64_t FloorDiv(int64_t a, int64_t k) { return a >= 0 ? a / k : -((-a + k - 1) / k); }
+
+// A cut run with points added on every multiple of kSideStep between its
+// points (each of its edges lies along one side of the box). A long cut
+// edge would otherwise be one straight chord where the map bends the side
+// (a meridian or parallel on the globe), and where a ring's clip runs along
+// a side and back - the zero-width seam of a concave ring - the two runs
+// would bend apart into a sliver of land over the sea. On the lattice both
+// runs share every point but their ends.
+std::vector<Point> OnSideLattice(const std::vector<Point>& pts) {
+  std::vector<Point> out;
+  out.reserve(pts.size());
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    const Point a = pts[i], b = pts[i + 1];
+    out.push_back(a);
+    const bool vertical = a.x == b.x;
+    const int32_t from = vertical ? a.y : a.x, to = vertical ? b.y : b.x;
+    // The lattice values strictly between from and to, in their order.
+    const bool up = from < to;
+    const int64_t below = FloorDiv(from, kSideStep) * kSideStep;
+    int64_t v = up ? below + kSideStep : (below == from ? below - kSideStep : below);
+    for (; up ? v < to : v > to; v += up ? kSideStep : -kSideStep) {
+      const int32_t w = static_cast<int32_t>(v);
+      out.push_back(vertical ? Point{a.x, w} : Point{w, a.y});
+    }
+  }
+  out.push_back(pts.back());
+  return out;
+}
+
 // Splits a run into pieces of at most kMaxPiecePoints points sharing their
 // joints, all of about the same length.
 std::vector<std::vector<Point>> Pieces(const std::vector<Point>& pts) {
@@ -100,7 +130,7 @@ int AddRings(mapwriter::MapWriter& w, int c, const std::vector<Ring>& rings,
   w.AddChapter(c);
   for (const auto& runs : all) {
     for (const Run& run : runs)
-      for (const auto& piece : Pieces(run.points))
+      for (const auto& piece : Pieces(run.cut ? OnSideLattice(run.points) : run.points))
         w.AddEntry(c, w.AddItem(run.cut ? style.area : style.outline, piece), kind::Ring);
     w.AddEntry(c, brk, kind::RingClose);
   }

@@ -12,6 +12,9 @@
 //    that run is made at least kFirstPiecePoints long (points are added
 //    evenly), so the chapter's colour is set even at the coarsest step;
 //  - every ring starts with an outline run where it has one;
+//  - runs along the clipping box get a point on every kSideStep of the
+//    side, so that they follow the side where the map bends it and two
+//    runs along the same stretch of a side share their points;
 //  - runs longer than kMaxPiecePoints are split, so that boxes cull well.
 // Lines (borders) become open items of kind 0 with at least three points
 // (a middle point is added to two-point lines), so that they show at every
@@ -26,6 +29,7 @@ namespace mkdata {
 
 constexpr size_t kFirstPiecePoints = 201;
 constexpr size_t kMaxPiecePoints = 2000;
+constexpr int32_t kSideStep = 2500;  // a quarter degree
 
 // The box of tile t (0..27): 40 degrees of longitude from 180 W, the bands
 // 40..90 N, 10 S..40 N, 60..10 S, and the Antarctic 90..60 S.

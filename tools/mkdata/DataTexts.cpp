@@ -43,7 +43,14 @@ std::u16string PaletteText(std::u16string_view title, const std::vector<PalLine>
 }
 
 std::vector<PalLine> MapPalette() {
-  // Key, shown, colour, img (width step; the shadow level for SHA).
+  // Key, shown, colour, img (width step; the shadow level for SHA). The
+  // scale bar's box is filled with DIS and framed and lettered in black, so
+  // it is light; its font colour stays dark for the editor's sample. The
+  // "+" parts (LOS, SSH) are switches whose colour nothing draws: they get
+  // a neutral one a user can see in the editor. The globe shading darkens
+  // the sea at the rim by ANDing grey masks into it, bit by bit: the sea's
+  // red bits lie within its green bits and those within its blue bits, so
+  // every masked shade stays a darker blue (no green or purple rings).
   struct Row {
     const char16_t* key;
     bool shown;
@@ -51,7 +58,7 @@ std::vector<PalLine> MapPalette() {
     int16_t img;
   };
   static const Row rows[] = {
-      {u"SKY", true, {12, 16, 40}, 0},      {u"SEA", true, {48, 96, 176}, 0},
+      {u"SKY", true, {12, 16, 40}, 0},      {u"SEA", true, {32, 96, 224}, 0},
       {u"SEL", true, {30, 60, 120}, 0},     {u"SHA", true, {70, 80, 90}, 0},
       {u"LLL", true, {110, 140, 200}, 0},   {u"EQU", true, {200, 70, 70}, 0},
       {u"KAI", true, {190, 150, 70}, 0},    {u"DAY", true, {160, 80, 160}, 0},
@@ -62,8 +69,8 @@ std::vector<PalLine> MapPalette() {
       {u"5000m-", true, {204, 204, 204}, 0}, {u"6000m-", true, {246, 246, 246}, 0},
       {u"POL", true, {232, 238, 244}, 0},   {u"NBD", true, {200, 40, 40}, 1},
       {u"SUB", true, {200, 120, 120}, 0},   {u"KBD", true, {150, 60, 60}, 0},
-      {u"SBD", true, {140, 140, 140}, 0},   {u"DIS", true, {0, 0, 0}, 0},
-      {u"LOS", false, {110, 140, 200}, 0},  {u"SSH", true, {0, 0, 0}, 0},
+      {u"SBD", true, {140, 140, 140}, 0},   {u"DIS", true, {255, 255, 236}, 0},
+      {u"LOS", false, {110, 140, 200}, 0},  {u"SSH", true, {96, 96, 96}, 0},
   };
   std::vector<PalLine> out;
   for (const Row& r : rows) {

@@ -4,6 +4,8 @@
 
 #include "geo/CLhtPic.h"
 #include "geo/CMpm.h"
+#include "geo/CMpmstr.h"
+#include "mapengine/CMapBar.h"
 #include "mapengine/CMapComm.h"
 #include "mapengine/CMapIn.h"
 #include "mapengine/CMapMake.h"
@@ -89,6 +91,16 @@ int DrawMapPicture(const std::filesystem::path& dataFolder, const MapView& view,
                          mpm.bai());
     make.Maphyoji_PicA1(1, 0, u"ap00.pal");
     make.Maphyoji_PicA2(mpm.bai(), 0, 0);
+    // The distance scale in the bottom-left corner, as the map control
+    // finishes a view, so that the pictures show the palette's box too.
+    try {
+      mapengine::CMapBar bar;
+      const geo::CMpmstr names;
+      bar.BarScale(comm, names.Scastr(view.bai), names.prjstr(view.projection, 0), view.bai);
+    } catch (const std::exception& e) {
+      ++hub.errors;
+      std::cerr << "map: scale bar: " << e.what() << "\n";
+    }
     comm.Maphyoji_PicB();
   }
   std::filesystem::create_directories(path.parent_path());

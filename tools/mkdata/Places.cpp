@@ -200,6 +200,14 @@ JapanIndex IndexJapan(const PlaceSources& src, const std::map<std::string, std::
   return ix;
 }
 
+// The level of a place no source places, which therefore stands on the
+// point of the place it belongs to (a ward on its city's, a municipality
+// on its prefecture's): names shown at that point would pile up on one
+// spot, so such a place is drawn only while it is the current item (the
+// place-name pass shows the current item of this level whatever the
+// view), and is still found by search and in the lists.
+constexpr uint8_t kUnplacedLevel = 20;
+
 void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string>& ja,
                 PlaceFiles& out, std::ostream& log) {
   const JapanIndex ix = IndexJapan(src, ja, log);
@@ -225,7 +233,8 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
     for (const JsonValue& m : ms->array()) {
       const std::u16string name = FromUtf8(m.text("name"));
       std::optional<Point> pos = ix.Find(pname, name, std::nullopt);
-      if (!pos) {
+      const bool placed = pos.has_value();
+      if (!placed) {
         pos = ppos;
         ++unplaced;
       }
@@ -234,6 +243,7 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
       const uint8_t kind = MunicipalKind(name);
       uint8_t level = kind == 24 ? 5 : 6;
       if (designated || name == kSeats[pref]) level = 3;
+      if (!placed) level = kUnplacedLevel;
       g.items.push_back({name, FromUtf8(m.text("ruby")), pos->x, pos->y, kind, level, 0,
                          Code5(m.text("code"))});
       if (!designated) continue;
@@ -241,18 +251,20 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
         const std::u16string wname = FromUtf8(wd.text("name"));
         std::optional<Point> wpos = ix.Find(pname, wname, *pos);
         if (!wpos) wpos = ix.Find(pname, name + wname, *pos);
+        uint8_t wlevel = 7;
         if (!wpos) {
           wpos = pos;
+          wlevel = kUnplacedLevel;
           ++unplaced;
         }
-        g.items.push_back({wname, FromUtf8(wd.text("ruby")), wpos->x, wpos->y, 27, 7, 0,
+        g.items.push_back({wname, FromUtf8(wd.text("ruby")), wpos->x, wpos->y, 27, wlevel, 0,
                            Code5(wd.text("code"))});
       }
     }
     items += static_cast<int>(g.items.size());
   }
   log << "places: Japan " << items << " items, " << unplaced
-      << " placed at the place they belong to\n";
+      << " placed at the place they belong to (level " << int{kUnplacedLevel} << ")\n";
 }
 
 // ---- World ---------------------------------------------------------------
@@ -281,6 +293,18 @@ std::u16string ShortName(const std::u16string& full) {
   return full;
 }
 
+// The name without every leading "X、" whose X is one of the other names
+// (a name that is nothing but such a part stays as it is).
+std::u16string OwnName(const std::u16string& name, const std::set<std::u16string>& others) {
+  std::u16string n = name;
+  for (size_t at = n.find(u'、'); at != std::u16string::npos && at > 0 && at + 1 < n.size();
+       at = n.find(u'、')) {
+    if (!others.count(n.substr(0, at))) break;
+    n.erase(0, at + 1);
+  }
+  return n;
+}
+
 struct CityRow {
   std::u16string name;
   Point pos;
@@ -304,6 +328,12 @@ void BuildWorld(const PlaceSources& src, const std::map<std::string, std::string
     if (n == ja.end()) continue;
     countries.push_back({r[0], r[2], r[8], Deg(r[6]), FromUtf8(n->second)});
   }
+  // A catalogue name may carry another country's name in front of its own
+  // (North Korea's reads "韓国、朝鮮民主主義人民共和国", a word-for-word
+  // translation of the English list form): each country keeps its own.
+  std::set<std::u16string> names;
+  for (const Country& c : countries) names.insert(c.name);
+  for (Country& c : countries) c.name = OwnName(c.name, names);
   // Short names, unless two countries would then share one.
   std::map<std::u16string, int> uses;
   for (const Country& c : countries) ++uses[ShortName(c.name)];

@@ -12,7 +12,9 @@
 //  map1.dat    a short list of oceans, seas and famous features.
 // Positions come from the first source that has the place; a place no
 // source places takes the position of the place it belongs to (a ward its
-// city, a municipality its prefecture) and is counted in the log.
+// city, a municipality its prefecture), is counted in the log and gets
+// level 20: it is drawn only while it is the current item, so that the
+// names of such places never pile up on their city's point.
 #include <filesystem>
 #include <iosfwd>
 #include <vector>

@@ -4,13 +4,16 @@
 //   mkdata [--japan-tiles-only] <sources> <data folder>
 //   mkdata --picture <data folder> <folder>
 //   mkdata --check <data folder>
+//   mkdata --view <data folder> <bmp> <projection> <lon> <lat> <scale> [<width> <height>]
 //
 // The second form draws the world and Japan from a built data folder with
 // the map engine and saves world.bmp, japan.bmp and tokyo.bmp into
 // <folder>. The third reads the folder's gazetteer back through the
 // place-name store's reader and prints what it holds. Building a folder
 // always ends with that read-back, compared item by item with what was
-// written; a difference fails the build.
+// written; a difference fails the build. The fourth draws one view
+// (projection number, centre in degrees, scale in map units per
+// millimetre, picture size in pixels, 800 x 600 unless given).
 //
 // <sources> holds world-atlas/ (TopoJSON land and countries), etopo/
 // (etopo5.cdf, etopo20.cdf), geonames/ (cities15000.txt, countryInfo.txt,
@@ -18,6 +21,7 @@
 // mapdata/japan.L|G|N (prefectures), lakes/GSHHS_l_L2.shp (lakes),
 // osm-jp/ (place points) and
 // ipadic/Noun.place.csv (readings). Everything is written afresh.
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -27,6 +31,7 @@
 
 #include "placestore/CShsData.h"
 #include "tools/mkdata/DataTexts.h"
+#include "tools/mkdata/Geometry.h"
 #include "tools/mkdata/GazetteerCheck.h"
 #include "tools/mkdata/MapBuild.h"
 #include "tools/mkdata/MapPicture.h"
@@ -42,7 +47,8 @@ fs::path Optional(const fs::path& p) { return fs::exists(p) ? p : fs::path(); }
 int Usage() {
   std::cerr << "usage: mkdata [--japan-tiles-only] <sources> <data folder>\n"
                "       mkdata --picture <data folder> <folder>\n"
-               "       mkdata --check <data folder>\n";
+               "       mkdata --check <data folder>\n"
+               "       mkdata --view <data folder> <bmp> <projection> <lon> <lat> <scale> [<width> <height>]\n";
   return 2;
 }
 
@@ -80,7 +86,25 @@ int Pictures(const fs::path& data, const fs::path& out) {
   return errors == 0 ? 0 : 1;
 }
 
+int View(int argc, char** argv) {
+  if (argc != 8 && argc != 10) return Usage();
+  mkdata::MapView v;
+  v.projection = static_cast<int16_t>(std::atoi(argv[4]));
+  v.cx = mkdata::ToLht(std::atof(argv[5]));
+  v.cy = mkdata::ToLht(std::atof(argv[6]));
+  v.bai = static_cast<float>(std::atof(argv[7]));
+  if (argc == 10) {
+    v.width = std::atoi(argv[8]);
+    v.height = std::atoi(argv[9]);
+  }
+  if (v.bai <= 0 || v.width < 16 || v.height < 16 || v.width > 8000 || v.height > 8000) return Usage();
+  const int errors = mkdata::DrawMapPicture(argv[2], v, argv[3]);
+  std::cout << "mkdata: " << argv[3] << ", " << errors << " errors\n";
+  return errors == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--view") == 0) return View(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--picture") == 0) return Pictures(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return CheckFolder(argv[2]);
   bool allTiles = true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "mapengine/CMapinUS.h"
 #include "mapengine/MapFile.h"
 
@@ -103,6 +105,41 @@ TEST(ChapterBuilder, ACutRingIsOutlineAndAreaPiecesClosedByTheBreak) {
   }
   EXPECT_EQ(rings, 2u);
   EXPECT_EQ(pieces.back().style, St::Break);
+}
+
+// A "C" open to the east, cut by a box side through both its arms: the
+// clip runs down the side and back up (a zero-width seam along the gap).
+// Every run along the side gets the side's lattice, so on a bent map the
+// two runs of the seam still lie on each other instead of opening into a
+// sliver.
+TEST(ChapterBuilder, CutEdgesFollowTheSideOnALattice) {
+  const int32_t x = 1000000;  // tile 22's west side, 100 E
+  const Ring c{{950000, 100000}, {1030000, 100000}, {1030000, 120000}, {970000, 120000},
+               {970000, 380000}, {1030000, 380000}, {1030000, 400000}, {950000, 400000}};
+  const Ring east{{970000, 150000}, {1030000, 150000}, {1030000, 160000}, {970000, 160000}};
+  mapwriter::MapWriter w;
+  const Box box{x, -100000, 1400000, 500000};
+  ASSERT_EQ(AddRings(w, 73, {c, east}, {St::LandOutline, St::LandArea}, &box), 2);
+  std::vector<std::vector<Point>> side;
+  for (const Piece& p : PiecesOf(RoundTrip(w), 73))
+    if (p.style == St::LandArea) side.push_back(p.points);
+  ASSERT_GE(side.size(), 2u);
+  std::set<int32_t> lattice[2];  // of the C's runs, of the other ring's
+  for (size_t k = 0; k < side.size(); ++k) {
+    const auto& pts = side[k];
+    for (size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_EQ(pts[i].x, x);
+      if (i > 0) EXPECT_LE(std::abs(pts[i].y - pts[i - 1].y), kSideStep);
+      if (i > 0 && i + 1 < pts.size()) {
+        EXPECT_EQ(pts[i].y % kSideStep, 0) << pts[i].y;
+        lattice[pts.front().y > 140000 && pts.front().y < 170000 ? 1 : 0].insert(pts[i].y);
+      }
+    }
+  }
+  // The C's seam from 12 N to 38 N: both its runs, and the other ring's run
+  // along the same stretch, pass through the same points.
+  for (int32_t y = 122500; y <= 377500; y += kSideStep) EXPECT_TRUE(lattice[0].count(y)) << y;
+  for (int32_t y = 152500; y <= 157500; y += kSideStep) EXPECT_TRUE(lattice[1].count(y)) << y;
 }
 
 TEST(ChapterBuilder, LongOutlinesAreSplitAndRingsOutsideTheBoxGiveNothing) {

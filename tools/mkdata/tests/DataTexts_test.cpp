@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "geo/Cpal.h"
@@ -83,8 +85,54 @@ TEST(DataTexts, PalettesReadBackPartForPart) {
   const std::string b = Bytes(pal / "ap00.pal");
   EXPECT_EQ(b.substr(0, 8), "<html>\r\n");
   EXPECT_NE(b.find(runtime::ToCp932(u"<title>標準</title>\r\n")), std::string::npos);
-  EXPECT_NE(b.find("SEA=-1,&HB06030&, 0, 0,, 9,&H0&,False,False\r\n"), std::string::npos);
+  EXPECT_NE(b.find("SEA=-1,&HE06020&, 0, 0,, 9,&H0&,False,False\r\n"), std::string::npos);
   EXPECT_EQ(b.find('\n'), b.find("\r\n") + 1);
+}
+
+// Relative luminance of a colour (sRGB), 0 black .. 1 white.
+double Luminance(Rgb c) {
+  auto lin = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// The scale bar is a box of the DIS colour lettered in black: the box must
+// be light enough to read black on, and the part's font colour (the
+// editor's sample) dark. Parts that draw lines over the sea or the land
+// must stand out from both.
+TEST(DataTexts, TheMapPaletteIsLegible) {
+  std::map<std::u16string, PalLine> by;
+  for (const PalLine& p : MapPalette()) by[p.key] = p;
+  auto contrast = [](Rgb a, Rgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const PalLine& dis = by.at(u"DIS");
+  EXPECT_TRUE(dis.shown);
+  EXPECT_GE(contrast(dis.colour, Rgb{0, 0, 0}), 15.0);
+  EXPECT_GE(contrast(dis.colour, dis.fontColour), 7.0);
+  EXPECT_GE(dis.size, 8);
+  for (const char16_t* key : {u"NBD", u"KBD", u"LLL", u"EQU", u"DAY"})
+    for (const char16_t* under : {u"SEA", u"0m-"})
+      EXPECT_NE(by.at(key).colour.Code(), by.at(under).colour.Code())
+          << runtime::ToUtf8(key) << " on " << runtime::ToUtf8(under);
+}
+
+// The globe shading masks the picture with the greys of its 21 rings
+// (bitwise AND, 128 outermost up to 255): the sea must stay blue under
+// every one of them, blue above green above red, never purple or cyan.
+TEST(DataTexts, TheSeaStaysBlueUnderTheGlobeShading) {
+  const Rgb sea = MapPalette()[1].colour;
+  ASSERT_EQ(MapPalette()[1].key, u"SEA");
+  for (int i = 0; i <= 20; ++i) {
+    const int g = std::min(255, static_cast<int>(std::lround(i * 128.0 / 20 + 128)));
+    const int r = sea.r & g, gr = sea.g & g, b = sea.b & g;
+    EXPECT_LE(r, gr) << "grey " << g;
+    EXPECT_LT(gr, b) << "grey " << g;
+    EXPECT_GE(b, 128) << "grey " << g;
+  }
 }
 
 TEST(DataTexts, TheUserMarkStripLoads) {

@@ -46,7 +46,10 @@ std::string NamesJa() {
       {"2988507", "パリ"},   {"3448439", "サンパウロ"}, {"5128581", "ニューヨーク"},
       {"BR", "ブラジル連邦共和国"}, {"CN", "中国"}, {"FR", "フランス共和国"},
       {"GB", "英国"},        {"JP", "日本"},           {"JP.19", "神奈川県"},
-      {"JP.40", "東京都"},   {"KR", "韓国"},           {"US", "アメリカ"}};
+      {"JP.40", "東京都"},   {"KR", "韓国"},
+      // As the catalogue has it: the list form "Korea, Democratic People's
+      // Republic of" put into Japanese word for word.
+      {"KP", "韓国、朝鮮民主主義人民共和国"},           {"US", "アメリカ"}};
   std::string b, texts;
   auto put = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
@@ -204,12 +207,50 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
   }
   EXPECT_TRUE(zushi);
 
+  // No source places 横浜市's wards or 鎌倉市: they stand on the point of
+  // the place they belong to, at the level drawn only for the current
+  // item, so their names never pile up there; placed places keep theirs.
+  struct Want {
+    const char16_t* name;
+    int level;
+    std::pair<int32_t, int32_t> at;  // (0, 0): any
+  };
+  const std::pair<int32_t, int32_t> yokohama{1396425, 354478};
+  const Want wants[] = {{u"鶴見区", 20, yokohama}, {u"神奈川区", 20, yokohama}, {u"西区", 20, yokohama},
+                        {u"鎌倉市", 20, {0, 0}},   {u"横浜市", 3, yokohama},   {u"逗子市", 5, {0, 0}}};
+  for (const Want& want : wants) {
+    bool found = false;
+    for (size_t at = 24000; at + 80 <= jp.size(); at += 80) {
+      if (text(jp, at) != want.name) continue;
+      found = true;
+      EXPECT_EQ(static_cast<unsigned char>(jp[at + 73]), want.level) << runtime::ToUtf8(want.name);
+      if (want.at.first != 0)
+        EXPECT_EQ((std::pair{i32(jp, at + 64), i32(jp, at + 68)}), want.at) << runtime::ToUtf8(want.name);
+    }
+    EXPECT_TRUE(found) << runtime::ToUtf8(want.name);
+  }
+
   const std::string w = Bytes(root_ / "data" / "pname" / "world1.dat");
   std::vector<std::u16string> names;
   for (size_t at = 24000; at + 80 <= w.size(); at += 80)
     if (w[at]) names.push_back(text(w, at));
   for (const char16_t* n : {u"英国", u"フランス", u"ブラジル", u"ロンドン", u"北京市", u"ニューヨーク"})
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << runtime::ToUtf8(n);
+  // North and South Korea are two items, each with its own name and a
+  // point in its own country.
+  auto pointOf = [&](std::u16string_view name) {
+    for (size_t at = 24000; at + 80 <= w.size(); at += 80)
+      if (w[at] && text(w, at) == name) return std::pair{i32(w, at + 64), i32(w, at + 68)};
+    return std::pair{0, 0};
+  };
+  for (const std::u16string& n : names) EXPECT_EQ(n.find(u'、'), std::u16string::npos) << runtime::ToUtf8(n);
+  const auto north = pointOf(u"朝鮮民主主義人民共和国"), south = pointOf(u"韓国");
+  EXPECT_GT(north.second, 385000);
+  EXPECT_LT(south.second, 380000);
+  for (auto p : {north, south}) {
+    EXPECT_GT(p.first, 1240000);
+    EXPECT_LT(p.first, 1300000);
+  }
   // Japanese cities belong to the Japan file only.
   EXPECT_EQ(std::find(names.begin(), names.end(), u"横浜市"), names.end());
   const std::string tree = Bytes(root_ / "data" / "sysdata" / "tree.csv");
@@ -240,6 +281,26 @@ TEST_F(SampleData, TheMapEngineDrawsTheFolder) {
   MapView japan = world;
   japan.bai = 450;  // elevation tiles in use
   EXPECT_EQ(DrawMapPicture(root_ / "data", japan, fs::path(ZARVO_BINARY_DIR) / "sample-japan.bmp"), 0);
+
+  // The distance scale stands in the bottom-left corner: a black frame, the
+  // palette's light box inside, and black lettering and bar on it.
+  const int32_t box = pal[23].colour.Code();  // DIS
+  EXPECT_EQ(rgb(0, 298), 0);
+  EXPECT_EQ(rgb(1, 297), box);
+  for (int shift : {0, 8, 16}) EXPECT_GE((box >> shift) & 0xFF, 200) << "a light box";
+  int light = 0, black = 0, width = 1, top = 298;
+  while (width < 399 && rgb(width, 297) != 0) ++width;
+  while (top > 0 && rgb(1, top) != 0) --top;
+  ASSERT_GT(width, 100);
+  ASSERT_LT(top, 280);
+  for (int y = top + 1; y < 298; ++y)
+    for (int x = 1; x < width; ++x) {
+      light += rgb(x, y) == box;
+      black += rgb(x, y) == 0;
+    }
+  const int inside = (width - 1) * (297 - top);
+  EXPECT_GT(light, inside / 2);
+  EXPECT_GT(black, 100) << "the scale and its labels";
 }
 
 }  // namespace
