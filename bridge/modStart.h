@@ -8,9 +8,8 @@
 
 namespace bridge::modStart {
 
-// Starts program (a full path) with the arguments, in the current folder.
-// Answers whether a process was made for it; a program that cannot be run
-// is seen only by its silence.
+// Starts program (a full path) with the arguments, in the current folder
+// (platform::Process::Start). Answers whether the program was started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace bridge::modStart

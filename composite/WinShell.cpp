@@ -1,7 +1,6 @@
 #include "composite/WinShell.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include <cerrno>
+#include "platform/Process.h"
+#include "runtime/Cp932.h"
 #include "runtime/File.h"
 
 namespace composite::WinShell {
@@ -101,24 +101,9 @@ std::string FindOpener() {
   return {};
 }
 
-// Starts program with one argument in a grandchild, so that nothing is
-// waited for but the short-lived child in between.
+// Starts program with one argument, detached, by argument vector.
 bool Spawn(const std::string& program, const std::string& argument) {
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                             const_cast<char*>(argument.c_str()), nullptr};
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    if (::fork() == 0) {
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return platform::Process::Start({runtime::FromUtf8(program), runtime::FromUtf8(argument)}, u"");
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ bool Spawn(const std::vector<std::string>& args, const std::string& folder) {
     return false;
   }
   if (child == 0) {
+    // A session of its own, so the program outlives this one and its
+    // terminal.
+    ::setsid();
     const pid_t grandchild = ::fork();
     if (grandchild == 0) {
       ::close(fds[0]);

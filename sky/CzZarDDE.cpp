@@ -2,7 +2,6 @@
 
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "composite/modGetOpenFile.h"
 #include "geo/WinPath.h"
 #include "platform/Dde.h"
+#include "platform/Process.h"
 #include "runtime/Cp932.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
@@ -49,28 +49,10 @@ std::string BridgePath(const ustring& folder) {
   return runtime::ResolvePath(folder + kBridge).string();
 }
 
-// Starts program with one argument in folder, detached (the middle process
-// ends at once and is reaped, the program is reparented). Only
-// async-signal-safe calls run in the children.
+// Starts program with one argument in folder, detached, by argument vector.
 bool Spawn(const std::string& program, const std::string& argument, const std::string& folder) {
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                             const_cast<char*>(argument.c_str()), nullptr};
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    setsid();
-    const pid_t grandchild = fork();
-    if (grandchild == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(127);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    _exit(grandchild < 0 ? 1 : 0);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return platform::Process::Start({runtime::FromUtf8(program), runtime::FromUtf8(argument)},
+                                  runtime::FromUtf8(folder));
 }
 
 }  // namespace
