@@ -333,8 +333,8 @@ double CLhtPic::plainForward(const U& unit, int32_t lx, int32_t ly, int16_t mode
 }
 
 template <class U>
-CLhtPic::Projected CLhtPic::forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode,
-                                        int16_t linego) {
+void CLhtPic::forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
+                          Projected& r) {
   // Positions more than two turns out are brought in once at the entry: a
   // longitude by whole turns, a latitude to its pole. Nearer values stay as
   // they are: the map repeats longitudes a turn away, and the inverse search
@@ -346,9 +346,9 @@ CLhtPic::Projected CLhtPic::forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_
   if (ly > kFarOut || ly < -kFarOut) ly = ly > 0 ? kPole : -kPole;
   const U& unit = *std::get_if<U>(&e.unit_);
 
-  Projected r;
   r.x = x;
   r.y = y;
+  r.quadrant = 0;
   double F = 0;
   if (e.perspective_ || !e.quickForward(unit, lx, ly, mode, r, F)) {
     F = e.plainForward(unit, lx, ly, mode, linego, r);
@@ -364,7 +364,6 @@ CLhtPic::Projected CLhtPic::forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_
 
   // The factor as a float; one beyond the float range is not stored.
   r.factor = std::abs(F) > std::numeric_limits<float>::max() ? 0 : static_cast<float>(F);
-  return r;
 }
 
 inline void CLhtPic::PicClamp(int32_t& x, int32_t& y, int16_t target) const {
@@ -383,11 +382,6 @@ inline void CLhtPic::PicClamp(int32_t& x, int32_t& y, int16_t target) const {
   if (!fits32(cx) || !fits32(cy)) throw runtime::Error(runtime::ErrOverflow);
   x = static_cast<int32_t>(cx);
   y = static_cast<int32_t>(cy);
-}
-
-CLhtPic::Projected CLhtPic::Project(int32_t x, int32_t y, int16_t mode, int16_t linego) {
-  if (stale_) refreshUnit();
-  return forward_(*this, x, y, mode, linego);
 }
 
 float CLhtPic::LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego) {
@@ -520,7 +514,8 @@ int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
 // The unclamped picture offset of an LHT position in mode 0, and its
 // squared distance from the target offset (tx, ty).
 int64_t CLhtPic::missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty) {
-  const Projected r = forward_(*this, ax, ay, proj::kModePlain, 0);
+  Projected r;
+  forward_(*this, ax, ay, proj::kModePlain, 0, r);
   const int64_t ex = r.x - tx, ey = r.y - ty;
   // Beyond about 3e9 pixels a miss cannot matter; keeps the square in range.
   const int64_t cx = std::min<int64_t>(std::abs(ex), 3000000000), cy = std::min<int64_t>(std::abs(ey), 3000000000);

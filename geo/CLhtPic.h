@@ -234,7 +234,12 @@ class CLhtPic {
     float factor = 0;
     int32_t quadrant = 0;
   };
-  Projected Project(int32_t x, int32_t y, int16_t mode, int16_t linego);
+  Projected Project(int32_t x, int32_t y, int16_t mode, int16_t linego) {
+    if (stale_) refreshUnit();
+    Projected r;
+    forward_(*this, x, y, mode, linego, r);
+    return r;
+  }
 
   // --- The globe's visible side -------------------------------------------
 
@@ -277,7 +282,9 @@ class CLhtPic {
                             proj::LambertAzimuthal, proj::Conic, proj::Bonne, proj::Mercator,
                             proj::Miller, proj::EquidistantCylindrical, proj::Sanson,
                             proj::Mollweide, proj::Eckert, proj::SansonInset>;
-  using ForwardFn = Projected (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t);
+  // (The result is written through a reference: a value of mixed integer
+  // and float fields would come back packed in registers and stall.)
+  using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
   using InverseFn = bool (*)(CLhtPic&, double, double, double&, double&);
   template <class U>
   void use();
@@ -289,7 +296,8 @@ class CLhtPic {
   // The forward pipeline of unit U: the far positions brought in, the
   // quick path or the plain one, the bank.
   template <class U>
-  static Projected forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego);
+  static void forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
+                          Projected& r);
   // The pixel and factor by the unit's quick forms, for flat views: false
   // where their error bound leaves the rounded pixel or a decision open.
   template <class U>
