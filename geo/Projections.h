@@ -559,18 +559,29 @@ inline constexpr double kArcRatioPoly[64][8] = {
 }
 
 // Roots of 2t + sin 2t = a at 1024 even steps of a over [0, 3.14], the
-// starting points of mollweideThetaQuick's Newton steps (their accuracy
-// matters only for the number of steps).
+// starting points of mollweideThetaQuick's Newton steps, and for each step
+// a bound on how far the straight line between its two roots lies from the
+// root itself. The root t(a) is convex on [0, pi) (t'' = 4 sin 2t / (2 + 2
+// cos 2t)^3 = sin t / (8 cos^5 t) grows with t), so the line's distance
+// stays below h^2 / 8 times t'' at the step's upper end (h the step of a).
 struct MollweideRoots {
   static constexpr int kSteps = 1024;
   static constexpr double kEnd = 3.14;
   double t[kSteps + 1];
+  double lineError[kSteps];
   MollweideRoots() {
     for (int j = 0; j <= kSteps; ++j) {
       const double a = kEnd * j / kSteps;
       double x = a / 4;
       for (int i = 0; i < 60; ++i) x -= (2 * x + std::sin(2 * x) - a) / (2 + 2 * std::cos(2 * x));
       t[j] = x;
+    }
+    const double h = kEnd / kSteps;
+    for (int j = 0; j < kSteps; ++j) {
+      const double c = std::cos(t[j + 1]);
+      const double curvature = std::sin(t[j + 1]) / (8 * c * c * c * c * c);
+      // Generously: the bound, a tenth more, and the roundings of the table.
+      lineError[j] = 1.1 * h * h / 8 * curvature + 1e-14;
     }
   }
 };
@@ -596,7 +607,9 @@ inline double mollweideThetaQuick(double a, int steps) {
   // what the quick sine's error (1e-14 in g, g' > 0.02) leaves. The bound
   // needs to be small only against the last halving's width.
   const double enough = steps >= 40 ? 1e-9 : std::max(1e-9, 1e-4 / static_cast<double>(1ull << steps));
-  double bound = 1;
+  // Where the line between the table's roots is close enough, no Newton
+  // step is needed.
+  double bound = kMollweideRoots.lineError[j];
   for (int i = 0; i < 6 && bound > enough; ++i) {
     double s2, c2;
     sinCosQuick(2 * root, s2, c2);

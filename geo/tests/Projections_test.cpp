@@ -232,3 +232,20 @@ TEST(Projections, QuickArcRatioStaysWellWithinItsBound) {
   for (int j = 1; j <= 64; ++j) check(std::nextafter(j / 64.0, 0.0));
   EXPECT_LT(worst, P::kQuickArcRatioError / 4);
 }
+
+TEST(Projections, MollweideRootTableHoldsItsLineBound) {
+  // Between two of the table's roots the straight line lies within the
+  // step's bound of the true root, so that no Newton step is needed where
+  // the bound is small enough.
+  const P::MollweideRoots& r = P::kMollweideRoots;
+  const double h = P::MollweideRoots::kEnd / P::MollweideRoots::kSteps;
+  for (int j = 0; j < P::MollweideRoots::kSteps; ++j) {
+    for (double f : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+      const double a = (j + f) * h;
+      double x = r.t[j];
+      for (int i = 0; i < 60; ++i) x -= (2 * x + std::sin(2 * x) - a) / (2 + 2 * std::cos(2 * x));
+      const double line = r.t[j] + f * (r.t[j + 1] - r.t[j]);
+      ASSERT_LE(std::abs(line - x), r.lineError[j]) << j << " " << f;
+    }
+  }
+}
