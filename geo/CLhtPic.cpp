@@ -500,8 +500,9 @@ int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
   int32_t ax = 0, ay = 0;
   // Positions more than two turns out are brought in by the forward
   // pipeline before they are projected, so only nearer ones can be checked.
-  const bool defined = PicXYtoLht_Estimate(ax, ay, x, y);
-  if (defined && ax >= -kFarOut && ax <= kFarOut) PicXYtoLht_Refine(ax, ay, x, y);
+  bool certain = false;
+  const bool defined = PicXYtoLht_Estimate(ax, ay, x, y, certain);
+  if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) PicXYtoLht_Refine(ax, ay, x, y);
   mode_ = 0;
   if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;  // keeps the sign
   if (ay > kPole) ay = kPole;
@@ -589,11 +590,14 @@ bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const 
 }
 
 template <class U>
-bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat) {
+bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
+                          double& reach) {
   const U& unit = *std::get_if<U>(&e.unit_);
-  if constexpr (U::kFacts.globe) {
-    if (e.perspective_) return e.inverseGlobeTilted(unit, vx, vy, lon, lat);
-  } else {
+  reach = proj::kNoReach;
+  if (e.perspective_) {
+    if constexpr (U::kFacts.globe) return e.inverseGlobeTilted(unit, vx, vy, lon, lat);
+  }
+  if constexpr (!U::kFacts.globe) {
     if (e.perspective_ && !e.untilt(vx, vy)) return false;  // level with or behind the eye
     if (e.sh_ != 0) {
       const double ux = vx * e.ch_ + vy * e.sh_, uy = -vx * e.sh_ + vy * e.ch_;
@@ -601,10 +605,14 @@ bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon, double&
       vy = uy;
     }
   }
-  return unit.inverse(vx, vy, lon, lat) && finiteBoth(lon, lat);
+  if (!unit.inverse(vx, vy, lon, lat) || !finiteBoth(lon, lat)) return false;
+  // The bank rounds the pixel twice, and the tilt is no exact inverse.
+  if (!e.perspective_ && e.Zarja_ == 0) reach = unit.reach(vx, vy, lon, lat);
+  return true;
 }
 
-bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y) {
+bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain) {
+  certain = false;
   const int32_t x0 = sbnowx_, y0 = sbnowy_;
   const bool projected = (zuho_ >= 0 && zuho_ <= 10) || zuho_ == 12;
   if (!projected) {
@@ -615,8 +623,9 @@ bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y
   ay = y0;
   double vx, vy;
   if (!vectorOfPixel(X, Y, vx, vy)) return false;
-  double lon = 0, lat = 0;
-  if (!inverse_(*this, vx, vy, lon, lat)) return true;
+  double lon = 0, lat = 0, reach = proj::kNoReach;
+  if (!inverse_(*this, vx, vy, lon, lat, reach)) return true;
+  const double lon0 = lon, lat0 = lat;
   // Answers lie within a turn of the prime meridian: PicXYtoLht takes
   // whole turns off, which would move a pixel beyond them elsewhere.
   // (A centre beyond them keeps its own longitudes.)
@@ -626,6 +635,12 @@ bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y
   if (toInt32(lon, lx) && toInt32(lat, ly)) {
     ax = lx;
     ay = ly;
+    // The rounding to whole units moves the exact answer's vector by at
+    // most the reach, turned by the heading: within 0.45 pixels of the
+    // pixel's centre its own forward rounds to this pixel.
+    const double pixels = std::max(std::abs(static_cast<double>(Sx_)), std::abs(static_cast<double>(Sy_))) *
+                          (sh_ != 0 ? 1.4143 : 1.0);
+    certain = lon == lon0 && lat == lat0 && reach * pixels < 0.45;
   }
   return true;
 }

@@ -285,7 +285,7 @@ class CLhtPic {
   // (The result is written through a reference: a value of mixed integer
   // and float fields would come back packed in registers and stall.)
   using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
-  using InverseFn = bool (*)(CLhtPic&, double, double, double&, double&);
+  using InverseFn = bool (*)(CLhtPic&, double, double, double&, double&, double&);
   template <class U>
   void use();
   void refreshUnit();
@@ -313,8 +313,12 @@ class CLhtPic {
   // formulas, false where the view has no scale or no projection (the
   // answer is then the centre, or (0, 0)); the search settles the rounding.
   template <class U>
-  static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat);
-  bool PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y);
+  static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
+                          double& reach);
+  // certain: the answer's own forward lands on the pixel for sure (the
+  // unit's reach over the rounding stays well inside the pixel), so no
+  // search is needed.
+  bool PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
   int64_t missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty);
   int64_t searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best, double pixels);

@@ -21,6 +21,12 @@ class Azimuthal : public GlobeTurn {
     const double vz = threshold;
     hiddenArc_ = kHalfPi - std::atan(vz / std::sqrt(1 - vz * vz));
     hiddenRadius_ = kChord ? 2 * std::sin(hiddenArc_ / 2) : hiddenArc_;
+    // Across the circle the picture's tangential scale grows to arc / sin
+    // (equidistant) or 1 / cos(arc / 2) (equal-area) at the hidden circle.
+    const double limit = std::min(hiddenArc_, kPi - 1e-3);
+    tangential_ = kChord ? 1 / std::cos(limit / 2) : limit / std::sin(limit);
+    const double edge = std::max(0.0, hiddenRadius_ - 1e-5);
+    edge2_ = edge * edge;
   }
 
   double forward(double v[3], double l, double p, int16_t mode, int32_t& quadrant) const {
@@ -106,10 +112,18 @@ class Azimuthal : public GlobeTurn {
     toLht(v0, v1, std::cos(a), lon, lat);
     return true;
   }
+  // Radially a unit moves the point by k, across by k times the
+  // tangential scale; on and next to the hidden circle: confirmed.
+  double reach(double vx, double vy, double, double) const {
+    if (!(vx * vx + vy * vy < edge2_) || !(tangential_ < 1e6)) return kNoReach;
+    return 0.51 * k * (1 + tangential_);
+  }
 
  private:
   double hiddenArc_ = 0;
   double hiddenRadius_ = 0;  // arc or chord
+  double tangential_ = 0;
+  double edge2_ = 0;
 };
 
 using AzimuthalEquidistant = Azimuthal<false>;

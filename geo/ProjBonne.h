@@ -61,6 +61,15 @@ class Bonne {
     }
     return true;
   }
+  // The radius moves by k' = u pi / 2 per unit of latitude, the angle E by
+  // k cos / rho per unit of longitude and by |dl| k (k + k' / |rho|) / |rho|
+  // per unit of latitude; next to the apex or at a pole: confirmed.
+  double reach(double, double, double lon, double lat) const {
+    const double rho = std::abs(sp_.coneK - (lat - sp_.p1Lht) * u * kHalfPi);
+    if (!(rho > 1e-3) || !(std::cos(lat * k) != 0)) return kNoReach;
+    const double kr = u * kHalfPi, dl = std::abs(lon - x0_) + 1;
+    return 0.505 * (k + kr + dl * k * (k + kr / rho)) * 1.01;
+  }
 
  private:
   int32_t x0_ = 0;

@@ -65,6 +65,17 @@ class Conic {
     if (lon <= -kFullTurn) lon += 2.0 * kFullTurn;
     return true;
   }
+  // The angle moves by sin(p1) k rho per unit of longitude, the radius by
+  // k / cos^2 per unit of latitude; the cut holds every latitude beyond.
+  double reach(double, double, double, double lat) const {
+    const bool cut = y0_ >= 0 ? !(lat > 1.0 - kFacts.farCut) : !(lat < kFacts.farCut - 1.0);
+    if (cut) return kNoReach;
+    const double c = std::cos(lat * k - sp_.p1);
+    const double rho = sp_.coneK - std::tan(lat * k - sp_.p1);
+    const double c2 = c * c - 4 * k;  // the cosine a unit further on
+    if (!(c2 > 0)) return kNoReach;
+    return 0.505 * ((std::abs(rho) + k / c2) * std::abs(sp_.coneN) * k + k / c2);
+  }
 
  private:
   int32_t cut(int32_t y) const {

@@ -32,6 +32,7 @@ class Eckert {
     lon = x0_ + meridianShare(vx, 0.31184 * (1 + std::cos(lat * k)));
     return true;
   }
+  double reach(double, double, double lon, double) const { return 0.505 * u * (0.62369 + 0.31184 * std::abs(lon - x0_) * k); }
 
  private:
   int32_t x0_ = 0, y0_ = 0;

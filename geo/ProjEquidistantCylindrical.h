@@ -27,6 +27,7 @@ class EquidistantCylindrical {
     lat = y0_ - vy / u;
     return true;
   }
+  double reach(double, double, double, double) const { return 0.5 * u; }
 
  private:
   int32_t x0_ = 0, y0_ = 0;

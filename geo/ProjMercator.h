@@ -36,6 +36,12 @@ class Mercator {
     lon = x0_ + vx / u;
     return true;
   }
+  // dy/dlat = 1.5 k / (ln 10 cos lat); rows beyond the clip hold every
+  // latitude beyond.
+  double reach(double, double, double, double lat) const {
+    if (!(std::abs(lat) < kFacts.poleLimit - 1)) return kNoReach;
+    return 0.505 * std::max(u, 1.5 * k / (kLn10 * std::cos(std::abs(lat) * k + k)));
+  }
 
  private:
   static int32_t clipped(int32_t y) {

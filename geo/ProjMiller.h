@@ -35,6 +35,12 @@ class Miller {
     lon = x0_ + vx / u;
     return true;
   }
+  // dy/dlat = 1.52 k / (ln 10 cos 0.8 lat); a difference more than a turn
+  // west is drawn a turn east.
+  double reach(double, double, double lon, double lat) const {
+    if (!(std::abs(lat) < kFacts.poleLimit - 1) || !(lon - x0_ > 1.0 - kFullTurn)) return kNoReach;
+    return 0.505 * std::max(u, 1.52 * k / (kLn10 * std::cos(0.8 * (std::abs(lat) + 1) * k)));
+  }
 
  private:
   double dx(int32_t x) const {

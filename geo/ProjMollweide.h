@@ -39,6 +39,8 @@ class Mollweide {
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const;
+  // The rows' teeth leave the nearest row only near the pixel: confirmed.
+  double reach(double, double, double, double) const { return kNoReach; }
 
  private:
   // The auxiliary angle of a latitude as drawn.

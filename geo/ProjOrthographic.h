@@ -34,6 +34,11 @@ class Orthographic : public GlobeTurn {
     }
     return true;
   }
+  // A unit vector moves by at most k per unit of longitude or latitude;
+  // beyond the disc the answer is the rim.
+  double reach(double vx, double vy, double, double) const {
+    return vx * vx + vy * vy < 1 - 1e-9 ? 1.01 * k : kNoReach;
+  }
 };
 
 }  // namespace geo::proj

@@ -28,6 +28,11 @@ class Sanson {
     lon = x0_ + meridianShare(vx, std::cos(lat * k));
     return true;
   }
+  // x moves with the latitude by the longitude difference times sin.
+  double reach(double, double, double lon, double lat) const {
+    if (!(std::cos(lat * k) != 0)) return kNoReach;
+    return 0.505 * u * (1 + std::abs(lon - x0_) * k);
+  }
 
   // The quick vector of the position (xm, ym) with the meridian factor of
   // the latitude y (the inset map draws its moved positions so).

@@ -35,6 +35,13 @@ class SansonInset {
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const;
+  // Next to the moved region's edges a rounding may move the position in
+  // or out of it: confirmed there.
+  double reach(double, double, double lon, double lat) const {
+    if (std::abs(lon - 1325000) < 2 || std::abs(lat - 300000) < 2) return kNoReach;
+    const bool island = moved(lon, lat);
+    return sanson_.reach(0, 0, island ? lon + 29000 : lon, lat);
+  }
 
  private:
   static bool moved(double x, double y) { return x / 10000.0 < 132.5 && y / 10000.0 < 30; }

@@ -14,6 +14,7 @@
 //   void plain(int32_t x, int32_t y, double& vx, double& vy) const;
 //   bool quick(int32_t x, int32_t y, double& vx, double& vy, double& err) const;
 //   bool inverse(double vx, double vy, double& lon, double& lat) const;
+//   double reach(double vx, double vy, double lon, double lat) const;
 //  - plain: the projected vector of an LHT position (y grows downwards,
 //    before the heading and the pixel factors), as the picture defines it.
 //  - quick: the same vector by cheap polynomials, within err (a bound on
@@ -22,6 +23,12 @@
 //  - inverse: the LHT position (unrounded) whose plain vector is (vx, vy),
 //    or the nearest one the map reaches; false where no answer exists (the
 //    caller then keeps the centre).
+//  - reach: for an answer of inverse, a bound on how far either component
+//    of the plain vector can move when the answer is rounded to whole LHT
+//    units (half a unit each way), or infinity where the answer is not the
+//    vector's own position (a clipped row, a cut, the globe's rim, a pole
+//    that holds every longitude): the caller then confirms it by
+//    projecting it again.
 // Every angle uses the picture's truncated constants below; pictures match
 // saved ones only with them.
 #include <algorithm>
@@ -44,6 +51,9 @@ inline const double kLn10 = std::log(10.0);
 
 constexpr int32_t kFullTurn = 3600000;
 constexpr int32_t kPole = 900000;
+
+// The reach of an answer that must be confirmed.
+inline constexpr double kNoReach = 1e300;
 
 // Above the relative rounding of one operation.
 constexpr double kEps = 1.2e-16;
@@ -142,6 +152,7 @@ class NoProjection {
     return true;
   }
   bool inverse(double, double, double&, double&) const { return false; }
+  double reach(double, double, double, double) const { return kNoReach; }
 };
 
 }  // namespace geo::proj
