@@ -14,6 +14,7 @@ constexpr int kMaxThetaSteps = 128;
 void Mollweide::prepare(const CentreView& v) {
   x0_ = v.x0;
   y0_ = v.y0;
+  memoOk_ = false;
   thetaOk_ = false;
   steps_ = 0;
   int32_t n = 0;

@@ -39,12 +39,26 @@ class Mollweide {
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const;
-  // The rows' teeth leave the nearest row only near the pixel: confirmed.
-  double reach(double, double, double, double) const { return kNoReach; }
+  // The answer's latitude is whole, so its row is the one the inverse
+  // chose (its miss from vy counts in full); rounding the longitude moves
+  // x by half a unit at most.
+  double reach(double, double vy, double, double lat) const {
+    const int32_t y = static_cast<int32_t>(lat);
+    if (y != lat || !thetaOk_ || steps_ == 0) return kNoReach;
+    const double miss = std::abs(y0Row_ - kSqrt2 * std::sin(theta(y)) - vy);
+    return std::max(miss, 0.505 * kHalfPi * u) + 1e-12;
+  }
 
  private:
-  // The auxiliary angle of a latitude as drawn.
-  double theta(int32_t y) const { return angleOf(kPi * std::sin(y * k)); }
+  // The auxiliary angle of a latitude as drawn. The last one is kept: the
+  // inverse asks again for the latitude it chose.
+  double theta(int32_t y) const {
+    if (y == memoY_ && memoOk_) return memoTheta_;
+    memoTheta_ = angleOf(kPi * std::sin(y * k));
+    memoY_ = y;
+    memoOk_ = true;
+    return memoTheta_;
+  }
   double angleOf(double a) const {
     return thetaOk_ && steps_ != 0 ? Projections::mollweideThetaQuick(a, steps_) : 0;
   }
@@ -53,6 +67,9 @@ class Mollweide {
   int steps_ = 0;        // halvings, or 0 for a result of 0
   double y0Row_ = 0;     // sqrt(2) sin(theta of the centre)
   double enough_ = 0;    // half a pixel of y, in the vector's units
+  mutable int32_t memoY_ = 0;
+  mutable bool memoOk_ = false;
+  mutable double memoTheta_ = 0;
 };
 
 }  // namespace geo::proj
