@@ -526,7 +526,7 @@ int64_t CLhtPic::missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty) {
 // The answer of the exact inverse lies within rounding of the target, so
 // the search starts with steps of a few pixels and halves them down to
 // one LHT unit. Each pass tries the eight neighbours of the best position
-// in the Part's order; a neighbour strictly closer is taken, so the first
+// in a fixed order; a neighbour strictly closer is taken, so the first
 // of equals wins. Bounded: at most 40 passes of 8 projections.
 void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by) {
   const int64_t tx = static_cast<int64_t>(bx) - psmx_, ty = static_cast<int64_t>(by) - psmy_;
@@ -534,7 +534,7 @@ void CLhtPic::PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by
   if (best <= kHitSquared || !(picbaiptwx_ > 0)) return;
   // A step of the miss in pixels (at least two), at the centre's scale;
   // where that ends short (on a fold of the bird's-eye globe, where many
-  // positions crowd into a few pixels), the Part's wide steps of 100 pixels.
+  // positions crowd into a few pixels), wide steps of 100 pixels.
   best = searchAround(ax, ay, tx, ty, best, std::max(2.0, std::sqrt(static_cast<double>(best))));
   if (best > 1) searchAround(ax, ay, tx, ty, best, 100);
 }

@@ -91,12 +91,18 @@
 //    (1.9), the Eckert and Mollweide forms as drawn (the Mollweide angle
 //    as the bisection of the given scale leaves it, in teeth), the conic
 //    and Bonne about their apex. The tilted globe has no closed inverse:
-//    Newton's method walks the unrounded forward formulas. A search over
-//    whole LHT units (the eight neighbours in the Part's order, steps from
-//    the remaining miss down to one unit, then steps of 100 pixels where
-//    that ends short; at most 40 passes each) then settles the rounding;
-//    it stops on an exact hit and keeps the first of equally good
-//    neighbours. `mode` is left at 0.
+//    Newton's method walks the unrounded forward formulas. The answer
+//    rounded to whole LHT units is taken as it is where it is certain to
+//    project onto the pixel: the projection's unit bounds how far the
+//    rounding can move its vector (not near a clipped row, a cut, the
+//    globe's rim or a point that holds many positions), and on a flat view
+//    without bank that moves the point less than 0.45 pixels from the
+//    pixel's centre. Elsewhere a search over whole LHT units (the eight
+//    neighbours in a fixed order, steps from the remaining miss down to
+//    one unit, then steps of 100 pixels where that ends short; at most 40
+//    passes each) settles the rounding; it stops on an exact hit and keeps
+//    the first of equally good neighbours. Either way the answer is the
+//    same. `mode` is left at 0.
 //  - Pixels no position reaches (beyond the globe's disc, the Mercator rows
 //    beyond 85 degrees, the conic beyond its cut) answer the nearest
 //    position of the map's edge in that direction. Pixels more than 4095
