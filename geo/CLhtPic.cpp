@@ -103,6 +103,7 @@ void CLhtPic::MaphyojiXYSRote(int32_t tppx, int32_t tppy) {
   Dy_ = picbaiptwy_ * 900000;
   Sx_ = runtime::CLng(Dx_);
   Sy_ = runtime::CLng(Dy_);
+  pixelsPerUnit_ = std::max(std::abs(static_cast<double>(Sx_)), std::abs(static_cast<double>(Sy_)));
 
   perspective_ = fukaku_ >= 10;
   Fukrad_ = std::sin((90 - static_cast<double>(fukaku_)) * kd);
@@ -113,6 +114,9 @@ void CLhtPic::MaphyojiXYSRote(int32_t tppx, int32_t tppy) {
 
   h_ = houi_ * kd;
   sinCos(-h_, sh_, ch_);
+  // The heading turns a move of r in each component into one of up to
+  // r sqrt(2) in either.
+  if (sh_ != 0) pixelsPerUnit_ *= 1.4143;
   sinCos(-static_cast<double>(rbank_), sb_, cb_);
   sinCos(h_, sinH_, cosH_);
 
@@ -208,7 +212,7 @@ void CLhtPic::use() {
     unit.prepare(view);
   }
   forward_ = &forwardWith<U>;
-  inverse_ = &inverseWith<U>;
+  inverse_ = &estimateWith<U>;
 }
 
 void CLhtPic::refreshUnit() {
@@ -501,7 +505,7 @@ int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
   // Positions more than two turns out are brought in by the forward
   // pipeline before they are projected, so only nearer ones can be checked.
   bool certain = false;
-  const bool defined = PicXYtoLht_Estimate(ax, ay, x, y, certain);
+  const bool defined = inverse_(*this, ax, ay, x, y, certain);
   if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) PicXYtoLht_Refine(ax, ay, x, y);
   mode_ = 0;
   if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;  // keeps the sign
@@ -576,7 +580,7 @@ int64_t CLhtPic::searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, 
 
 // The projected vector of a picture point: the centre, the bank, psyp and
 // the integer pixel factors taken off. False for a view without scale.
-bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const {
+inline bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const {
   double dx = static_cast<double>(X) - psmx_, dy = static_cast<double>(Y) - psmy_;
   if (Zarja_ != 0) {
     const double bx = dx * cb_ + dy * sb_, by = -dx * sb_ + dy * cb_;
@@ -590,8 +594,8 @@ bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const 
 }
 
 template <class U>
-bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
-                          double& reach) {
+[[gnu::always_inline]] inline bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon,
+                                                        double& lat, double& reach) {
   const U& unit = *std::get_if<U>(&e.unit_);
   reach = proj::kNoReach;
   if (e.perspective_) {
@@ -611,7 +615,14 @@ bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon, double&
   return true;
 }
 
-bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain) {
+template <class U>
+bool CLhtPic::estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain) {
+  return e.estimate<U>(ax, ay, X, Y, certain);
+}
+
+template <class U>
+[[gnu::always_inline]] inline bool CLhtPic::estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y,
+                                                     bool& certain) {
   certain = false;
   const int32_t x0 = sbnowx_, y0 = sbnowy_;
   const bool projected = (zuho_ >= 0 && zuho_ <= 10) || zuho_ == 12;
@@ -624,7 +635,7 @@ bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y
   double vx, vy;
   if (!vectorOfPixel(X, Y, vx, vy)) return false;
   double lon = 0, lat = 0, reach = proj::kNoReach;
-  if (!inverse_(*this, vx, vy, lon, lat, reach)) return true;
+  if (!inverseWith<U>(*this, vx, vy, lon, lat, reach)) return true;
   const double lon0 = lon, lat0 = lat;
   // Answers lie within a turn of the prime meridian: PicXYtoLht takes
   // whole turns off, which would move a pixel beyond them elsewhere.
@@ -638,9 +649,7 @@ bool CLhtPic::PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y
     // The rounding to whole units moves the exact answer's vector by at
     // most the reach, turned by the heading: within 0.45 pixels of the
     // pixel's centre its own forward rounds to this pixel.
-    const double pixels = std::max(std::abs(static_cast<double>(Sx_)), std::abs(static_cast<double>(Sy_))) *
-                          (sh_ != 0 ? 1.4143 : 1.0);
-    certain = lon == lon0 && lat == lat0 && reach * pixels < 0.45;
+    certain = lon == lon0 && lat == lat0 && reach * pixelsPerUnit_ < 0.45;
   }
   return true;
 }

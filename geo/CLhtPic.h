@@ -291,7 +291,7 @@ class CLhtPic {
   // (The result is written through a reference: a value of mixed integer
   // and float fields would come back packed in registers and stall.)
   using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
-  using InverseFn = bool (*)(CLhtPic&, double, double, double&, double&, double&);
+  using InverseFn = bool (*)(CLhtPic&, int32_t&, int32_t&, int32_t, int32_t, bool&);
   template <class U>
   void use();
   void refreshUnit();
@@ -321,10 +321,14 @@ class CLhtPic {
   template <class U>
   static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
                           double& reach);
-  // certain: the answer's own forward lands on the pixel for sure (the
-  // unit's reach over the rounding stays well inside the pixel), so no
-  // search is needed.
-  bool PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
+  // The estimate of unit U for the picture point (X, Y), LHT, and whether
+  // it is certain: the answer's own forward lands on the pixel for sure
+  // (the unit's reach over the rounding stays well inside the pixel), so
+  // no search is needed.
+  template <class U>
+  static bool estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
+  template <class U>
+  bool estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
   int64_t missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty);
   int64_t searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best, double pixels);
@@ -374,6 +378,7 @@ class CLhtPic {
   // Derived once per view for the hot path.
   double sinFukrad_ = 0, cosFukrad_ = 0;  // of the stored Fukrad value
   double sinH_ = 0, cosH_ = 1;             // of h, for the inverse
+  double pixelsPerUnit_ = 0;  // the larger pixel factor, times sqrt(2) with a heading
   int32_t printerLimitX_ = 0, printerLimitY_ = 0;
 
   // The unit, refreshed lazily after the centre, the scale or the
