@@ -595,9 +595,11 @@ inline bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy)
 
 template <class U>
 [[gnu::always_inline]] inline bool CLhtPic::inverseWith(CLhtPic& e, double vx, double vy, double& lon,
-                                                        double& lat, double& reach) {
+                                                        double& lat, double& reach, double& err,
+                                                        bool allowQuick) {
   const U& unit = *std::get_if<U>(&e.unit_);
   reach = proj::kNoReach;
+  err = 0;
   if (e.perspective_) {
     if constexpr (U::kFacts.globe) return e.inverseGlobeTilted(unit, vx, vy, lon, lat);
   }
@@ -609,7 +611,17 @@ template <class U>
       vy = uy;
     }
   }
-  if (!unit.inverse(vx, vy, lon, lat) || !finiteBoth(lon, lat)) return false;
+  // The unit's quick inverse where it has one: err bounds how far its
+  // answer lies from the plain one's (the caller falls back where that
+  // could change a rounding).
+  bool quick = false;
+  if constexpr (requires { unit.inverseQuick(vx, vy, lon, lat, err); }) {
+    quick = allowQuick && unit.inverseQuick(vx, vy, lon, lat, err) && finiteBoth(lon, lat);
+  }
+  if (!quick) {
+    err = 0;
+    if (!unit.inverse(vx, vy, lon, lat) || !finiteBoth(lon, lat)) return false;
+  }
   // The bank rounds the pixel twice, and the tilt is no exact inverse.
   if (!e.perspective_ && e.Zarja_ == 0) reach = unit.reach(vx, vy, lon, lat);
   return true;
@@ -634,8 +646,15 @@ template <class U>
   ay = y0;
   double vx, vy;
   if (!vectorOfPixel(X, Y, vx, vy)) return false;
-  double lon = 0, lat = 0, reach = proj::kNoReach;
-  if (!inverseWith<U>(*this, vx, vy, lon, lat, reach)) return true;
+  double lon = 0, lat = 0, reach = proj::kNoReach, err = 0;
+  if (!inverseWith<U>(*this, vx, vy, lon, lat, reach, err, true)) return true;
+  // A quick answer whose rounding to whole units is not certain is
+  // answered by the plain formulas, so that both give the same units.
+  auto uncertain = [err](double v) { return !(std::abs(v - std::nearbyint(v)) < 0.5 - err); };
+  if (err != 0 && (uncertain(lon) || uncertain(lat)) &&
+      !inverseWith<U>(*this, vx, vy, lon, lat, reach, err, false)) {
+    return true;
+  }
   const double lon0 = lon, lat0 = lat;
   // Answers lie within a turn of the prime meridian: PicXYtoLht takes
   // whole turns off, which would move a pixel beyond them elsewhere.

@@ -320,7 +320,7 @@ class CLhtPic {
   // answer is then the centre, or (0, 0)); the search settles the rounding.
   template <class U>
   static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
-                          double& reach);
+                          double& reach, double& err, bool allowQuick);
   // The estimate of unit U for the picture point (X, Y), LHT, and whether
   // it is certain: the answer's own forward lands on the pixel for sure
   // (the unit's reach over the rounding stays well inside the pixel), so

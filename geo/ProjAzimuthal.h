@@ -99,6 +99,16 @@ class Azimuthal : public GlobeTurn {
   // The radius back to the arc from the centre; beyond the radius where
   // the view hides the points, the hidden circle in the same direction.
   bool inverse(double vx, double vy, double& lon, double& lat) const {
+    lift<false>(vx, vy, lon, lat);
+    return true;
+  }
+  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+    lift<true>(vx, vy, lon, lat);
+    err = kQuickLhtError;
+    return true;
+  }
+  template <bool kQuick>
+  void lift(double vx, double vy, double& lon, double& lat) const {
     const double r = std::hypot(vx, vy);
     double a = kChord ? 2 * std::asin(std::min(1.0, r / 2)) : r;
     const double limit = kChord ? 2 * std::asin(std::min(1.0, hiddenRadius_ / 2)) : hiddenArc_;
@@ -109,8 +119,7 @@ class Azimuthal : public GlobeTurn {
       v0 = vx / r * sa;
       v1 = vy / r * sa;
     }
-    toLht(v0, v1, std::cos(a), lon, lat);
-    return true;
+    answer<kQuick>(v0, v1, std::cos(a), lon, lat);
   }
   // Radially a unit moves the point by k, across by k times the
   // tangential scale; on and next to the hidden circle: confirmed.

@@ -58,13 +58,38 @@ class Conic {
   bool inverse(double vx, double vy, double& lon, double& lat) const {
     double rho, angle;
     sp_.polar(vx, vy, rho0_, rho, angle);
-    lat = (std::atan(sp_.coneK - rho) + sp_.p1) / k;
+    answer(angle, std::atan(sp_.coneK - rho), lon, lat);
+    return true;
+  }
+  // The same by the quick square root and angles: the radius within 3 ulp,
+  // the arc tangents within theirs, four times over, in LHT; false next to
+  // the turns where the answer is taken two turns back.
+  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+    const double py = vy + rho0_;
+    const double sgnP = sp_.p1 < 0 ? -1 : 1;
+    const double rho = sgnP * std::sqrt(vx * vx + py * py);
+    if (rho == 0 || !std::isfinite(rho)) return false;
+    const double angle = Projections::atan2Quick(sgnP * vx, sgnP * py);
+    answer(angle, Projections::atanQuick(sp_.coneK - rho), lon, lat);
+    const double errLat = 4 * (Projections::kQuickAtanError + 1e-15 + 7e-16 * std::abs(rho)) / k;
+    const double errLon = 4 * (Projections::kQuickAtan2Error + 5e-16) / (std::abs(sp_.coneN) * k);
+    err = std::max(errLat, errLon);
+    const double a = std::abs(lon);
+    return !(std::abs(a - kFullTurn) <= err);
+  }
+
+ private:
+  // The answer of the angle about the apex and the arc tangent of the
+  // radius's distance from the apex's.
+  void answer(double angle, double arc, double& lon, double& lat) const {
+    lat = (arc + sp_.p1) / k;
     lat = y0_ >= 0 ? std::max(lat, -1.0 * kFacts.farCut) : std::min(lat, 1.0 * kFacts.farCut);
     lon = x0_ + angle / (sp_.coneN * k);
     if (lon >= kFullTurn) lon -= 2.0 * kFullTurn;
     if (lon <= -kFullTurn) lon += 2.0 * kFullTurn;
-    return true;
   }
+
+ public:
   // The angle moves by sin(p1) k rho per unit of longitude, the radius by
   // k / cos^2 per unit of latitude; the cut holds every latitude beyond.
   double reach(double, double, double, double lat) const {

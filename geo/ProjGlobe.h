@@ -91,6 +91,28 @@ class GlobeTurn {
     return visible || (threshold_ - v[2] > kGlobeError && mode == kModePlain);
   }
 
+  // The same by the quick angles, within kQuickLhtError of toLht's
+  // answer; NaN at a pole (the caller then asks toLht).
+  void toLhtQuick(double v0, double v1, double v2, double& lon, double& lat) const {
+    const double ux = M_[0] * v0 + M_[1] * v1 + M_[2] * v2;
+    const double uy = M_[3] * v0 + M_[4] * v1 + M_[5] * v2;
+    const double uz = M_[6] * v0 + M_[7] * v1 + M_[8] * v2;
+    lon = Projections::atan2Quick(ux, uz) / k;
+    lat = Projections::atan2Quick(-uy, std::sqrt(ux * ux + uz * uz)) / k;
+  }
+  // Both angles within the quick one's bound, the library's own ulp and
+  // what the square root leaves against hypot, four times over, in LHT.
+  static constexpr double kQuickLhtError = 4 * (Projections::kQuickAtan2Error + 1e-15) / k;
+
+  template <bool kQuick>
+  void answer(double v0, double v1, double v2, double& lon, double& lat) const {
+    if constexpr (kQuick) {
+      toLhtQuick(v0, v1, v2, lon, lat);
+    } else {
+      toLht(v0, v1, v2, lon, lat);
+    }
+  }
+
   // A vector of the turned space back to longitude and latitude, LHT.
   void toLht(double v0, double v1, double v2, double& lon, double& lat) const {
     const double ux = M_[0] * v0 + M_[1] * v1 + M_[2] * v2;

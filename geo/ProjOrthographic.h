@@ -26,18 +26,29 @@ class Orthographic : public GlobeTurn {
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const {
-    const double r = std::hypot(vx, vy);
-    if (r > 1) {
-      toLht(vx / r, vy / r, 0, lon, lat);
-    } else {
-      toLht(vx, vy, std::sqrt(std::max(0.0, 1 - r * r)), lon, lat);
-    }
+    lift<false>(vx, vy, lon, lat);
+    return true;
+  }
+  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+    lift<true>(vx, vy, lon, lat);
+    err = kQuickLhtError;
     return true;
   }
   // A unit vector moves by at most k per unit of longitude or latitude;
   // beyond the disc the answer is the rim.
   double reach(double vx, double vy, double, double) const {
     return vx * vx + vy * vy < 1 - 1e-9 ? 1.01 * k : kNoReach;
+  }
+
+ private:
+  template <bool kQuick>
+  void lift(double vx, double vy, double& lon, double& lat) const {
+    const double r = std::hypot(vx, vy);
+    if (r > 1) {
+      answer<kQuick>(vx / r, vy / r, 0, lon, lat);
+    } else {
+      answer<kQuick>(vx, vy, std::sqrt(std::max(0.0, 1 - r * r)), lon, lat);
+    }
   }
 };
 

@@ -215,6 +215,11 @@ inline constexpr double kLogSixtyFourths[65][2] = {
   return e * kLn2Hi + (e * kLn2Lo + (t[0] + p));
 }
 
+// |atan2Quick(y, x) - atan2(y, x)| where both are finite and (x, y) is not
+// (0, 0): the arc tangent's error, the quotient's rounding and the added
+// half turn.
+inline constexpr double kQuickAtan2Error = 3.5e-15;
+
 // Arc tangent: 1/x above 1, then the nearest eighth c and the tangent of the
 // difference, (x - c) / (1 + x c), at most 1/16, by the series to the 13th
 // power.
@@ -243,6 +248,16 @@ inline constexpr double kLogSixtyFourths[65][2] = {
                             z2 * ((-1.0 / 7 + z * (1.0 / 9)) + z2 * (-1.0 / 11 + z * (1.0 / 13))));
   const double r = kAtanEighths[j] + p;
   return std::copysign(inverted ? kHalfPi - r : r, x);
+}
+
+// The angle of (x, y), as atan2 within kQuickAtan2Error; NaN for (0, 0),
+// both infinite or either NaN, which the caller leaves to the library.
+[[gnu::always_inline]] inline double atan2Quick(double y, double x) {
+  constexpr double kPi = 3.141592653589793;
+  const double q = y / x;
+  if (std::isnan(q)) return q;  // atanQuick takes no NaN
+  const double r = atanQuick(q);
+  return std::signbit(x) ? r + std::copysign(kPi, y) : r;
 }
 
 // log(tan z) / log(10) for z in [kLog10TanFrom, kLog10TanTo): the tangent

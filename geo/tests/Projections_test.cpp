@@ -249,3 +249,30 @@ TEST(Projections, MollweideRootTableHoldsItsLineBound) {
     }
   }
 }
+
+TEST(Projections, QuickAngleHoldsItsBoundAllRound) {
+  // Every direction, from next to the axes to the diagonals, at sizes from
+  // tiny to large, and the signed zeros, against the library's atan2.
+  uint64_t s = 0x2545F4914F6CDD1Du;
+  double worst = 0;
+  for (int i = 0; i < 400000; ++i) {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    const double a = (static_cast<double>(s % 2000001) / 1000000 - 1) * 3.141592653589793;
+    const double size = std::ldexp(1.0, static_cast<int>(s >> 40) % 60 - 30);
+    const double x = size * std::cos(a), y = size * std::sin(a);
+    worst = std::max(worst, std::abs(P::atan2Quick(y, x) - std::atan2(y, x)));
+  }
+  EXPECT_LT(worst, P::kQuickAtan2Error / 2);
+  for (double y : {0.0, -0.0, 1.0, -1.0}) {
+    for (double x : {0.0, -0.0, 1.0, -1.0}) {
+      if (x == 0 && y == 0) continue;
+      EXPECT_EQ(P::atan2Quick(y, x), std::atan2(y, x)) << y << " " << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(P::atan2Quick(0.0, -0.0)));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  EXPECT_TRUE(std::isnan(P::atan2Quick(nan, 1.0)));
+  EXPECT_TRUE(std::isnan(P::atan2Quick(1.0, nan)));
+  EXPECT_TRUE(std::isnan(P::atan2Quick(inf, -inf)));
+  EXPECT_EQ(P::atan2Quick(1.0, inf), 0.0);
+}
