@@ -29,6 +29,10 @@
 //    vector's own position (a clipped row, a cut, the globe's rim, a pole
 //    that holds every longitude): the caller then confirms it by
 //    projecting it again.
+// A unit may add
+//   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const;
+// the inverse by cheap forms, within err (LHT) of inverse's answer; where
+// that could change the rounding to whole units the caller asks inverse.
 // Every angle uses the picture's truncated constants below; pictures match
 // saved ones only with them.
 #include <algorithm>
