@@ -66,7 +66,7 @@ class Bonne {
   // per unit of latitude; next to the apex or at a pole: confirmed.
   double reach(double, double, double lon, double lat) const {
     const double rho = std::abs(sp_.coneK - (lat - sp_.p1Lht) * u * kHalfPi);
-    if (!(rho > 1e-3) || !(std::cos(lat * k) != 0)) return kNoReach;
+    if (!(rho > 1e-3) || !(std::abs(cosForBound(lat * k)) > 1e-12)) return kNoReach;
     const double kr = u * kHalfPi, dl = std::abs(lon - x0_) + 1;
     return 0.505 * (k + kr + dl * k * (k + kr / rho)) * 1.01;
   }

@@ -95,8 +95,12 @@ class Conic {
   double reach(double, double, double, double lat) const {
     const bool cut = y0_ >= 0 ? !(lat > 1.0 - kFacts.farCut) : !(lat < kFacts.farCut - 1.0);
     if (cut) return kNoReach;
-    const double c = std::cos(lat * k - sp_.p1);
-    const double rho = sp_.coneK - std::tan(lat * k - sp_.p1);
+    double s, c;
+    const double a = lat * k - sp_.p1;
+    if (!(std::abs(a) < 2)) return kNoReach;
+    sinCosQuick(a, s, c);
+    if (!(std::abs(c) > 1e-3)) return kNoReach;
+    const double rho = sp_.coneK - s / c;
     const double c2 = c * c - 4 * k;  // the cosine a unit further on
     if (!(c2 > 0)) return kNoReach;
     return 0.505 * ((std::abs(rho) + k / c2) * std::abs(sp_.coneN) * k + k / c2);

@@ -39,7 +39,7 @@ class Miller {
   // west is drawn a turn east.
   double reach(double, double, double lon, double lat) const {
     if (!(std::abs(lat) < kFacts.poleLimit - 1) || !(lon - x0_ > 1.0 - kFullTurn)) return kNoReach;
-    return 0.505 * std::max(u, 1.52 * k / (kLn10 * std::cos(0.8 * (std::abs(lat) + 1) * k)));
+    return 0.505 * std::max(u, 1.52 * k / (kLn10 * cosForBound(0.8 * (std::abs(lat) + 1) * k)));
   }
 
  private:

@@ -30,7 +30,7 @@ class Sanson {
   }
   // x moves with the latitude by the longitude difference times sin.
   double reach(double, double, double lon, double lat) const {
-    if (!(std::cos(lat * k) != 0)) return kNoReach;
+    if (!(std::abs(cosForBound(lat * k)) > 1e-12)) return kNoReach;
     return 0.505 * u * (1 + std::abs(lon - x0_) * k);
   }
 

@@ -97,6 +97,14 @@ inline void sinCos(double a, double& s, double& c) { ::sincos(a, &s, &c); }
 
 inline bool finiteBoth(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
+// The cosine for a bound (reach): the quick one, within 1e-14.
+inline double cosForBound(double a) {
+  double s, c;
+  if (!(std::abs(a) <= kQuickTrigRange)) return std::cos(a);
+  sinCosQuick(a, s, c);
+  return c;
+}
+
 // The longitude difference (LHT) whose x is vx on a parallel whose share
 // of the equator's width is `share`; 0 at a pole.
 inline double meridianShare(double vx, double share) { return share != 0 ? vx / (share * u) : 0; }
