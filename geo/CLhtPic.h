@@ -26,7 +26,13 @@
 // cylindrical, 8 Sanson-Flamsteed, 9 Mollweide, 10 Eckert's 6th, 12 the
 // Sanson-Flamsteed map with the south-western islands moved into an inset.
 // Any other number projects every point onto the picture centre, and its
-// inverse is (0, 0).
+// inverse is (0, 0). Each projection is one unit of its own (geo/Proj*.h:
+// its constants, plain and quick forward, exact inverse and facts); the
+// view chooses its unit once when it is prepared, and again only after the
+// centre, the scale or the projection number are set. A view prepared as a
+// globe stays a globe until it is prepared again (a flat number set on it
+// draws the orthographic globe), and a globe number set on a flat view
+// draws nothing.
 //
 // Life of a view
 //  - Make_LpxProperty sets the whole view and prepares it; the property
@@ -85,12 +91,18 @@
 //    (1.9), the Eckert and Mollweide forms as drawn (the Mollweide angle
 //    as the bisection of the given scale leaves it, in teeth), the conic
 //    and Bonne about their apex. The tilted globe has no closed inverse:
-//    Newton's method walks the unrounded forward formulas. A search over
-//    whole LHT units (the eight neighbours in the Part's order, steps from
-//    the remaining miss down to one unit, then steps of 100 pixels where
-//    that ends short; at most 40 passes each) then settles the rounding;
-//    it stops on an exact hit and keeps the first of equally good
-//    neighbours. `mode` is left at 0.
+//    Newton's method walks the unrounded forward formulas. The answer
+//    rounded to whole LHT units is taken as it is where it is certain to
+//    project onto the pixel: the projection's unit bounds how far the
+//    rounding can move its vector (not near a clipped row, a cut, the
+//    globe's rim or a point that holds many positions), and on a flat view
+//    without bank that moves the point less than 0.45 pixels from the
+//    pixel's centre. Elsewhere a search over whole LHT units (the eight
+//    neighbours in a fixed order, steps from the remaining miss down to
+//    one unit, then steps of 100 pixels where that ends short; at most 40
+//    passes each) settles the rounding; it stops on an exact hit and keeps
+//    the first of equally good neighbours. Either way the answer is the
+//    same. `mode` is left at 0.
 //  - Pixels no position reaches (beyond the globe's disc, the Mercator rows
 //    beyond 85 degrees, the conic beyond its cut) answer the nearest
 //    position of the map's edge in that direction. Pixels more than 4095
@@ -111,9 +123,23 @@
 // fields set before the failing step keep their new values. Printer limits
 // beyond the 32-bit range are error 6 when set.
 //
-// Single-threaded: `mode` and `siho` are working state between calls, so
-// one instance serves one drawing loop at a time.
+// Single-threaded: `mode` and `siho` are working state between calls of
+// LHTtopicXY_LpsubM, and the unit is chosen lazily, so one instance serves
+// one drawing loop at a time. Project leaves mode and siho alone.
 #include <cstdint>
+#include <variant>
+
+#include "geo/ProjAzimuthal.h"
+#include "geo/ProjBonne.h"
+#include "geo/ProjConic.h"
+#include "geo/ProjEckert.h"
+#include "geo/ProjEquidistantCylindrical.h"
+#include "geo/ProjMercator.h"
+#include "geo/ProjMiller.h"
+#include "geo/ProjMollweide.h"
+#include "geo/ProjOrthographic.h"
+#include "geo/ProjSanson.h"
+#include "geo/ProjSansonInset.h"
 
 namespace geo {
 
@@ -152,7 +178,10 @@ class CLhtPic {
   int32_t sbnowy() const { return sbnowy_; }
   void setSbnowy(int32_t v);
   int16_t zuho() const { return zuho_; }
-  void setZuho(int16_t v) { zuho_ = v; }
+  void setZuho(int16_t v) {
+    zuho_ = v;
+    stale_ = true;
+  }
   // Stored sign-extended in a 32-bit field; the get returns its low 16 bits.
   int16_t psyp() const { return static_cast<int16_t>(psyp_); }
   void setPsyp(int16_t v) { psyp_ = v; }
@@ -201,6 +230,23 @@ class CLhtPic {
   // view send points behind the globe outside the picture.
   float LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego);
 
+  // One position through the pipeline in the drawing mode `mode` (0, -1,
+  // -2, -3 as above), without reading or writing mode and siho: the
+  // unclamped offset from the picture centre (a coordinate too large for
+  // 32 bits keeps the input's), the factor, and the quadrant bit a hidden
+  // globe point moved onto the rim leaves (0 for every other point).
+  struct Projected {
+    int32_t x = 0, y = 0;
+    float factor = 0;
+    int32_t quadrant = 0;
+  };
+  Projected Project(int32_t x, int32_t y, int16_t mode, int16_t linego) {
+    if (stale_) refreshUnit();
+    Projected r;
+    forward_(*this, x, y, mode, linego, r);
+    return r;
+  }
+
   // --- The globe's visible side -------------------------------------------
 
   // On the flat globe views (0, 1, 2) and the orthographic globe in the
@@ -235,56 +281,65 @@ class CLhtPic {
   int16_t PicXYtoLht(int32_t& x, int32_t& y);
 
  private:
-  double Zuho_Picbai(int16_t z, float s, int32_t y0) const;
+  // The chosen projection unit (geo/Proj*.h) and its two entry points,
+  // chosen together when the view is prepared or its centre, scale or
+  // projection number change (see refreshUnit).
+  using Unit = std::variant<proj::NoProjection, proj::Orthographic, proj::AzimuthalEquidistant,
+                            proj::LambertAzimuthal, proj::Conic, proj::Bonne, proj::Mercator,
+                            proj::Miller, proj::EquidistantCylindrical, proj::Sanson,
+                            proj::Mollweide, proj::Eckert, proj::SansonInset>;
+  // (The result is written through a reference: a value of mixed integer
+  // and float fields would come back packed in registers and stall.)
+  using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
+  using InverseFn = bool (*)(CLhtPic&, int32_t&, int32_t&, int32_t, int32_t, bool&);
+  template <class U>
+  void use();
+  void refreshUnit();
+
+  static double Zuho_Picbai(int16_t z, float s, int32_t y0);
   void PicClamp(int32_t& x, int32_t& y, int16_t target) const;
 
-  double LHTtoXY_Globe(double v[3], double l, double p);
-  void LHTtoXY_EqCyl(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_Sanson(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_SansonInset(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_Eckert(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_Mollweide(double v[3], int32_t x, int32_t y) const;
-  bool Mollweide_Theta(double a, double& theta) const;
-  void LHTtoXY_Mercator(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_Miller(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_Conic(double v[3], int32_t x, int32_t y) const;
-  void LHTtoXY_Bonne(double v[3], int32_t x, int32_t y) const;
-
-  float pipeline(int32_t& x, int32_t& y, int16_t linego);
-  // The forward pipeline's projection, heading, perspective and pixel
-  // steps, by the formulas as they stand. Returns the factor.
-  double plainForward(int32_t lx, int32_t ly, int16_t linego, int32_t& x, int32_t& y);
-  // The same pixel and factor by cheap polynomials, for flat views: false
+  // The forward pipeline of unit U: the far positions brought in, the
+  // quick path or the plain one, the bank.
+  template <class U>
+  static void forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
+                          Projected& r);
+  // The pixel and factor by the unit's quick forms, for flat views: false
   // where their error bound leaves the rounded pixel or a decision open.
-  bool quickForward(int32_t lx, int32_t ly, int32_t& x, int32_t& y, double& F) const;
-  bool quickGlobe(int32_t lx, int32_t ly, double& vx, double& vy, double& err, double& F) const;
-  bool quickFlat(int32_t x, int32_t y, double& vx, double& vy, double& err) const;
-
-  double XY_Perspective(double v[3], int16_t linego);
-  void Horizon_Clip(double v[3]);
+  template <class U>
+  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, Projected& r, double& F) const;
+  // The projection, heading, perspective and pixel steps by the formulas
+  // as they stand. Returns the factor.
+  template <class U>
+  double plainForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, int16_t linego,
+                      Projected& r) const;
+  double XY_Perspective(double v[3], int16_t linego, int16_t mode, int32_t& quadrant) const;
 
   // The inverse (see "Inverse" above): the exact inverse of the drawn
   // formulas, false where the view has no scale or no projection (the
   // answer is then the centre, or (0, 0)); the search settles the rounding.
-  bool PicXYtoLht_Estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y);
+  template <class U>
+  static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
+                          double& reach, double& err, bool allowQuick);
+  // The estimate of unit U for the picture point (X, Y), LHT, and whether
+  // it is certain: the answer's own forward lands on the pixel for sure
+  // (the unit's reach over the rounding stays well inside the pixel), so
+  // no search is needed.
+  template <class U>
+  static bool estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
+  template <class U>
+  bool estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
   int64_t missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty);
   int64_t searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best, double pixels);
   bool vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const;
   bool untilt(double& vx, double& vy) const;
-  void globeToLht(double v0, double v1, double v2, double& lon, double& lat) const;
-  bool inverseGlobe(double vx, double vy, double& lon, double& lat) const;
-  bool inverseGlobeTilted(double vx, double vy, double& lon, double& lat);
-  bool tiltedOffset(double l, double p, double& X, double& Y);
-  double newtonGlobe(double tx, double ty, double& l, double& p);
-  bool inverseFlat(double vx, double vy, double& lon, double& lat) const;
-  static double meridianShare(double vx, double share);
-  void inverseInset(double vx, double vy, double& lon, double& lat) const;
-  void inverseMollweide(double vx, double vy, double& lon, double& lat) const;
-
-  // The per-point formulas' own constants that follow the centre latitude
-  // and the scale; recomputed lazily after either changes.
-  void refreshCentre();
+  template <class U>
+  bool inverseGlobeTilted(const U& unit, double vx, double vy, double& lon, double& lat) const;
+  template <class U>
+  bool tiltedOffset(const U& unit, double l, double p, double& X, double& Y) const;
+  template <class U>
+  double newtonGlobe(const U& unit, double tx, double ty, double& l, double& p) const;
 
   // Prepared view, in the order the view defines it.
   double Ex_ = 0, Ey_ = 0, Ez_ = 0;
@@ -323,27 +378,15 @@ class CLhtPic {
   // Derived once per view for the hot path.
   double sinFukrad_ = 0, cosFukrad_ = 0;  // of the stored Fukrad value
   double sinH_ = 0, cosH_ = 1;             // of h, for the inverse
+  double pixelsPerUnit_ = 0;  // the larger pixel factor, times sqrt(2) with a heading
   int32_t printerLimitX_ = 0, printerLimitY_ = 0;
 
-  // Derived from the centre and the scale (see refreshCentre).
-  struct Centre {
-    bool stale = true;
-    int sgnY0 = 0;
-    double mercatorB = 0;  // 0 when the centre term has no logarithm
-    double millerB = 0;
-    double p1 = 0;         // standard parallel of the conic and Bonne, radians
-    int32_t p1Lht = 0;     // the same in LHT units
-    double coneK = 0;      // 1 / tan(p1)
-    double coneN = 0;      // sin(p1)
-    double conicRho0 = 0;
-    double bonneRho0 = 0;
-    bool thetaOk = false;  // the Mollweide bisection count exists
-    int thetaSteps = 0;    // halvings + 1, or 0 for a result of 0
-    double mollweideY0 = 0;  // sqrt(2) sin(theta of the centre)
-    double hiddenArc = 0;    // projection 1: the radius of a hidden point
-    double hiddenChord = 0;  // projection 2
-  };
-  Centre centre_;
+  // The unit, refreshed lazily after the centre, the scale or the
+  // projection changed.
+  bool stale_ = true;
+  Unit unit_;
+  ForwardFn forward_ = nullptr;
+  InverseFn inverse_ = nullptr;
 };
 
 }  // namespace geo

@@ -215,6 +215,11 @@ inline constexpr double kLogSixtyFourths[65][2] = {
   return e * kLn2Hi + (e * kLn2Lo + (t[0] + p));
 }
 
+// |atan2Quick(y, x) - atan2(y, x)| where both are finite and (x, y) is not
+// (0, 0): the arc tangent's error, the quotient's rounding and the added
+// half turn.
+inline constexpr double kQuickAtan2Error = 3.5e-15;
+
 // Arc tangent: 1/x above 1, then the nearest eighth c and the tangent of the
 // difference, (x - c) / (1 + x c), at most 1/16, by the series to the 13th
 // power.
@@ -243,6 +248,16 @@ inline constexpr double kLogSixtyFourths[65][2] = {
                             z2 * ((-1.0 / 7 + z * (1.0 / 9)) + z2 * (-1.0 / 11 + z * (1.0 / 13))));
   const double r = kAtanEighths[j] + p;
   return std::copysign(inverted ? kHalfPi - r : r, x);
+}
+
+// The angle of (x, y), as atan2 within kQuickAtan2Error; NaN for (0, 0),
+// both infinite or either NaN, which the caller leaves to the library.
+[[gnu::always_inline]] inline double atan2Quick(double y, double x) {
+  constexpr double kPi = 3.141592653589793;
+  const double q = y / x;
+  if (std::isnan(q)) return q;  // atanQuick takes no NaN
+  const double r = atanQuick(q);
+  return std::signbit(x) ? r + std::copysign(kPi, y) : r;
 }
 
 // log(tan z) / log(10) for z in [kLog10TanFrom, kLog10TanTo): the tangent
@@ -559,18 +574,29 @@ inline constexpr double kArcRatioPoly[64][8] = {
 }
 
 // Roots of 2t + sin 2t = a at 1024 even steps of a over [0, 3.14], the
-// starting points of mollweideThetaQuick's Newton steps (their accuracy
-// matters only for the number of steps).
+// starting points of mollweideThetaQuick's Newton steps, and for each step
+// a bound on how far the straight line between its two roots lies from the
+// root itself. The root t(a) is convex on [0, pi) (t'' = 4 sin 2t / (2 + 2
+// cos 2t)^3 = sin t / (8 cos^5 t) grows with t), so the line's distance
+// stays below h^2 / 8 times t'' at the step's upper end (h the step of a).
 struct MollweideRoots {
   static constexpr int kSteps = 1024;
   static constexpr double kEnd = 3.14;
   double t[kSteps + 1];
+  double lineError[kSteps];
   MollweideRoots() {
     for (int j = 0; j <= kSteps; ++j) {
       const double a = kEnd * j / kSteps;
       double x = a / 4;
       for (int i = 0; i < 60; ++i) x -= (2 * x + std::sin(2 * x) - a) / (2 + 2 * std::cos(2 * x));
       t[j] = x;
+    }
+    const double h = kEnd / kSteps;
+    for (int j = 0; j < kSteps; ++j) {
+      const double c = std::cos(t[j + 1]);
+      const double curvature = std::sin(t[j + 1]) / (8 * c * c * c * c * c);
+      // Generously: the bound, a tenth more, and the roundings of the table.
+      lineError[j] = 1.1 * h * h / 8 * curvature + 1e-14;
     }
   }
 };
@@ -596,7 +622,9 @@ inline double mollweideThetaQuick(double a, int steps) {
   // what the quick sine's error (1e-14 in g, g' > 0.02) leaves. The bound
   // needs to be small only against the last halving's width.
   const double enough = steps >= 40 ? 1e-9 : std::max(1e-9, 1e-4 / static_cast<double>(1ull << steps));
-  double bound = 1;
+  // Where the line between the table's roots is close enough, no Newton
+  // step is needed.
+  double bound = kMollweideRoots.lineError[j];
   for (int i = 0; i < 6 && bound > enough; ++i) {
     double s2, c2;
     sinCosQuick(2 * root, s2, c2);

@@ -199,13 +199,9 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
   int32_t out = 0;
   anyEdge_ = false;
   sawHidden_ = false;
-  geo::CLhtPic* engine = lpx_;
-  // siho is read point by point to tell hidden points; what the whole list
-  // collects is left in it, as a single pass over the list would.
-  int32_t siho = engine ? engine->siho() : 0;
+  quadrants_ = 0;
   try {
-    geo::CLhtPic& lpx = *engine;
-    lpx.setMode(mode);
+    geo::CLhtPic& lpx = *lpx_;
     centreX_ = lpx.psmx();
     centreY_ = lpx.psmy();
     if (picprn_ == 1) {
@@ -222,22 +218,21 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
     // point leaves its quadrant bit, and lies on the rim unless the view
     // gives it a factor too small to be drawn (the bird's-eye view).
     auto project = [&](int32_t i, int16_t linego, int32_t& x, int32_t& y) {
-      x = p[i].x;
-      y = p[i].y;
-      lpx.setSiho(0);
-      const float f = lpx.LHTtopicXY_LpsubM(x, y, linego);
-      const int32_t bits = lpx.siho();
-      siho |= bits;
+      const geo::CLhtPic::Projected r = lpx.Project(p[i].x, p[i].y, mode, linego);
+      x = r.x;
+      y = r.y;
+      const int32_t bits = r.quadrant;
+      quadrants_ |= bits;
       if (edgeFlags) {
         flags = closing[i];
       } else {
         flags = closing && closing[i] ? kEdgeClosing : 0;
       }
       if (bits != 0) {
-        flags |= static_cast<double>(f) >= kLineFactor ? kEdgeRim : kEdgeAway;
+        flags |= static_cast<double>(r.factor) >= kLineFactor ? kEdgeRim : kEdgeAway;
         sawHidden_ = true;
       }
-      return f;
+      return r.factor;
     };
     auto store = [&](int32_t x, int32_t y) {
       p[out].x = Held(x, clampX_) + centreX_;
@@ -266,7 +261,6 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
   } catch (const runtime::Error& e) {
     if (e.number != runtime::ErrOverflow) Report(e.number, u"z_LHTtoPICXY_Map");
   }
-  if (engine) engine->setSiho(siho);
   return out - 1;
 }
 
@@ -278,7 +272,6 @@ int32_t CMapComm::ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n
   const int32_t last = clip.Count() - 1;
   if (last < 0) return -1;
   CopyPoints(clip.X().data(), clip.Y().data(), last);
-  lpx_->setSiho(0);
   return z_LHTtoPICXY_Map(mode, last, clip.Flags().data(), true);
 }
 
@@ -403,7 +396,6 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
     }
     return;
   }
-  lpx_->setSiho(0);
   int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1, closing);
   // The azimuthal maps show all but a small cap round the antipode: a ring
   // wholly in view may still go round it, and is then drawn with a hole.
@@ -414,7 +406,7 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
     const int32_t c = ClipOnSphere(ppx, ppy, ppi - 1, true, closing, kConvArea);
     if (c != -2) n = c;
   }
-  const int32_t siho = lpx_->siho();
+  const int32_t siho = quadrants_;
   // An area that crossed the globe's horizon in two quadrants or more
   // would be closed along the wrong side of the rim.
   if (siho != 0 && siho != 1 && siho != 2 && siho != 4 && siho != 8) return;

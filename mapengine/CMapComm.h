@@ -51,7 +51,9 @@
 // point; mode -2 (lines) drops the leading points whose factor is below 0.2
 // (behind the eye, hidden globe points) and keeps every point from the
 // first kept one on; any other mode converts nothing. Hidden globe points
-// go onto the globe's rim and mark their quadrant in lpx siho.
+// go onto the globe's rim and mark their quadrant in Quadrants(). Each
+// point is one call of lpx Project with the conversion's mode, whose
+// result carries its quadrant: the engine's mode and siho are left alone.
 //
 // The globe. Where a view's visible side is a cap of the sphere (the flat
 // globes, the orthographic globe in the bird's-eye view), the items that
@@ -210,6 +212,9 @@ class CMapComm {
   // Converts the positions 0..ysosu as Hyoji_Line would and draws nothing;
   // answers the index of the last point kept (-1 for none).
   int32_t LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu);
+  // The quadrant bits (1, 2, 4, 8) of the hidden globe points the last
+  // conversion moved onto the rim; 0 when it met none.
+  int32_t Quadrants() const { return quadrants_; }
   // Refreshes the map picture when more than a second has passed since the
   // last refresh of the shared pacing clock, the view is not the flight
   // view and the drawing is of display style 0.
@@ -326,6 +331,7 @@ class CMapComm {
   std::vector<uint8_t> edge_;
   bool anyEdge_ = false;
   bool sawHidden_ = false;  // the last conversion met a hidden globe position
+  int32_t quadrants_ = 0;   // and the quadrants it moved them to
   std::unique_ptr<geo::CLhtPicClip> clip_;
   // One piece of a line or outline being drawn, and the fill of an area
   // with edge points; pts_ stays as converted.

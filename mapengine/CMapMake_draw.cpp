@@ -306,9 +306,12 @@ void CMapMake::Chapter_Draw(const MapFile& file, int c) {
   Maphyojisub(file, c);
   geo::CLhtPic* lpx = mcom_ ? mcom_->lpx() : lpx_;
   if (lpx && lpx->Get_w123mode()) {
+    // The data once more a turn away, on the side the centre lies towards.
+    // A centre on the prime meridian has no such side: the same pass again
+    // would only paint every pixel over with what it already holds.
     const int32_t cx = lpx->sbnowx();
     wrap_ = static_cast<int16_t>((cx > 0) - (cx < 0));
-    Maphyojisub(file, c);
+    if (wrap_ != 0) Maphyojisub(file, c);
   }
 }
 

@@ -928,3 +928,47 @@ TEST(CLhtPic, AViewThatCannotBePreparedReportsTheError) {
   EXPECT_EQ(errorOf([&] { p.MaphyojiXYSRote(15, 15); }), runtime::ErrOverflow);
   EXPECT_EQ(errorOf([&] { p.setPrinterScale(3e10f, 100); }), runtime::ErrOverflow);
 }
+
+TEST(CLhtPic, ProjectCarriesTheQuadrantInItsResult) {
+  // Project is LHTtopicXY_LpsubM with the mode as an argument and the
+  // quadrant in its result: same point, same factor, and the engine's mode
+  // and siho untouched, on the globe, a tilted globe and a flat map.
+  CLhtPic views[] = {flatView(0, 0, 0, 10000), flatView(2, 1350000, 350000, 20000, 30),
+                     makeView({"", 0, 1350000, 350000, 20000, 10, 45, 3, 0.1f, 1, 5}),
+                     flatView(9, 1350000, 350000, 20000)};
+  const int32_t pts[][2] = {{1000000, -200000}, {-1000000, 200000}, {1400000, 400000},
+                            {-400000, -800000}, {3000000, 100000}};
+  for (CLhtPic& p : views) {
+    for (const auto& q : pts) {
+      for (const int16_t mode : {0, -1, -2, -3}) {
+        for (const int16_t linego : {0, 1}) {
+          p.setMode(7);
+          p.setSiho(16);
+          const CLhtPic::Projected r = p.Project(q[0], q[1], mode, linego);
+          EXPECT_EQ(p.mode(), 7);
+          EXPECT_EQ(p.siho(), 16);
+          p.setSiho(0);
+          const Out o = offset(p, q[0], q[1], mode, linego);
+          EXPECT_EQ(r.x, o.x) << q[0] << "," << q[1] << " mode " << mode;
+          EXPECT_EQ(r.y, o.y) << q[0] << "," << q[1] << " mode " << mode;
+          EXPECT_EQ(r.factor, o.factor);
+          EXPECT_EQ(r.quadrant, p.siho());
+        }
+      }
+    }
+  }
+}
+
+TEST(CLhtPic, AProjectionNumberSetAloneChoosesItsFormulas) {
+  // The projection number is read live: set alone on a prepared flat view
+  // it draws that map, as a view prepared with it would at the same
+  // prepared scale factors; a globe number on a flat view draws nothing.
+  CLhtPic p = flatView(7, 1350000, 350000, 20000);
+  CLhtPic sanson = flatView(8, 1350000, 350000, 20000);
+  p.setZuho(8);
+  EXPECT_EQ(pixel(p, 1500000, 500000).x, pixel(sanson, 1500000, 500000).x);
+  p.setZuho(0);
+  const Out o = pixel(p, 1500000, 500000);
+  EXPECT_EQ(o.x, kPsmx);
+  EXPECT_EQ(o.y, kPsmy);
+}

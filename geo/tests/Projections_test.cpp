@@ -232,3 +232,47 @@ TEST(Projections, QuickArcRatioStaysWellWithinItsBound) {
   for (int j = 1; j <= 64; ++j) check(std::nextafter(j / 64.0, 0.0));
   EXPECT_LT(worst, P::kQuickArcRatioError / 4);
 }
+
+TEST(Projections, MollweideRootTableHoldsItsLineBound) {
+  // Between two of the table's roots the straight line lies within the
+  // step's bound of the true root, so that no Newton step is needed where
+  // the bound is small enough.
+  const P::MollweideRoots& r = P::kMollweideRoots;
+  const double h = P::MollweideRoots::kEnd / P::MollweideRoots::kSteps;
+  for (int j = 0; j < P::MollweideRoots::kSteps; ++j) {
+    for (double f : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+      const double a = (j + f) * h;
+      double x = r.t[j];
+      for (int i = 0; i < 60; ++i) x -= (2 * x + std::sin(2 * x) - a) / (2 + 2 * std::cos(2 * x));
+      const double line = r.t[j] + f * (r.t[j + 1] - r.t[j]);
+      ASSERT_LE(std::abs(line - x), r.lineError[j]) << j << " " << f;
+    }
+  }
+}
+
+TEST(Projections, QuickAngleHoldsItsBoundAllRound) {
+  // Every direction, from next to the axes to the diagonals, at sizes from
+  // tiny to large, and the signed zeros, against the library's atan2.
+  uint64_t s = 0x2545F4914F6CDD1Du;
+  double worst = 0;
+  for (int i = 0; i < 400000; ++i) {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    const double a = (static_cast<double>(s % 2000001) / 1000000 - 1) * 3.141592653589793;
+    const double size = std::ldexp(1.0, static_cast<int>(s >> 40) % 60 - 30);
+    const double x = size * std::cos(a), y = size * std::sin(a);
+    worst = std::max(worst, std::abs(P::atan2Quick(y, x) - std::atan2(y, x)));
+  }
+  EXPECT_LT(worst, P::kQuickAtan2Error / 2);
+  for (double y : {0.0, -0.0, 1.0, -1.0}) {
+    for (double x : {0.0, -0.0, 1.0, -1.0}) {
+      if (x == 0 && y == 0) continue;
+      EXPECT_EQ(P::atan2Quick(y, x), std::atan2(y, x)) << y << " " << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(P::atan2Quick(0.0, -0.0)));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  EXPECT_TRUE(std::isnan(P::atan2Quick(nan, 1.0)));
+  EXPECT_TRUE(std::isnan(P::atan2Quick(1.0, nan)));
+  EXPECT_TRUE(std::isnan(P::atan2Quick(inf, -inf)));
+  EXPECT_EQ(P::atan2Quick(1.0, inf), 0.0);
+}

@@ -232,7 +232,7 @@ TEST_F(CMapCommTest, AreaAcrossTheGlobesHorizon) {
     bool any = false;
     for (int y = 0; y < 150 && !any; ++y)
       for (int x = 0; x < 200 && !any; ++x) any = Px(x, y) == Colour::Land;
-    EXPECT_EQ(any, c.drawn) << "siho " << lpx.siho();
+    EXPECT_EQ(any, c.drawn) << "quadrants " << comm.Quadrants();
   }
 }
 

@@ -554,11 +554,14 @@ TEST(CMapMakeLayersTest, WrapPassShiftsByATurn) {
   ASSERT_GE(rig.comm.items.size(), 4u);
   EXPECT_EQ(rig.comm.items[2].x[0], 100000 + 7300);
   EXPECT_EQ(rig.comm.items[3].x[0], 3599999);
-  // So may one at a small scale; centred on the prime meridian the second
-  // pass lies in place.
-  rig.Draw(6000, 2, 0, 0, 7, 0);
-  ASSERT_GE(rig.comm.items.size(), 4u);
-  EXPECT_EQ(rig.comm.items[2].x, rig.comm.items[3].x);
+  // So may one at a small scale; centred on the prime meridian no side
+  // lies a turn away, and a second pass in place would paint the same
+  // pixels again: each chapter is drawn once.
+  const std::string once = rig.Draw(6000, 2, 0, 0, 7, 0);
+  EXPECT_EQ(once, "50 73 95 N116 49 96 97 N116 N116");
+  int of73 = 0;
+  for (const RecordingComm::Item& item : rig.comm.items) of73 += item.x[0] == 100000 + 7300;
+  EXPECT_EQ(of73, 1);
 }
 
 TEST(CMapMakeLayersTest, ErrorsAreReportedAndTheDrawingGoesOn) {

@@ -1,0 +1,54 @@
+#pragma once
+// ProjMercator: projection 5, the Mercator map as drawn: y stretched by 1.5
+// about the centre's row, x the longitude difference (a quarter turn is 1).
+// Rows end at 85 degrees (a position beyond is drawn on that row), so
+// pixels beyond answer 85 degrees. The centre term of a centre at a pole
+// (whose tangent has no logarithm) is 0.
+#include "geo/ProjUnit.h"
+
+namespace geo::proj {
+
+class Mercator {
+ public:
+  static constexpr Facts kFacts{1, true, false, true, 850000, 0};
+  void prepare(const CentreView& v) {
+    x0_ = v.x0;
+    const double tm = std::tan((std::abs(static_cast<double>(v.y0)) / 2 + 450000) * k);
+    B_ = sgn(v.y0) * (tm > 0 ? std::log(tm) / kLn10 : 0);
+  }
+  void plain(int32_t x, int32_t y, double& vx, double& vy) const {
+    vx = static_cast<double>(static_cast<int64_t>(x) - x0_) * u;
+    const int32_t yc = clipped(y);
+    const double A = std::log(std::tan((std::abs(yc) / 2.0 + 450000) * k)) / kLn10;
+    vy = 1.5 * (B_ - sgn(yc) * A);
+  }
+  [[gnu::always_inline]] bool quick(int32_t x, int32_t y, double& vx, double& vy, double& err) const {
+    vx = static_cast<double>(static_cast<int64_t>(x) - x0_) * u;
+    const int32_t yc = clipped(y);
+    double A, errA;
+    if (!log10Tan((std::abs(yc) / 2.0 + 450000) * k, A, errA)) return false;
+    vy = 1.5 * (B_ - sgn(yc) * A);
+    err = 1.5 * (errA + 4 * kEps * (std::abs(A) + std::abs(B_)));
+    return true;
+  }
+  bool inverse(double vx, double vy, double& lon, double& lat) const {
+    lat = logTanLatitude(B_ - vy / 1.5, 2.0, kFacts.poleLimit);
+    lon = x0_ + vx / u;
+    return true;
+  }
+  // dy/dlat = 1.5 k / (ln 10 cos lat); rows beyond the clip hold every
+  // latitude beyond.
+  double reach(double, double, double, double lat) const {
+    if (!(std::abs(lat) < kFacts.poleLimit - 1)) return kNoReach;
+    return 0.505 * std::max(u, 1.5 * k / (kLn10 * cosForBound(std::abs(lat) * k + k)));
+  }
+
+ private:
+  static int32_t clipped(int32_t y) {
+    return std::abs(y) >= kFacts.poleLimit ? sgn(y) * kFacts.poleLimit : y;
+  }
+  int32_t x0_ = 0;
+  double B_ = 0;  // the centre's row term with its sign
+};
+
+}  // namespace geo::proj
