@@ -597,11 +597,6 @@ bool CMapShs::Pset_LineMake(Array<int32_t>& ppx, Array<int32_t>& ppy, int16_t lp
   return false;
 }
 
-bool CMapShs::Pset_Set3(Array<int32_t>&, Array<int32_t>&, Array<ustring>&, Array<ustring>&,
-                        Array<uint8_t>&, Array<int32_t>&, Array<double>&, bool&) {
-  return false;
-}
-
 // ---- The names pass's density ---------------------------------------------------------------
 
 CMapShsNames& CMapShs::Names() {
