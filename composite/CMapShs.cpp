@@ -597,31 +597,6 @@ bool CMapShs::Pset_LineMake(Array<int32_t>& ppx, Array<int32_t>& ppy, int16_t lp
   return false;
 }
 
-// The host's points go through the names' records and renderer; codes and
-// sizes the host left out (Pset_Set has none) count as 0. The globe flag
-// is the view's own, whatever the host says.
-bool CMapShs::Pset_Set3(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
-                        Array<ustring>& pyomi, Array<uint8_t>& gKub, Array<int32_t>& gcode,
-                        Array<double>& gsize, bool&) {
-  if (!gPx.IsDimensioned()) return false;
-  auto at = [](const auto& a, long i) {
-    return a.IsDimensioned() && i >= a.LBound() && i <= a.UBound() ? a[i] : 0;
-  };
-  std::vector<CMapShsNames::HostPoint> points;
-  for (long i = 0; i <= gPx.UBound(); ++i) {
-    CMapShsNames::HostPoint& p = points.emplace_back();
-    p.x = gPx[i];
-    p.y = gPy[i];
-    p.name = pname[i];
-    p.yomi = pyomi[i];
-    p.kind = gKub[i];
-    p.code = at(gcode, i);
-    p.size = at(gsize, i);
-  }
-  Names().PsetPoints(points);
-  return false;
-}
-
 // ---- The names pass's density ---------------------------------------------------------------
 
 CMapShsNames& CMapShs::Names() {

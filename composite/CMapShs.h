@@ -199,6 +199,19 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   int32_t OnMapCont(int16_t mode, int16_t Button, int16_t shift, float X, float y, int32_t Linecol,
                     int16_t linedw);
   bool Pset_LineMake(Array<int32_t>& ppx, Array<int32_t>& ppy, int16_t lpm_in, int32_t ysosu);
+  // Points with names drawn by the renderer onto the map picture as place
+  // names are, each in the mark of its kind (gKub), its name by the label
+  // form of the kind's palette part (pname, the romaji of pyomi, pyomi, or
+  // none), figures coloured by gcode and sized by gsize (Pset_Set: all 0).
+  // Elements 0..UBound(gPx) are used; a point without a name or outside
+  // the map (the map control's in-map test with the wrap of the last names
+  // pass) is skipped. Positions are the mirror's picture points, with no
+  // window or level test. The view and picture are those of the last names
+  // pass, so a host draws at the notices 105 and 106. ZuhoisEarth is not
+  // read. Always False. An array without element 0..UBound(gPx) is error 9
+  // with nothing drawn; gPx never dimensioned draws nothing.
+  bool Pset_Set(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
+                Array<ustring>& pyomi, Array<uint8_t>& gKub, bool& ZuhoisEarth);
   bool Pset_Set3(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
                  Array<ustring>& pyomi, Array<uint8_t>& gKub, Array<int32_t>& gcode,
                  Array<double>& gsize, bool& ZuhoisEarth);
@@ -264,6 +277,11 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   void MakeLineObject();
   void GiveLineObjectPictures();
   void ReleaseMapTools();
+  // The host's points (see Pset_Set3); globe for an orthographic view.
+  bool PsetPoints(const Array<int32_t>& gPx, const Array<int32_t>& gPy,
+                  const Array<ustring>& pname, const Array<ustring>& pyomi,
+                  const Array<uint8_t>& gKub, const Array<int32_t>& gcode,
+                  const Array<double>& gsize, bool globe);
   void OpenedListSetup(const ustring& htmls);
   void FlightPalette(int32_t pval, const ustring& pstr);
   int16_t PaletteList(Array<ustring>& files, Array<ustring>& titles);

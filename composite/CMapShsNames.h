@@ -151,26 +151,6 @@ class CMapShsNames {
   // One data set with the groups groups(0..count-1) drawn again on top,
   // the last one first.
   void Pset_SHZo(int16_t sxno, int32_t Itemno, int16_t count, const std::vector<int16_t>& groups);
-  // A point a host hands over to be drawn as a place item: LHT position,
-  // name, reading, place kind, code (the renderer's colour or star code)
-  // and size (a figure's size, a mountain's or lake's size value).
-  struct HostPoint {
-    int32_t x = 0, y = 0;
-    ustring name, yomi;
-    uint8_t kind = 0;
-    int32_t code = 0;
-    double size = 0;
-  };
-  // Draws the host's points now, on the picture, with the records and the
-  // renderer the names use: a point without a name or outside the map is
-  // left out, the rest take the mark and name style their kind's palette
-  // part gives (a name style whose part is hidden draws nothing), with the
-  // text the part's label form picks (name, romaji of the reading, the
-  // reading, or none). No placement test: the points are where the view
-  // puts them (clamped 4,095 pixels around the centre), at view level 0.
-  // An error of the map control or the palette ends the request and
-  // reaches the caller.
-  void PsetPoints(const std::vector<HostPoint>& points);
   // The star settings for the renderer; each asks the map for redraw 113.
   void SetStarPat(int16_t value);
   void SetStarVol(int16_t value);
@@ -186,6 +166,23 @@ class CMapShsNames {
   bool FullNameWanted() const;
   CMapShsMp& KindTable() { return kinds_; }
 
+  // The drawing record being built, kept from item to item.
+  struct Record {
+    uint8_t slot = 0, kaku2 = 0, level = 0;
+    int16_t style = 0;
+    double offxd = 0;
+    int32_t col = 0;
+    ustring name;
+  };
+  // The mark step of a point item of a kind, size and level, the kind's
+  // palette part given: fills r's mark slot, shape kind, size value
+  // (offxd) and style by the kind, leaving offxd as it was for the kinds
+  // that have none; true when the item is to be drawn, and then the slot
+  // takes the part's font and colours. The coordinator runs it for the
+  // points a host hands over as well; it uses the view of the last
+  // preparation.
+  bool ShsMarkStyle(Record& r, uint8_t kind, float vsize, uint8_t plevel, int16_t part);
+
  private:
   // One pass's items and what the place-name control gave for them.
   struct Items {
@@ -194,14 +191,6 @@ class CMapShsNames {
     std::vector<int32_t> x, y, code;
     std::vector<float> vsize;
     std::vector<int16_t> inmap;
-  };
-  // The drawing record being built, kept from item to item.
-  struct Record {
-    uint8_t slot = 0, kaku2 = 0, level = 0;
-    int16_t style = 0;
-    double offxd = 0;
-    int32_t col = 0;
-    ustring name;
   };
 
   void PsetshsPasses(const std::vector<int32_t>* list, int32_t Itemno, int16_t group);
@@ -214,7 +203,6 @@ class CMapShsNames {
   void PsetshskakuPoint(int32_t& c, const Record& r, int32_t x, int32_t y);
   void z_Psetshskaku_subl(int32_t& c, Record& r, int16_t part, int32_t first, int32_t last,
                           uint8_t kind, int32_t code);
-  bool ShsMarkStyle(Record& r, uint8_t kind, float vsize, uint8_t plevel, int16_t part);
   ustring ShsLabelText(int16_t alfa, int32_t item, bool fullname, uint8_t kind, int32_t code);
   int32_t PsetshsPlace(int32_t last, int16_t level, bool tilted, float mpmpicbai, int16_t pp);
   int32_t Shifted(int32_t x) const;

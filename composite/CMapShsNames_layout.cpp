@@ -281,46 +281,6 @@ void CMapShsNames::z_Psetshskaku_subl(int32_t& c, Record& r, int16_t part, int32
   mk_.setPs_Offxd(kLineEnd);
 }
 
-// ---- points of the host -------------------------------------------------------------------
-
-void CMapShsNames::PsetPoints(const std::vector<HostPoint>& points) {
-  const int32_t n = int32_t(points.size());
-  if (n == 0) return;
-  mk_.RedimPsn(n - 1);
-  mk_.RedimShskub(73);
-  lineX_.resize(std::size_t(n));
-  lineY_.resize(std::size_t(n));
-  for (std::size_t i = 0; i < points.size(); ++i) lineX_[i] = points[i].x, lineY_[i] = points[i].y;
-  std::vector<int16_t> inmap;
-  map_.Inmaps(n, lineX_, lineY_, wrapShift_, inmap);
-  int32_t k = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const HostPoint& p = points[i];
-    if (p.name.empty() || i >= inmap.size() || inmap[i] == 0) continue;
-    const int16_t part = Mpshu(p.kind);
-    const int16_t alfa = mk_.Pal().Get_Alfa(part);
-    int32_t x = p.x, y = p.y;
-    mirror_.LHTtoPICXY1(x, y);
-    Record r;
-    if (!ShsMarkStyle(r, p.kind, float(p.size), 0, part)) continue;
-    mk_.setPsp(k);
-    mk_.setPsnopX(x);
-    mk_.setPsnopY(y);
-    mk_.setPs_Sname(alfa == 0   ? p.name
-                    : alfa == 1 ? WinHtml::YomiToRomajiStr(p.yomi)
-                    : alfa == 2 ? p.yomi
-                                : ustring());
-    mk_.setPs_ItemHyojiStyle(r.style);
-    mk_.setPs_Kaku(r.slot);
-    mk_.setPs_Kaku2(r.kaku2);
-    mk_.setPs_Offxd(r.offxd);
-    mk_.setPs_Col(p.code);
-    mk_.Set_pshskub(r.slot);
-    ++k;
-  }
-  if (k > 0) mk_.PsetshsppMain(k - 1, 0, 0, mirror_.zuho() == 0 ? -1 : 0);
-}
-
 // ---- placement ---------------------------------------------------------------------------
 
 int32_t CMapShsNames::PsetshsPlace(int32_t last, int16_t level, bool tilted, float mpmpicbai,

@@ -5,6 +5,7 @@
 
 #include "composite/CMapShs.h"
 #include "composite/CMapShs_sinks.h"
+#include "composite/WinHtml.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -37,6 +38,13 @@ void FromArray(const runtime::Array<T>& a, int32_t n, std::vector<T>& v, int32_t
   std::copy_n(a.begin(), n, v.begin() + at);
 }
 
+// A host's array must hold indices 0..n.
+template <class T>
+void CheckReaches(const runtime::Array<T>& a, long n) {
+  if (!a.IsDimensioned() || a.LBound() > 0 || a.UBound() < n)
+    throw runtime::Error(runtime::ErrSubscript, "a point array is shorter than the positions");
+}
+
 void CheckCount(std::size_t have, int32_t lsu) {
   if (lsu < 0 || have < std::size_t(lsu)) throw runtime::Error(runtime::ErrSubscript, "item list");
 }
@@ -67,6 +75,77 @@ void CMapShs::GazetteerLoaded(const ustring& fileName) {
 
 void CMapShs::NamesLink::Notices::Command(int16_t cmd, int32_t pval, const ustring& pstr) {
   if (c.events_) c.events_->Command(cmd, pval, pstr);
+}
+
+// ---- Points handed over by the host ----------------------------------------------------------
+
+bool CMapShs::Pset_Set(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
+                       Array<ustring>& pyomi, Array<uint8_t>& gKub, bool&) {
+  Array<int32_t> codes;
+  Array<double> sizes;
+  if (gPx.IsDimensioned()) {
+    codes.ReDim(gPx.LBound(), gPx.UBound());
+    sizes.ReDim(gPx.LBound(), gPx.UBound());
+  }
+  PsetPoints(gPx, gPy, pname, pyomi, gKub, codes, sizes, mirror_->zuho() == 0);
+  return false;
+}
+
+bool CMapShs::Pset_Set3(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
+                        Array<ustring>& pyomi, Array<uint8_t>& gKub, Array<int32_t>& gcode,
+                        Array<double>& gsize, bool&) {
+  PsetPoints(gPx, gPy, pname, pyomi, gKub, gcode, gsize, mirror_->zuho() == 0);
+  return false;
+}
+
+bool CMapShs::PsetPoints(const Array<int32_t>& gPx, const Array<int32_t>& gPy,
+                         const Array<ustring>& pname, const Array<ustring>& pyomi,
+                         const Array<uint8_t>& gKub, const Array<int32_t>& gcode,
+                         const Array<double>& gsize, bool globe) {
+  if (!gPx.IsDimensioned() || gPx.UBound() < 0) return true;
+  const long n = gPx.UBound();
+  // Checked before anything is drawn or the records are touched.
+  CheckReaches(gPx, n), CheckReaches(gPy, n), CheckReaches(pname, n), CheckReaches(pyomi, n);
+  CheckReaches(gKub, n), CheckReaches(gcode, n), CheckReaches(gsize, n);
+  CMapShsNames& names = Names();
+  CMapShsMk& r = mk();
+  r.RedimPsn(int32_t(n));
+  r.RedimShskub(73);
+  CMapShsNames::Record rec;
+  int32_t k = 0;
+  for (long i = 0; i <= n; ++i) {
+    if (pname[i].empty()) continue;
+    const uint8_t kind = gKub[i];
+    const int16_t part = names.Mpshu(kind);
+    const int16_t alfa = r.Pal().Get_Alfa(part);
+    if (!mapX().Inmap1(gPx[i], gPy[i], names.WrapShift())) continue;
+    int32_t x = gPx[i], y = gPy[i];
+    mirror_->LHTtoPICXY1(x, y);
+    rec.slot = 0;
+    if (!names.ShsMarkStyle(rec, kind, float(gsize[i]), 0, part)) continue;
+    r.setPsp(k);
+    r.setPsnopX(x);
+    r.setPsnopY(y);
+    switch (alfa) {
+      case 0: r.setPs_Sname(pname[i]); break;
+      case 1: r.setPs_Sname(WinHtml::YomiToRomajiStr(pyomi[i])); break;
+      case 2: r.setPs_Sname(pyomi[i]); break;
+      default: r.setPs_Sname(u""); break;
+    }
+    r.setPs_ItemHyojiStyle(rec.style);
+    r.setPs_Kaku(rec.slot);
+    r.setPs_Kaku2(rec.kaku2);
+    r.setPs_Offxd(rec.offxd);
+    r.setPs_Col(gcode[i]);
+    // A flat factor and level 0, so that nothing left by the last names
+    // pass in this record sizes or hides the point.
+    r.setPs_Pbai(1);
+    r.setPs_Plevel(0);
+    r.Set_pshskub(rec.slot);
+    ++k;
+  }
+  if (k > 0) r.PsetshsppMain(k - 1, 0, 0, globe ? -1 : 0);
+  return true;
 }
 
 // ---- The place-name control ------------------------------------------------------------------

@@ -59,7 +59,7 @@ const platform::MemberTable& ZarvoBoxControl::Members() {
           B::Bind<M::OnMapLine, &C::msx, &S::OnMapLine>(),
           B::Bind<M::OnMapCont, &C::msx, &S::OnMapCont>(),
           B::Bind<M::Pset_LineMake, &C::msx, &S::Pset_LineMake>(),
-          B::Bind<M::Pset_Set, &C::Pset_Set>(),
+          B::Bind<M::Pset_Set, &C::msx, &S::Pset_Set>(),
           B::Bind<M::Pset_Set2, &C::Pset_Set2>(),
           B::Bind<M::Pset_Set3, &C::msx, &S::Pset_Set3>(),
           B::Bind<M::msx_MapShsParaChange2, &C::msx_MapShsParaChange2>(),
@@ -112,13 +112,6 @@ int32_t ZarvoBoxControl::Pal_Get(int16_t ls, const ustring& shu, int16_t Index) 
 int16_t ZarvoBoxControl::SHS_ListNear(int32_t px, int32_t py, int16_t maxsu, bool InJapan,
                                       Array<ustring>& names) {
   return runtime::CheckedInt16(msx().SHS_ListNear(px, py, maxsu, InJapan, names));
-}
-
-bool ZarvoBoxControl::Pset_Set(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
-                               Array<ustring>& pyomi, Array<uint8_t>& gKub, bool& ZuhoisEarth) {
-  Array<int32_t> codes;
-  Array<double> sizes;
-  return msx().Pset_Set3(gPx, gPy, pname, pyomi, gKub, codes, sizes, ZuhoisEarth);
 }
 
 bool ZarvoBoxControl::Pset_Set2(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,

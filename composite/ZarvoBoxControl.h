@@ -18,7 +18,6 @@
 //   MS_Init1S    starts the place-name control without message processing;
 //   Pal_Set/Get  shu comes as text and is read as a 16-bit number (error 13
 //                for a text that is no number);
-//   Pset_Set     draws its places as Pset_Set3 does, with no codes and sizes;
 //   Pset_Set2    draws as Pset_Set3 with its 16-bit sizes made Doubles, and
 //                answers False;
 //   msx_MapShsParaChange2, msx_MapShsParaChange raise the events of the
@@ -67,8 +66,6 @@ class ZarvoBoxControl final : public platform::ControlObject, private CMapShs::E
   void Pal_Set(int16_t ls, const ustring& shu, int16_t Index, int32_t dt);
   int32_t Pal_Get(int16_t ls, const ustring& shu, int16_t Index);
   int16_t SHS_ListNear(int32_t px, int32_t py, int16_t maxsu, bool InJapan, Array<ustring>& names);
-  bool Pset_Set(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
-                Array<ustring>& pyomi, Array<uint8_t>& gKub, bool& ZuhoisEarth);
   bool Pset_Set2(Array<int32_t>& gPx, Array<int32_t>& gPy, Array<ustring>& pname,
                  Array<ustring>& pyomi, Array<uint8_t>& gKub, Array<int32_t>& gcode,
                  Array<int16_t>& gsize, bool& ZuhoisEarth);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <fstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
 #include "composite/frmMapshs.h"
+#include "geo/CLhtPic.h"
 #include "hostapi/ZarvoGnTable.h"
 #include "hostapi/ZarvoMpTable.h"
 #include "platform/Application.h"
@@ -805,4 +807,159 @@ TEST(CMapShsMapTools, HostDrawingRequestsByMode) {
   rig.box->OnMapCont(1, 0, 0, 0, 0, 0x0000FF, 1);
   EXPECT_EQ(rig.box->LineObject()->MarkerState(), 1);
   rig.box->OnMapCont(22, 0, 0, 0, 0, 0x0000FF, 1);
+}
+
+// ---- Points handed over by the host ---------------------------------------------------------
+
+namespace hostpoints {
+
+struct Point {
+  int32_t x, y;
+  ustring name;
+  uint8_t kind;
+  int32_t code;
+  double size;
+};
+
+struct Points {
+  runtime::Array<int32_t> x, y, code;
+  runtime::Array<ustring> name, yomi;
+  runtime::Array<uint8_t> kind;
+  runtime::Array<double> size;
+  explicit Points(const std::vector<Point>& ps) {
+    const long n = long(ps.size()) - 1;
+    x.ReDim(0, n), y.ReDim(0, n), code.ReDim(0, n), name.ReDim(0, n), yomi.ReDim(0, n);
+    kind.ReDim(0, n), size.ReDim(0, n);
+    for (long i = 0; i <= n; ++i) {
+      const Point& p = ps[std::size_t(i)];
+      x[i] = p.x, y[i] = p.y, name[i] = p.name, yomi[i] = p.name, kind[i] = p.kind;
+      code[i] = p.code, size[i] = p.size;
+    }
+  }
+  bool Set3(CMapShs& box) {
+    bool earth = false;
+    return box.Pset_Set3(x, y, name, yomi, kind, code, size, earth);
+  }
+};
+
+constexpr int32_t kCx = 1395000, kCy = 355000;  // the rig's view centre
+constexpr int32_t kOutsideX = kCx - 3000;  // the stand-in map says this is out of the map (about 115 pixels)
+constexpr int32_t kRed = 0x0000FF, kGreen = 0x00A000, kBlue = 0xFF0000, kYellow = 0x00FFFF;
+
+int Count(const platform::PictureBox& pic, int32_t colour) {
+  int n = 0;
+  for (int y = 0; y < pic.PixelHeight(); ++y)
+    for (int x = 0; x < pic.PixelWidth(); ++x) n += pic.GetPixel(x, y) == colour;
+  return n;
+}
+
+// The rig started with a view, the line object given its picture, one base
+// map drawn (the renderer takes its view and picture from it), a clean
+// persistent picture and a map control whose in-map test says no to
+// points at kOutsideX.
+void Ready(Rig& rig) {
+  rig.Start(true);
+  rig.View();
+  Args sub1 = {Variant(int32_t(kCx)), Variant(int32_t(kCy)), Variant(100.0f), Variant(0.0f),
+               Variant(0.0f)};
+  rig.map->Raise(MpEv::MapHyojiSub1, sub1);
+  rig.box->MS_InitPS(nullptr, nullptr);
+  rig.map->on["Inmap1"] = [](Args& a) { return Variant(VariantAs<int32_t>(a[0]) != kOutsideX); };
+  maptools::BaseMap(rig, 0);
+  rig.pic.setAutoRedraw(true);
+  rig.pic.setBackColor(0xFFFFFF);
+  rig.pic.Cls();
+  rig.log.clear();
+}
+
+// The picture point of a position in the rig's view.
+platform::PointL At(Rig& rig, int32_t x, int32_t y) {
+  geo::CLhtPic m = rig.box->Mirror();
+  m.LHTtoPICXY1(x, y);
+  return {x, y};
+}
+
+// Pixels of the colour in the square of half-side r around p.
+int Around(const platform::PictureBox& pic, platform::PointL p, int r, int32_t colour) {
+  int n = 0;
+  for (int32_t y = p.y - r; y <= p.y + r; ++y)
+    for (int32_t x = p.x - r; x <= p.x + r; ++x) n += pic.GetPixel(x, y) == colour;
+  return n;
+}
+
+}  // namespace hostpoints
+
+TEST(CMapShsHostPoints, EachPointInItsMarkOnlyInsideTheMapAndOnlyWithAName) {
+  using namespace hostpoints;
+  Rig rig;
+  Ready(rig);
+  const int32_t circleX = kCx + 2500;
+  Points pts({
+      {kCx, kCy, u"square", 164, kRed, 6},            // outline square, side 6 x 340 / 100
+      {circleX, kCy, u"circle", 160, kGreen, -55},    // a circle of 5.5
+      {kOutsideX, kCy + 1000, u"out", 164, kBlue, 6},  // not in the map
+      {kCx, kCy - 2000, u"", 164, kYellow, 6},       // no name
+  });
+  EXPECT_FALSE(pts.Set3(*rig.box));
+  const platform::PointL sq = At(rig, kCx, kCy), ci = At(rig, circleX, kCy);
+  // The square's outline: its edges 10 pixels out, nothing red at its middle.
+  EXPECT_GT(Around(rig.pic, sq, 11, kRed), 60);
+  EXPECT_EQ(Around(rig.pic, sq, 8, kRed), 0);
+  EXPECT_EQ(Count(rig.pic, kRed), Around(rig.pic, sq, 11, kRed));
+  // The circle keeps to its own place.
+  EXPECT_GT(Around(rig.pic, ci, 25, kGreen), 30);
+  EXPECT_EQ(Count(rig.pic, kGreen), Around(rig.pic, ci, 25, kGreen));
+  EXPECT_EQ(Count(rig.pic, kBlue), 0);
+  EXPECT_EQ(Count(rig.pic, kYellow), 0);
+  // Every named point asked the map with the last pass's wrap; the nameless one never.
+  EXPECT_EQ(rig.Calls({"map.Inmap1"}).size(), 3u);
+}
+
+TEST(CMapShsHostPoints, ShortArraysAreRefusedWithNothingDrawn) {
+  using namespace hostpoints;
+  Rig rig;
+  Ready(rig);
+  auto full = [] { return Points({{kCx, kCy, u"a", 164, kRed, 6}, {kCx, kCy + 2000, u"b", 164, kRed, 6}}); };
+  using Cut = std::function<void(Points&)>;
+  const std::vector<std::pair<const char*, Cut>> cuts = {
+      {"gPy", [](Points& p) { p.y.ReDimPreserve(0); }},
+      {"pname", [](Points& p) { p.name.ReDimPreserve(0); }},
+      {"pyomi", [](Points& p) { p.yomi.Erase(); }},
+      {"gKub", [](Points& p) { p.kind.ReDimPreserve(0); }},
+      {"gcode", [](Points& p) { p.code.Erase(); }},
+      {"gsize", [](Points& p) { p.size.ReDimPreserve(0); }},
+      {"gPy from 1", [](Points& p) { p.y.ReDim(1, 1); }},
+  };
+  for (const auto& [what, cut] : cuts) {
+    Points p = full();
+    cut(p);
+    try {
+      p.Set3(*rig.box);
+      ADD_FAILURE() << what << " was taken";
+    } catch (const runtime::Error& e) {
+      EXPECT_EQ(e.number, runtime::ErrSubscript) << what;
+    }
+    EXPECT_EQ(Count(rig.pic, kRed), 0) << what;
+  }
+  EXPECT_TRUE(rig.Calls({"map.Inmap1"}).empty());
+  // No positions at all: nothing to draw, no error.
+  Points none({});
+  none.x.Erase();
+  EXPECT_FALSE(none.Set3(*rig.box));
+  // The full arrays still draw.
+  Points ok = full();
+  ok.Set3(*rig.box);
+  EXPECT_GT(Count(rig.pic, kRed), 100);
+}
+
+TEST(CMapShsHostPoints, PsetSetDrawsWithZeroCodesAndSizes) {
+  using namespace hostpoints;
+  Rig rig;
+  Ready(rig);
+  Points pts({{kCx, kCy, u"rings", 160, kRed, 0}});
+  bool earth = false;
+  EXPECT_FALSE(rig.box->Pset_Set(pts.x, pts.y, pts.name, pts.yomi, pts.kind, earth));
+  // Code 0 is black; a circle of size 0 becomes the automatic rings.
+  EXPECT_EQ(Count(rig.pic, kRed), 0);
+  EXPECT_GT(Count(rig.pic, 0x000000), 100);
 }
