@@ -110,6 +110,7 @@ frmMap::frmMap(ustring_view commandLine)
   for (platform::Control* c : Controls()) c->setEvents(handler_.get());
   platform::setOLEDropMode(*this, platform::vbOLEDropManual);
   ErrorMes::SetExitHandler([this] { RequestClose(); });
+  PanelPartsMake();
 }
 
 frmMap::~frmMap() {
@@ -171,7 +172,7 @@ void frmMap::Form_Load() {
   const std::vector<std::function<void()>> reported = {
       [&] { setMousePointer(platform::vbHourglass); },
       [&] { geo::WinFonWP::GetFontCell(cell_, this, &picTba0); },
-      [&] { /* the help file comes with the help menu */ },
+      [&] { HelpFileSet(); },
       [&] { SettingsIO(u"READ"); },
       [&] { Map_Init(); },
       [&] { MenuCaptionsSet(); },
@@ -333,7 +334,7 @@ void frmMap::Map_Init() {
 void frmMap::AfterLoad() {
   const std::vector<std::function<void()>> steps = {
       [&] { SubMenusBuild(); },
-      [&] { /* the help context numbers come with the help */ },
+      [&] { HelpIdsSet(); },
       [&] {
         cboF_ = std::make_unique<CfmCboF>();
         cboF_->setCombo(&cboFile);
@@ -390,7 +391,7 @@ void frmMap::Form_Unload() {
       [&] { st_.FormReady = false; },
       [&] { noted = WindowState(); },
       [&] { composite::WinIni::IniPutForm(*this, u"Main"); },
-      [&] { /* the help file is let go with the help menu */ },
+      [&] { HelpQuit(); },
       [&] { set_.Wstate = static_cast<int16_t>(noted == platform::vbMinimized ? set_.Wstate : noted); },
       [&] { if (st_.MapHyojiStyle == 0) SettingsIO(u"WRITE"); },
       [&] { Hide(); },

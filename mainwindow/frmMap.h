@@ -42,6 +42,7 @@
 #include "mainwindow/MenuArray.h"
 #include "mainwindow/CZarDDE.h"
 #include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/HScrollBar.h"
 #include "platform/Image.h"
@@ -58,6 +59,8 @@
 #include "platform/VScrollBar.h"
 #include "runtime/Array.h"
 #include "runtime/Strings.h"
+
+class CfmAirPanel;
 
 class frmMap : public platform::Form {
  public:
@@ -135,6 +138,31 @@ class frmMap : public platform::Form {
   void sbrSts_PanelClick(int panel);
   // The tooltip of map tool strip cell c ("" for no button).
   runtime::ustring MapToolTip(int c) const;
+
+  // --- flight panel, web search and lookup, help (frmMap_panel.cpp) ---
+  // -1 enters flight mode, 0 leaves it (each once), other values do nothing.
+  void FlyMode(int16_t& mode);
+  void AirPanelSet(platform::Form& container, platform::PictureBox& host);
+  void cmdAT_Click(int index);
+  void lblHt_Click(int index);
+  // 0..3 a search engine, 10 postal code, 11 telephone area code.
+  void WebSearch(int32_t& code);
+  void mnuLiise_Click(int index);
+  void mnuLiiQbl_Click(int index);
+  void HelpFileSet();
+  void HelpIdsSet();
+  void ContextHelpArm();
+  // Called first by a press; true when it was taken for help.
+  bool ContextHelp(platform::Control& control);
+  void mnuH_Click(int index);
+  // The help document used now (beside the program, else in the data folder).
+  runtime::ustring HelpFile() const;
+  // The F1 number of a control (0 for none).
+  int HelpContextID(const platform::Control& control) const;
+  platform::PictureBox& picBan(int i);
+  platform::Label& lblHt(int i);
+  platform::CommandButton& cmdAT(int i);
+  CfmAirPanel* airPanel() const;
 
   // --- state the window keeps (MainWindowState and its settings) ---
   struct Settings {
@@ -311,6 +339,17 @@ class frmMap : public platform::Form {
   int palMax_ = 0, palsMax_ = 0, palshMax_ = 0;
   hostapi::ZarvoBoxControl* msX_ = nullptr;
   std::unique_ptr<CZarDDE> dde_;  // the DDE labels, from the controls' enabling on
+  // The flight panel's controls, the web search and the help (frmMap_panel.cpp).
+  struct PanelParts;
+  std::unique_ptr<PanelParts> panel_;
+  void PanelPartsMake();
+  bool PanelMenuClick(platform::Menu& entry);
+  void PanelClick(platform::Control& c);
+  void HelpKey(platform::Control& c);
+  void HelpQuit();
+  void msX_FlyProp(bool& bankchange, bool& powerchange, double& msojx, double& msojy, double& mpwc, double& sp,
+                   double& houi, double& kodo, double& mhed, double& mbank, double& mkodo, double& mSpeed,
+                   double& mMaph, double& mHoui, int16_t& automode);
 
  public:
   CZarDDE* ddeX() const { return dde_.get(); }

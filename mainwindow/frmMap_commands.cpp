@@ -203,7 +203,7 @@ void frmMap::MenuClick(platform::Menu& entry) {
     Step(nullptr, handler);
     return;
   }
-  // The search-engine, postal-code and help entries have no action yet.
+  PanelMenuClick(entry);
 }
 
 // ---- toolbar --------------------------------------------------------------------------------
@@ -218,7 +218,7 @@ void frmMap::Tbar1_ButtonClick(platform::Button& button) {
       {5, [&] { PaneModeSet(1); }},             {6, [&] { PaneModeSet(2); }},
       {7, [&] { BoxCommand(2); }},              {8, [&] { BoxCommand(31); }},
       {9, [&] { BoxCommand(35, -1); }},         {10, [&] { BoxCommand(4); }},
-      // 11 arms context help, which comes with the help.
+      {11, [&] { ContextHelpArm(); }},
   };
   for (const auto& [number, action] : actions)
     if (number == n) Step(nullptr, action);

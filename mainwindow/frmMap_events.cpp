@@ -79,8 +79,14 @@ void frmMap::msX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
       ErrorMes::ErrorReport(pval, pstr);
       return;
     case 103:
-      // The flight panel comes with the flight; the mode is kept.
-      if (runtime::LCase(pstr) == u"fly") st_.FlyOn = static_cast<int16_t>(pval);
+      if (runtime::LCase(pstr) == u"fly") {
+        int16_t mode = static_cast<int16_t>(pval);
+        FlyMode(mode);
+        st_.FlyOn = static_cast<int16_t>(pval);
+      }
+      return;
+    case 104:
+      WebSearch(pval);
       return;
     default:
       return;
@@ -498,6 +504,7 @@ void frmMap::Handler::Click(platform::Control& c) {
       if (f.mnuFL(11).Enabled()) f.PopupMenu(f.mnuFL(11));
     });
   }
+  f.PanelClick(c);
 }
 
 void frmMap::Handler::PanelClick(platform::StatusBar&, platform::Panel& panel) { f.sbrSts_PanelClick(panel.Index()); }
@@ -518,6 +525,7 @@ void frmMap::Handler::KeyDown(platform::Control& c, int16_t& keyCode, int16_t sh
   const bool bar = &c == &f.picTba0 || &c == &f.picTba1 || (f.picTba2_ && &c == f.picTba2_.get());
   if (&c == &f.picMap0 || &c == &f.picMap1 || &c == &f.picMap2 || bar) f.MapKeyRoute(keyCode, shift);
   if (&c == &f.ivwItem || (&c == &f.tvwItem && f.st_.FormReady)) f.KeyRoute(keyCode, shift);
+  if (keyCode == platform::vbKeyF1) f.HelpKey(c);
 }
 
 void frmMap::Handler::KeyPress(platform::Control& c, int16_t& keyAscii) {
@@ -528,6 +536,7 @@ void frmMap::Handler::KeyPress(platform::Control& c, int16_t& keyAscii) {
 }
 
 void frmMap::Handler::MouseDown(platform::Control& c, int16_t b, int16_t s, float x, float y) {
+  if (f.ContextHelp(c)) return;
   f.RouteMouse(c, 0, b, s, x, y);
 }
 void frmMap::Handler::MouseMove(platform::Control& c, int16_t b, int16_t s, float x, float y) {

@@ -3,6 +3,7 @@
 // controls, the splitter object and the composite control to frmMap.
 #include "mainwindow/frmMap.h"
 #include "mainwindow/ErrorMes.h"
+#include "mainwindow/frmMap_panel_p.h"
 #include "platform/DataObject.h"
 #include "runtime/Error.h"
 
@@ -34,6 +35,9 @@ struct frmMap::Handler : platform::FormEvents,
   void PanelClick(platform::StatusBar&, platform::Panel& panel) override;
   void ButtonClick(platform::Toolbar&, platform::Button& button) override { f.Tbar1_ButtonClick(button); }
   void Expand(platform::TreeView&, platform::Node& node) override;
+  void GotFocus(platform::Control& c) override {
+    if (&c == &f.hsbMap0 || &c == &f.vsbMap0) f.ContextHelp(c);
+  }
   void ItemClick(platform::ListView&, platform::ListItem& item) override;
   void ColumnClick(platform::ListView&, platform::ColumnHeader& column) override;
   void OLEDragDrop(platform::Control&, platform::DataObject& data, int32_t&, int16_t, int16_t, float,
@@ -94,6 +98,12 @@ struct frmMap::MsxSink : hostapi::ZarvoBoxControl::Events {
     if (para.IsDimensioned() && para.LBound() <= 0 && para.UBound() >= 0) f.st_.ShsPara[0] = para[0];
   }
   void ShsJohoHyoji(int16_t vsbval, int16_t vsbmax) override { f.msX_ShsJohoHyoji(vsbval, vsbmax); }
+  void FlyProp(bool& bankchange, bool& powerchange, double& msojx, double& msojy, double& mpwc, double& sp,
+               double& houi, double& kodo, double& mhed, double& mbank, double& mkodo, double& mSpeed, double& mMaph,
+               double& mHoui, int16_t& automode) override {
+    f.msX_FlyProp(bankchange, powerchange, msojx, msojy, mpwc, sp, houi, kodo, mhed, mbank, mkodo, mSpeed, mMaph,
+                  mHoui, automode);
+  }
 };
 
 template <class F>

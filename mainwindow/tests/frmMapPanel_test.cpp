@@ -1,0 +1,274 @@
+// The main window's flight panel, web search and help, driven without a
+// screen against a stand-in composite control; the desktop's opener is a
+// fake one first on PATH that notes what it was given.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "FakeBox.h"
+#include "Settings_fixture.h"
+#include "composite/WinIni.h"
+#include "mainwindow/CfmAirPanel.h"
+#include "mainwindow/ErrorMes.h"
+#include "mainwindow/frmMap.h"
+#include "mainwindow/frmMapOc.h"
+#include "platform/Application.h"
+#include "platform/Keys.h"
+#include "platform/MsgBox.h"
+#include "platform/Snapshot.h"
+#include "platform/UserInput.h"
+#include "runtime/Cp932.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using boxfake::FakeBox;
+using runtime::ustring;
+using runtime::Variant;
+using Ev = hostapi::ZarvoBoxEventId;
+
+struct Window : ::testing::Test {
+  void SetUp() override {
+    OwnSettingsFolder();
+    platform::EnsureApplication();
+    mainwin::ErrorMes::Reset();
+    composite::WinIni::SetIniName(u"");
+    root = fs::temp_directory_path() / ("frmmap-panel-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    std::ofstream(root / "zarvo.url") << "x";
+    // The fake opener notes each argument on a line of its own.
+    record = root / "opened.txt";
+    std::ofstream(root / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
+    fs::permissions(root / "bin" / "xdg-open", fs::perms::owner_all);
+    path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((root / "bin").string() + ":" + path).c_str(), 1);
+
+    box = new FakeBox();
+    frmMapOc::SetControlMaker([this] { return hostapi::ZarvoBoxControl(platform::RefPtr<platform::DispatchObject>(box)); });
+    f = std::make_unique<frmMap>(u"quick");
+    f->setSearchFolder(runtime::FromUtf8(root.string()) + u"/");
+    ASSERT_TRUE(f->Start());
+    box->Clear();
+    platform::TakeDialogRecords();
+  }
+  void TearDown() override {
+    if (f && !f->ShutDown()) f->Unload();
+    f.reset();
+    frmMapOc::SetControlMaker(nullptr);
+    platform::ClearScriptedAnswers();
+    ::setenv("PATH", path.c_str(), 1);
+    fs::remove_all(root);
+  }
+
+  void Fly(int32_t pval, const char16_t* text = u"Fly") {
+    box->Raise(Ev::Command, {Variant(int16_t(103)), Variant(pval), Variant(text)});
+  }
+  void Step(int16_t automode, double mkodo = 1500, double mbank = 20) {
+    box->Raise(Ev::FlyProp, {Variant(true), Variant(true), Variant(0.0), Variant(0.0), Variant(70.0), Variant(25.0),
+                             Variant(180.0), Variant(2000.0), Variant(5.0), Variant(mbank), Variant(mkodo),
+                             Variant(24.0), Variant(10.0), Variant(175.0), Variant(automode)});
+  }
+  void Item(const ustring& name, const ustring& reading) {
+    box->Raise(Ev::ItemChange, {Variant(int16_t(1)), Variant(int32_t(5)), Variant(name), Variant(reading),
+                                Variant(int32_t(0)), Variant(int32_t(0)), Variant(uint8_t(0)), Variant(uint8_t(0)),
+                                Variant(int16_t(0)), Variant(int32_t(0))});
+  }
+  // The lines the fake opener noted (waiting a little for the first).
+  std::vector<std::string> Opened(size_t expect = 1) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) {
+      lines.clear();
+      std::ifstream in(record);
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      if (lines.size() >= expect) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (expect == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    fs::remove(record);
+    return lines;
+  }
+  std::string HelpUrl() const {
+    std::string p;
+    for (unsigned char c : (root / "mainwindow_frmMapPanel.html").string()) {
+      const bool keep = std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+      if (keep) {
+        p += char(c);
+      } else {
+        char b[4];
+        std::snprintf(b, sizeof b, "%%%02X", c);
+        p += b;
+      }
+    }
+    return "file://" + p;
+  }
+
+  fs::path root, record;
+  std::string path;
+  FakeBox* box = nullptr;
+  std::unique_ptr<frmMap> f;
+};
+
+TEST_F(Window, FlightModeShowsThePanelAndGivesThePaneBack) {
+  const float before = f->sepX()->Johogyo();
+  Fly(-1, u"FLY");
+  ASSERT_NE(f->airPanel(), nullptr);
+  EXPECT_EQ(f->state().FlyOn, -1);
+  EXPECT_EQ(f->sepX()->Johogyo(), 6);
+  EXPECT_TRUE(f->picMap2.Visible());
+  EXPECT_EQ(f->cmdAT(6).Caption(), u"終了");
+  EXPECT_TRUE(f->cmdAT(6).Visible());
+  EXPECT_EQ(f->picBan(0).Container(), &f->picMap2);
+  EXPECT_EQ(f->cmdAT(3).Caption(), u"R");
+  Step(1);
+  EXPECT_TRUE(f->picBan(0).Visible());
+  EXPECT_EQ(f->lblHt(0).Caption(), u"2.5");
+  EXPECT_EQ(f->lblHt(2).Caption(), u"2.0");
+  const fs::path dir = fs::path(ZARVO_BINARY_DIR) / "pictures";
+  fs::create_directories(dir);
+  platform::SavePng(platform::Snapshot(*f), (dir / "main_window_flight_panel.png").u16string());
+  Step(0);
+  EXPECT_FALSE(f->picBan(0).Visible());
+  EXPECT_TRUE(f->lblHt(1).Visible());
+
+  // Another text, or a second start, changes nothing.
+  Fly(0, u"other");
+  EXPECT_EQ(f->state().FlyOn, -1);
+  Fly(-1);
+  ASSERT_NE(f->airPanel(), nullptr);
+
+  Fly(0);
+  EXPECT_EQ(f->airPanel(), nullptr);
+  EXPECT_EQ(f->state().FlyOn, 0);
+  EXPECT_EQ(f->sepX()->Johogyo(), before);
+  EXPECT_THROW(f->cmdAT(6), runtime::Error);
+  EXPECT_THROW(f->picBan(1), runtime::Error);
+  EXPECT_FALSE(f->picBan(0).Visible());
+  EXPECT_EQ(f->picMap2.BackColor() & 0xFFFFFF, 0xFFFFFF);
+  // A step after the end finds no panel and is passed over.
+  Step(1);
+  // The layout setting was written back.
+  EXPECT_EQ(composite::WinIni::IniGetStr(u"AIRP2", u"Panel", u"?"), u"0");
+  // And the next flight starts as the first did.
+  Fly(-1);
+  EXPECT_EQ(f->cmdAT(6).Caption(), u"終了");
+  Fly(0);
+}
+
+TEST_F(Window, PanelButtonsAndLabelsSteerOnlyInFlight) {
+  Fly(-1);
+  Step(1);
+  box->Clear();
+  for (int i = 0; i <= 6; ++i) f->cmdAT_Click(i);
+  for (int i = 0; i <= 2; ++i) f->lblHt_Click(i);
+  f->cmdAT_Click(9);
+  EXPECT_EQ(box->Commands(), (std::vector<std::string>{"39,0,", "39,1,", "39,2,", "39,3,", "39,4,", "39,5,",
+                                                       "34,0,", "40,0,", "40,1,", "40,2,"}));
+  // A real press of the end button goes the same way.
+  box->Clear();
+  platform::UserInput::Click(f->cmdAT(6), 5, 5);
+  const auto sent = box->Commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "34,0,"), 1);
+  Fly(0);
+  box->Clear();
+  f->cmdAT_Click(0);
+  f->lblHt_Click(1);
+  EXPECT_TRUE(box->calls.empty());
+}
+
+TEST_F(Window, WebSearchOpensTheEncodedNameAndTheLookupSaysItIsMissing) {
+  // Before any place: nothing opens.
+  f->MenuClick(f->mnuLiise(1));
+  EXPECT_TRUE(Opened(0).empty());
+
+  Item(u"東京 & 駅?#/", u"とうきょう");
+  f->MenuClick(f->mnuLiise(1));
+  EXPECT_EQ(Opened(), std::vector<std::string>{
+                          "https://www.google.co.jp/search?p=%E6%9D%B1%E4%BA%AC%20%26%20%E9%A7%85%3F%23%2F"});
+  // The notice of the place-name control's pop-up takes the same way.
+  box->Raise(Ev::Command, {Variant(int16_t(104)), Variant(int32_t(0)), Variant(u"")});
+  EXPECT_EQ(Opened(), std::vector<std::string>{
+                          "https://search.yahoo.co.jp/bin/search?p=%E6%9D%B1%E4%BA%AC%20%26%20%E9%A7%85%3F%23%2F"});
+  // The settings are there afterwards, defaults written back.
+  EXPECT_EQ(composite::WinIni::IniGetStr(u"OPTION", u"QBL", u""), u"qublook98.exe");
+  EXPECT_EQ(composite::WinIni::IniGetStr(u"OPTION", u"Inetmode", u""), u"-1");
+
+  platform::TakeDialogRecords();
+  f->MenuClick(f->mnuLiiQbl(0));
+  int32_t code = 11;
+  f->WebSearch(code);
+  code = 7;
+  f->WebSearch(code);
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].prompt.find(u"Qbl98.dll"), ustring::npos);
+  EXPECT_TRUE(Opened(0).empty());
+}
+
+TEST_F(Window, ContextHelpOpensTheTopicOfTheControlPressed) {
+  std::ofstream(root / "mainwindow_frmMapPanel.html") << "<p id=\"ctx71\">map</p>";
+  EXPECT_EQ(f->HelpFile(), runtime::FromUtf8((root / "mainwindow_frmMapPanel.html").string()));
+
+  // Armed, a press on the map opens topic 71 and reaches no map.
+  f->ContextHelpArm();
+  EXPECT_EQ(f->MousePointer(), platform::vbArrowQuestion);
+  platform::UserInput::Press(f->picMap0, 20, 20);
+  platform::UserInput::Release(f->picMap0, 20, 20);
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + "#ctx71"});
+  for (const auto& args : box->Of("Cont_Mouse")) EXPECT_NE(args[0].toInt32(), 0) << "a press reached the map";
+  EXPECT_EQ(f->state().HelpArmed, 0);
+  EXPECT_EQ(f->MousePointer(), platform::vbDefault);
+
+  // Not armed: the press goes to the map, and the pointer is the default.
+  box->Clear();
+  f->setMousePointer(platform::vbHourglass);
+  platform::UserInput::Press(f->picMap0, 20, 20);
+  platform::UserInput::Release(f->picMap0, 20, 20);
+  EXPECT_EQ(f->MousePointer(), platform::vbDefault);
+  EXPECT_FALSE(box->Of("Cont_Mouse").empty());
+  EXPECT_TRUE(Opened(0).empty());
+
+  // Topics by control; one without a topic of its own asks for the start.
+  struct Case {
+    platform::Control* control;
+    std::string fragment;
+  };
+  for (const Case& c : {Case{&f->vsbMap0, "#ctx48"}, Case{&f->sbrSts, "#ctx49"}, Case{&f->picSep1, "#ctx50"},
+                        Case{&f->ivwItem, "#ctx46"}, Case{&f->lblS0, ""}}) {
+    f->ContextHelpArm();
+    EXPECT_TRUE(f->ContextHelp(*c.control));
+    EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + c.fragment}) << runtime::ToUtf8(c.control->Name());
+  }
+  EXPECT_FALSE(f->ContextHelp(f->picMap0));
+
+  // F1 numbers, the help menu's contents, the toolbar's help button.
+  EXPECT_EQ(f->HelpContextID(f->tvwItem), 25);
+  EXPECT_EQ(f->HelpContextID(f->mnuT(3)), 43);
+  EXPECT_EQ(f->HelpContextID(f->picSep0), 0);
+  platform::UserInput::Key(f->ivwItem, platform::vbKeyF1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + "#ctx25"});
+  f->MenuClick(f->mnuH(0));
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl()});
+  f->Tbar1_ButtonClick(f->Tbar1.Buttons().Item(u"ﾍﾙﾌﾟ"));
+  EXPECT_EQ(f->state().HelpArmed, 1);
+}
+
+TEST_F(Window, AMissingHelpFileSaysSoAndTheWindowGoesOn) {
+  f->MenuClick(f->mnuH(0));
+  f->ContextHelpArm();
+  EXPECT_TRUE(f->ContextHelp(f->picMap0));
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].prompt.find(u"mainwindow_frmMapPanel.html"), ustring::npos);
+  EXPECT_NE(boxes[0].prompt.find(u"見つかりません"), ustring::npos);
+  EXPECT_TRUE(Opened(0).empty());
+  EXPECT_EQ(f->state().HelpArmed, 0);
+}
+
+}  // namespace
