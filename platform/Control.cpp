@@ -266,6 +266,7 @@ Control::Window::~Window() {
     // A control may go from inside one of its own events; the widget is
     // deleted once that event is over.
     widget->removeEventFilter(filter.get());
+    widget->removeEventFilter(dropTarget.get());
     widget->hide();
     widget->deleteLater();
   }

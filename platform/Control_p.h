@@ -82,6 +82,10 @@ struct Control::Window {
   bool afterDoubleClick = false;
   QSize lastInner{-1, -1};
   std::unique_ptr<QObject> filter;
+  // The drop handling while the control takes drops (DataObject.cpp). It
+  // points at this window, so it goes with the window: the widget it
+  // watches lives on until its deferred deletion and may still get events.
+  std::unique_ptr<QObject> dropTarget;
 };
 
 // The widget a control in container is made a child of (null for none).

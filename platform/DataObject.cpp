@@ -24,10 +24,13 @@ std::vector<runtime::ustring> LocalFiles(const QMimeData* data) {
   return files;
 }
 
-// Lives on the control's widget while it takes drops.
+// Watches the control's widget while it takes drops. Owned by the
+// control's window, never by the widget: a form's widget outlives its
+// window until the deferred deletion, and events that still reach it then
+// must not come here.
 class DropTarget : public QObject {
  public:
-  DropTarget(Control::Window& w) : QObject(w.widget), w_(w) { setObjectName(QStringLiteral("zarvo-drop-target")); }
+  explicit DropTarget(Control::Window& w) : w_(w) {}
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != w_.widget.data()) return false;
@@ -75,10 +78,7 @@ class DropTarget : public QObject {
   Control::Window& w_;
 };
 
-DropTarget* TargetOf(const Control& c) {
-  QWidget* w = c.window() ? c.window()->widget.data() : nullptr;
-  return w ? w->findChild<DropTarget*>(QStringLiteral("zarvo-drop-target"), Qt::FindDirectChildrenOnly) : nullptr;
-}
+QObject* TargetOf(const Control& c) { return c.window() ? c.window()->dropTarget.get() : nullptr; }
 
 }  // namespace
 
@@ -102,13 +102,12 @@ void setOLEDropMode(Control& control, int mode) {
   CheckRange(mode, vbOLEDropNone, vbOLEDropManual);
   Control::Window* w = control.window();
   if (!w || !w->widget) return;
-  DropTarget* target = TargetOf(control);
-  if (mode == vbOLEDropManual && !target) {
-    target = new DropTarget(*w);
-    w->widget->installEventFilter(target);
-  } else if (mode == vbOLEDropNone && target) {
-    w->widget->removeEventFilter(target);
-    delete target;
+  if (mode == vbOLEDropManual && !w->dropTarget) {
+    w->dropTarget = std::make_unique<DropTarget>(*w);
+    w->widget->installEventFilter(w->dropTarget.get());
+  } else if (mode == vbOLEDropNone && w->dropTarget) {
+    w->widget->removeEventFilter(w->dropTarget.get());
+    w->dropTarget.reset();
   }
   w->widget->setAcceptDrops(mode == vbOLEDropManual);
 }

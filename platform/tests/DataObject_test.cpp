@@ -6,6 +6,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include "CommonControls.h"
@@ -90,6 +91,31 @@ TEST_F(DataObjectTest, ThePositionIsInTheControlsScaleUnits) {
   EXPECT_TRUE(DropOn(WidgetOf(pic), {QUrl::fromLocalFile("/tmp/a")}, QPoint(12, 7)));
   EXPECT_EQ(ev.x, 12.0f);
   EXPECT_EQ(ev.y, 7.0f);
+}
+
+// A form's widget outlives the form until its deferred deletion, and the
+// window system may still send it events (late ones come under load):
+// nothing the drops hung on it may point at the form that went.
+TEST_F(DataObjectTest, AFormThatWentTakesNoMoreDropsOnItsLingeringWidget) {
+  QPointer<QWidget> widget;
+  DropLog ev;
+  {
+    Form f(u"frmMap");
+    f.setEvents(&ev);
+    platform::setOLEDropMode(f, platform::vbOLEDropManual);
+    f.Show();
+    widget = WidgetOf(f);
+    ev.Take();
+  }
+  ASSERT_TRUE(widget);
+  // Forms made afterwards take the memory the old one left.
+  Form other(u"other");
+  platform::setOLEDropMode(other, platform::vbOLEDropManual);
+  EXPECT_FALSE(DropOn(widget, {QUrl::fromLocalFile("/tmp/a.zml")}, QPoint(5, 5)));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(widget, &leave);
+  EXPECT_EQ(ev.Take(), Log{});
+  EXPECT_EQ(platform::OLEDropMode(other), platform::vbOLEDropManual);
 }
 
 }  // namespace
