@@ -3,7 +3,6 @@
 // platform and runtime: it creates ZarvoBox.ZarvoBoxControl through the
 // class factory, starts it on a fixture folder of its own, types a place
 // name and an address, and shuts it down.
-#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/LibraryExports.h"
 #include "BoxHost.h"
 #include "placestore/tests/GazFixture.h"
 
@@ -49,32 +49,12 @@ struct FixtureRig : Rig {
 
 // ---- The library -------------------------------------------------------------------------
 
-std::set<std::string> Exports(const fs::path& lib) {
-  std::ifstream in(lib, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::set<std::string> names;
-  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
-  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + eh->e_shoff);
-  for (int i = 0; i < eh->e_shnum; ++i) {
-    if (sh[i].sh_type != SHT_DYNSYM) continue;
-    const char* strings = bytes.data() + sh[sh[i].sh_link].sh_offset;
-    const auto* sym = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sh[i].sh_offset);
-    for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
-      const int bind = ELF64_ST_BIND(sym[k].st_info);
-      if (sym[k].st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
-      if (ELF64_ST_VISIBILITY(sym[k].st_other) != STV_DEFAULT) continue;
-      names.insert(strings + sym[k].st_name);
-    }
-  }
-  return names;
-}
 
 TEST(ZarvoBoxHost, TheThreeControlLibrariesShowOnlyTheirEntryPoints) {
   const std::set<std::string> four = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
                                       "DllUnregisterServer"};
   for (const char* lib : {"libZarvoBox.so", "libZarvoMp.so", "libZarvoGn.so"})
-    EXPECT_EQ(Exports(fs::path(ZARVO_BINARY_DIR) / "bin" / lib), four) << lib;
+    EXPECT_EQ(testhelp::LibraryExports(fs::path(ZARVO_BINARY_DIR) / "bin" / lib), four) << lib;
 }
 
 TEST(ZarvoBoxHost, WithoutCommand8EveryMemberIsError91) {

@@ -5,7 +5,6 @@
 // map sheets by reference, runs its queries and requests, and watches its
 // events. The popup menu is drawn into the host's picture offscreen; the
 // pictures go to pictures/ of the build for people to look at.
-#include <elf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/LibraryExports.h"
 #include "GazFixture.h"
 #include "hostapi/ZarvoGnControl.h"
 #include "platform/Application.h"
@@ -197,32 +197,11 @@ struct Rig {
   ZarvoGnControl shsX;
 };
 
-// The names the library's dynamic symbol table offers to other modules.
-std::set<std::string> Exports(const fs::path& lib) {
-  std::ifstream in(lib, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::set<std::string> names;
-  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
-  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + eh->e_shoff);
-  for (int i = 0; i < eh->e_shnum; ++i) {
-    if (sh[i].sh_type != SHT_DYNSYM) continue;
-    const char* strings = bytes.data() + sh[sh[i].sh_link].sh_offset;
-    const auto* sym = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sh[i].sh_offset);
-    for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
-      const int bind = ELF64_ST_BIND(sym[k].st_info);
-      if (sym[k].st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
-      if (ELF64_ST_VISIBILITY(sym[k].st_other) != STV_DEFAULT) continue;
-      names.insert(strings + sym[k].st_name);
-    }
-  }
-  return names;
-}
 
 // ---- The library and its interface ------------------------------------------------------------
 
 TEST(ZarvoGnHost, TheLibraryExportsOnlyItsEntryPointsAndServesEveryDeclaredSlot) {
-  EXPECT_EQ(Exports(kLibrary),
+  EXPECT_EQ(testhelp::LibraryExports(kLibrary),
             (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"}));
   Rig r;
   // One argument too many is refused by the member's own table (450), not

@@ -1,10 +1,10 @@
 // Creating controls by class name: where libraries are loaded from (and
 // where never), the entry points a library exports, its own registration,
 // and unloading.
+#include "platform/tests/LibraryExports.h"
 #include "platform/ControlFactory.h"
 
 #include <dlfcn.h>
-#include <elf.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -40,27 +40,6 @@ int ErrorOf(const std::function<void()>& f) {
   return 0;
 }
 
-// The names a shared library exports: defined, global or weak, visible.
-std::set<std::string> Exports(const fs::path& lib) {
-  std::ifstream in(lib, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::set<std::string> names;
-  if (bytes.size() < sizeof(Elf64_Ehdr)) return names;
-  const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-  const auto* sh = reinterpret_cast<const Elf64_Shdr*>(bytes.data() + eh->e_shoff);
-  for (int i = 0; i < eh->e_shnum; ++i) {
-    if (sh[i].sh_type != SHT_DYNSYM) continue;
-    const char* strings = bytes.data() + sh[sh[i].sh_link].sh_offset;
-    const auto* sym = reinterpret_cast<const Elf64_Sym*>(bytes.data() + sh[i].sh_offset);
-    for (size_t k = 0; k < sh[i].sh_size / sizeof(Elf64_Sym); ++k) {
-      const int bind = ELF64_ST_BIND(sym[k].st_info);
-      if (sym[k].st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
-      if (ELF64_ST_VISIBILITY(sym[k].st_other) != STV_DEFAULT) continue;
-      names.insert(strings + sym[k].st_name);
-    }
-  }
-  return names;
-}
 
 struct Factory : ::testing::Test {
   void SetUp() override {
@@ -157,7 +136,7 @@ TEST_F(Factory, RefusesWhatNoPlaceProvides) {
 }
 
 TEST_F(Factory, LibrariesExportOnlyTheirEntryPoints) {
-  EXPECT_EQ(Exports(probeLib_), (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject",
+  EXPECT_EQ(testhelp::LibraryExports(probeLib_), (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject",
                                                        "DllRegisterServer",
                                                        "DllUnregisterServer"}));
 }
