@@ -15,7 +15,7 @@ using runtime::ustring;
 using runtime::ustring_view;
 
 ustring MidBetween(ustring_view text, ustring_view startMarker, ustring_view endMarker,
-                   ustring_view mode) {
+                   ustring_view mode, bool wholeEndMarker) {
   const ustring up = runtime::UCase(text);
   const long p = InStr(up, runtime::UCase(startMarker));
   if (p == 0) return {};
@@ -23,7 +23,7 @@ ustring MidBetween(ustring_view text, ustring_view startMarker, ustring_view end
   const long q = InStr(from, up, runtime::UCase(endMarker));
   if (q == 0) return {};
   if (mode == u"IN") return Mid(text, from, q - from);
-  if (mode == u"OUT") return Mid(text, p, q + Len(endMarker) - p);
+  if (mode == u"OUT") return Mid(text, p, q + (wholeEndMarker ? Len(endMarker) : 1) - p);
   return {};
 }
 

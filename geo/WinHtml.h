@@ -19,9 +19,12 @@ constexpr int16_t ReadFailed = -2;
 // The text between the first start marker and the next end marker after it.
 // Mode "IN" gives what lies strictly between them, mode "OUT" the markers
 // with what lies between. The mode is compared exactly ("in" is no mode);
-// any other mode, or a missing marker, gives the empty text.
+// any other mode, or a missing marker, gives the empty text. With
+// wholeEndMarker false, "OUT" stops after the end marker's first character
+// (the composite control's form of the procedure).
 runtime::ustring MidBetween(runtime::ustring_view text, runtime::ustring_view startMarker,
-                            runtime::ustring_view endMarker, runtime::ustring_view mode);
+                            runtime::ustring_view endMarker, runtime::ustring_view mode,
+                            bool wholeEndMarker = true);
 
 // The value of an attribute; name includes its "=" ("POS="). A value that
 // opens with a double quote runs to the next double quote (none: empty); any
