@@ -126,9 +126,9 @@ class CShsA {
     virtual void IniPutForm(platform::Form* frm, ustring& Tname) {}
   };
 
-  // The list-file and item-editing side (opening, reloading, saving and
-  // closing lists; the item and file dialogs). Each request answers as its
-  // table says; the default does nothing and answers 0.
+  // The list-file side (opening, reloading, saving and closing lists).
+  // Each request answers as its table says; the default does nothing and
+  // answers 0.
   class FileSide {
    public:
     virtual ~FileSide() = default;
@@ -137,13 +137,6 @@ class CShsA {
     // a file or list request into a set, as a reload does them.
     virtual int16_t Sx_Close(CShsA& manager, int16_t n) { return 0; }
     virtual void z_FileRead_main(CShsA& manager, const ustring& text) {}
-    // The popup's item actions: the property dialog of the current item of
-    // a slot, link n (1..3) of it, a new item at a map point (pixels).
-    virtual void ItemPropertyPop(CShsA& manager, int16_t slot) {}
-    virtual void ItemLinkOpenSx(CShsA& manager, int16_t slot, int16_t n) {}
-    virtual void ItemAddAtPoint(CShsA& manager, int16_t slot, int32_t x, int32_t y) {}
-    // The item editor's map mouse action (picture pixels).
-    virtual void Itemadd_mouse(CShsA& manager, int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag) {}
   };
 
   explicit CShsA(Events& events);
