@@ -35,4 +35,8 @@ std::size_t Cp932Length(std::u16string_view text);
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
+// Appends the UTF-8 bytes of one code point (below U+110000; a surrogate
+// value is written as its three bytes, the caller decides what it accepts).
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace runtime

@@ -4,28 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/Cp932.h"
+
 namespace mkdata {
 
 namespace {
 constexpr int kMaxDepth = 512;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 }  // namespace
 
 class JsonParser {
@@ -217,7 +201,7 @@ class JsonParser {
           } else if (u >= 0xDC00 && u <= 0xDFFF) {
             u = 0xFFFD;
           }
-          AppendUtf8(out, u);
+          runtime::AppendUtf8(out, u);
           break;
         }
         default: Fail("bad escape");
