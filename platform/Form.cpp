@@ -81,13 +81,23 @@ ModalWatch& Watch() {
   return w;
 }
 
+// A modal form's wait: leaves the list as it goes, however its loop ended.
+struct EndWait {
+  void operator()(QTimer* t) const {
+    auto& w = Watch().waits;
+    w.erase(std::remove_if(w.begin(), w.end(), [t](const Waiting& x) { return x.timer == t; }), w.end());
+    delete t;
+  }
+};
+using Wait = std::unique_ptr<QTimer, EndWait>;
+
 // Without a screen nobody can answer a modal form but the test's own timers
 // (a scripted person), which act within moments. A form still open after
 // the wait is taken as forgotten by its test: it is closed as with its close
 // box, or hidden if it refuses, so that the test goes on (and fails where it
 // expected an answer) instead of hanging until its time limit.
-std::unique_ptr<QTimer> WatchUnanswered(Form& f) {
-  auto t = std::make_unique<QTimer>();
+Wait WatchUnanswered(Form& f) {
+  Wait t(new QTimer);
   t->setSingleShot(true);
   t->setInterval(Watch().waitMs);
   QTimer* self = t.get();
@@ -108,11 +118,6 @@ std::unique_ptr<QTimer> WatchUnanswered(Form& f) {
   Watch().waits.push_back({self, Watch().stepsRunning});
   self->start();
   return t;
-}
-
-void EndWatch(QTimer* t) {
-  auto& w = Watch().waits;
-  w.erase(std::remove_if(w.begin(), w.end(), [t](const Waiting& x) { return x.timer == t; }), w.end());
 }
 
 }  // namespace
@@ -310,10 +315,10 @@ void Form::Show(int modal) {
   if (modal == vbModal && w.visible && f_->loaded) {
     QEventLoop loop;
     f_->modalLoop = &loop;
-    std::unique_ptr<QTimer> unanswered;
+    Wait unanswered;
     if (Unattended()) unanswered = WatchUnanswered(*this);
     loop.exec();
-    if (unanswered) EndWatch(unanswered.get());
+    unanswered.reset();
     f_->modalLoop = nullptr;
     if (widget) widget->setWindowModality(Qt::NonModal);
   }
