@@ -151,8 +151,8 @@ void CMapShs::RefreshHost() {
 
 // ---- Start-up ------------------------------------------------------------------------
 
-Variant CMapShs::MS_Init0(platform::Form* fm, const ustring& zarvodir, runtime::Object* tvwItem,
-                          runtime::Object* ivwItem, runtime::Object* imlItem, int32_t& Sfonth,
+Variant CMapShs::MS_Init0(platform::Form* fm, const ustring& zarvodir, platform::TreeView* tvwItem,
+                          platform::ListView* ivwItem, platform::ImageList* imlItem, int32_t& Sfonth,
                           const ustring& Jfname, const ustring& wfname, const ustring& mfname,
                           const ustring& treefname, platform::PictureBox* johopic) {
   hostForm_ = fm;

@@ -136,8 +136,8 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
 
   // ---- start-up and requests ----
   int16_t Command(int16_t cmd, int32_t& pval, ustring& pstr);
-  runtime::Variant MS_Init0(platform::Form* fm, const ustring& zarvodir, runtime::Object* tvwItem,
-                            runtime::Object* ivwItem, runtime::Object* imlItem, int32_t& Sfonth,
+  runtime::Variant MS_Init0(platform::Form* fm, const ustring& zarvodir, platform::TreeView* tvwItem,
+                            platform::ListView* ivwItem, platform::ImageList* imlItem, int32_t& Sfonth,
                             const ustring& Jfname, const ustring& wfname, const ustring& mfname,
                             const ustring& treefname, platform::PictureBox* johopic);
   bool MS_Init1B(int16_t withshs, platform::Form* fm, platform::PictureBox* mappic,
@@ -177,8 +177,8 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   void Cont_Mouse(int16_t shu, int16_t mode, int16_t Button, int16_t shift, float X, float y);
   void Cont_Key(int16_t& KeyCode, int16_t& shift);
   void Litem_MouseMove(int16_t& Button, int16_t& shift, float& X, float& y);
-  void Titem_Expand(runtime::Object* Node);
-  void Titem_NodeClick(runtime::Object* Node);
+  void Titem_Expand(platform::Node* Node);
+  void Titem_NodeClick(platform::Node* Node);
   int16_t MouseMode() const { return mouseMode_; }
 
   // ---- palettes, autorun and place-name parameters ----

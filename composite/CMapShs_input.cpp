@@ -133,8 +133,8 @@ void CMapShs::Litem_MouseMove(int16_t&, int16_t&, float& X, float& y) {
   shsX().Litem_MouseMove(X, y);
 }
 
-void CMapShs::Titem_Expand(runtime::Object* Node) { shsX().Titem_Expand(Node); }
+void CMapShs::Titem_Expand(platform::Node* Node) { shsX().Titem_Expand(Node); }
 
-void CMapShs::Titem_NodeClick(runtime::Object* Node) { (void)shsX().Titem_NodeClick(Node); }
+void CMapShs::Titem_NodeClick(platform::Node* Node) { (void)shsX().Titem_NodeClick(Node); }
 
 }  // namespace composite

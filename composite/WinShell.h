@@ -11,9 +11,10 @@
 //     at least one character, without control characters;
 //   - a document: an existing regular file that is no program - no execute
 //     permission, and none of the kinds a desktop starts as a program
-//     (".desktop", scripts, installers; kProgramExtensions). A relative
-//     name is taken in the program folder and may not climb out of it
-//     ("..").
+//     (".desktop", scripts, installers; platform::Process::IsDocument). A
+//     relative name is taken in the program folder and may not climb out
+//     of it ("..").
+// The opener is platform::Process's: found and started there.
 // Anything else is refused and nothing is started.
 #include <string>
 

@@ -15,8 +15,9 @@
 //                                       let before its get)
 //
 // Item numbers are Long, slots (sxno, llsx) Integer, kinds and display
-// levels Byte. Lets take a copy of their value. The host's tree-view nodes,
-// tree view, list view and image list travel as Objects (runtime::Object).
+// levels Byte. Lets take a copy of their value. The host's windows, tree-view
+// nodes and image list travel as Objects named by their class: an object of
+// another class is refused with error 13 before the member runs.
 //
 // One deliberate widening, as on the map control: the four window-position
 // values of IniGetForm (ll, tt, ww, hh, twips) are 32-bit, not 16-bit. In
@@ -28,7 +29,10 @@
 
 #include "platform/Binder.h"
 #include "platform/Form.h"
+#include "platform/ImageList.h"
+#include "platform/ListView.h"
 #include "platform/PictureBox.h"
+#include "platform/TreeView.h"
 #include "runtime/Array.h"
 #include "runtime/Variant.h"
 
@@ -50,7 +54,7 @@ struct ZarvoGnNames {
      a form. */                                                                               \
   METHOD(Init0, 0x60030020, void,                                                             \
          (platform::Form * fm, const ustring& zarvodir, platform::PictureBox* johopic,        \
-          runtime::Object* Tview, runtime::Object* lview, runtime::Object* imlItem,           \
+          platform::TreeView* Tview, platform::ListView* lview, platform::ImageList* imlItem, \
           int32_t& Sfonth, const ustring& Jfname, const ustring& wfname, const ustring& mfname, \
           const ustring& treefname))                                                          \
   /* Second stage: the built-in gazetteer into slot 0; answers True. */                       \
@@ -135,8 +139,8 @@ struct ZarvoGnNames {
   METHOD(MapMouseNormal, 0x60030033, void, (float mPlvofset))                                 \
   METHOD(Litem_MouseMove, 0x60030034, void, (float X, float y))                               \
   /* Contents-tree nodes; NodeClick answers the tag to open. */                               \
-  METHOD(Titem_Expand, 0x60030035, void, (runtime::Object * mNode))                           \
-  METHOD(Titem_NodeClick, 0x60030036, ustring, (runtime::Object * Node))                      \
+  METHOD(Titem_Expand, 0x60030035, void, (platform::Node * mNode))                            \
+  METHOD(Titem_NodeClick, 0x60030036, ustring, (platform::Node * Node))                       \
   METHOD(Itemadd_mouse, 0x60030037, void,                                                     \
          (int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag))                            \
   /* Name search with choice; the chosen place comes back. */                                 \

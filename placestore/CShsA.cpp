@@ -179,16 +179,9 @@ CShsA::~CShsA() {
   shliX_.reset();
 }
 
-void CShsA::Init0(platform::Form* fm, const ustring& zarvodir, platform::PictureBox* johopic, runtime::Object* Tview,
-                  runtime::Object* lview, runtime::Object* imlItem, int32_t& Sfonth, const ustring& Jfname,
+void CShsA::Init0(platform::Form* fm, const ustring& zarvodir, platform::PictureBox* johopic, platform::TreeView* tv,
+                  platform::ListView* lv, platform::ImageList* iml, int32_t& Sfonth, const ustring& Jfname,
                   const ustring& wfname, const ustring& mfname, const ustring& treefname) {
-  // A host object of the wrong class is refused before anything is kept.
-  auto* tv = dynamic_cast<platform::TreeView*>(Tview);
-  auto* lv = dynamic_cast<platform::ListView*>(lview);
-  auto* iml = dynamic_cast<platform::ImageList*>(imlItem);
-  if ((Tview && !tv) || (lview && !lv) || (imlItem && !iml))
-    throw runtime::Error(runtime::ErrTypeMismatch, "Init0");
-
   IniRead();
   johopic_ = johopic;
   slots_[0] = std::make_unique<CShsData>();

@@ -10,7 +10,9 @@
 // Life: made with the control (nothing set, every slot free), Init0 (host
 // objects, settings, slot 0 made, contents tree), Init1 (gazetteer read into
 // slot 0; answers True even without one), then anything, then Term (writes
-// the settings; closes nothing).
+// the settings; closes nothing). Through the interface, a host object of
+// another class than Init0's rows name is refused (error 13) before Init0
+// runs, so nothing is kept or read.
 //
 // Slots and numbers. A slot number outside 0..100, or a free slot, answers
 // the empty value (0, False, "") and changes nothing, wherever a member
@@ -147,8 +149,8 @@ class CShsA {
   void setFileSide(FileSide* side) { fileSide_ = side ? side : lists_.get(); }
 
   // ---- Life -------------------------------------------------------------------
-  void Init0(platform::Form* fm, const ustring& zarvodir, platform::PictureBox* johopic, runtime::Object* Tview,
-             runtime::Object* lview, runtime::Object* imlItem, int32_t& Sfonth, const ustring& Jfname,
+  void Init0(platform::Form* fm, const ustring& zarvodir, platform::PictureBox* johopic, platform::TreeView* Tview,
+             platform::ListView* lview, platform::ImageList* imlItem, int32_t& Sfonth, const ustring& Jfname,
              const ustring& wfname, const ustring& mfname, const ustring& treefname);
   bool Init1(int16_t doeve);
   void Term();

@@ -24,4 +24,18 @@ void FormClosed();
 // menus then take the scripted answer or their cancel.
 bool Unattended();
 
+// Held while a timer's handler runs. A modal form shown unattended is closed
+// as cancelled when nothing has answered it within a wait (10 s); never
+// while a handler begun inside its loop still works (a scripted person
+// acting on it).
+struct TimerStep {
+  TimerStep();
+  ~TimerStep();
+  TimerStep(const TimerStep&) = delete;
+  TimerStep& operator=(const TimerStep&) = delete;
+};
+// Sets that wait for modal forms shown from now on (tests of the wait);
+// answers the one before.
+int SetUnansweredWait(int milliseconds);
+
 }  // namespace platform

@@ -7,9 +7,11 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/Application.h"
 #include "platform/Application_p.h"
@@ -60,7 +62,74 @@ void Erase(std::vector<Form*>& v, Form* f) { v.erase(std::remove(v.begin(), v.en
 
 FormEvents* FormHandler(const Form& f) { return dynamic_cast<FormEvents*>(f.Events()); }
 
+// Modal loops open without a screen (innermost last), each with its wait and
+// the number of timer handlers that were running when it began, and the
+// handlers running now: only the innermost form gives up, and never while a
+// handler begun inside its loop works.
+struct Waiting {
+  QTimer* timer;
+  int steps;
+};
+struct ModalWatch {
+  std::vector<Waiting> waits;
+  int stepsRunning = 0;
+  int waitMs = 10000;
+};
+
+ModalWatch& Watch() {
+  static ModalWatch w;
+  return w;
+}
+
+// A modal form's wait: leaves the list as it goes, however its loop ended.
+struct EndWait {
+  void operator()(QTimer* t) const {
+    auto& w = Watch().waits;
+    w.erase(std::remove_if(w.begin(), w.end(), [t](const Waiting& x) { return x.timer == t; }), w.end());
+    delete t;
+  }
+};
+using Wait = std::unique_ptr<QTimer, EndWait>;
+
+// Without a screen nobody can answer a modal form but the test's own timers
+// (a scripted person), which act within moments. A form still open after
+// the wait is taken as forgotten by its test: it is closed as with its close
+// box, or hidden if it refuses, so that the test goes on (and fails where it
+// expected an answer) instead of hanging until its time limit.
+Wait WatchUnanswered(Form& f) {
+  Wait t(new QTimer);
+  t->setSingleShot(true);
+  t->setInterval(Watch().waitMs);
+  QTimer* self = t.get();
+  QObject::connect(self, &QTimer::timeout, [&f, self] {
+    const ModalWatch& m = Watch();
+    if (m.waits.empty() || m.waits.back().timer != self || m.stepsRunning > m.waits.back().steps) {
+      self->start();
+      return;
+    }
+    std::fprintf(stderr,
+                 "platform: modal form \"%s\" shown offscreen with nothing to answer it; "
+                 "closed as cancelled after %d ms\n",
+                 ToQString(f.Caption()).toUtf8().constData(), self->interval());
+    std::fflush(stderr);
+    if (QWidget* w = f.window()->widget) w->close();
+    if (f.IsModal()) f.Hide();
+  });
+  Watch().waits.push_back({self, Watch().stepsRunning});
+  self->start();
+  return t;
+}
+
 }  // namespace
+
+TimerStep::TimerStep() { ++Watch().stepsRunning; }
+TimerStep::~TimerStep() { --Watch().stepsRunning; }
+
+int SetUnansweredWait(int milliseconds) {
+  const int before = Watch().waitMs;
+  Watch().waitMs = milliseconds;
+  return before;
+}
 
 struct Form::Data {
   bool loaded = false;
@@ -246,7 +315,10 @@ void Form::Show(int modal) {
   if (modal == vbModal && w.visible && f_->loaded) {
     QEventLoop loop;
     f_->modalLoop = &loop;
+    Wait unanswered;
+    if (Unattended()) unanswered = WatchUnanswered(*this);
     loop.exec();
+    unanswered.reset();
     f_->modalLoop = nullptr;
     if (widget) widget->setWindowModality(Qt::NonModal);
   }

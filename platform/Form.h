@@ -4,7 +4,12 @@
 // Life cycle: a form object starts unloaded. Load() (or the first Show())
 // loads it and raises Load. Show() shows it, modeless or modal; Show(vbModal)
 // returns only when the form is hidden or unloaded again, keeping events and
-// timers running meanwhile. Hide() hides it and leaves it loaded. Unload()
+// timers running meanwhile. With no screen a person could use (the offscreen
+// platform), a modal form still open 10 s after it was shown, while no timer
+// handler begun inside its loop runs, is closed as with its close box
+// (hidden if it refuses) and a line naming its caption goes to stderr: a
+// test that forgot to answer it goes on. Hide() hides it and leaves it
+// loaded. Unload()
 // raises QueryUnload (mode vbFormCode) and Unload; either handler may cancel
 // by setting cancel non-zero, and Unload() answers whether the form was
 // unloaded. The close box goes the same way with mode vbFormControlMenu.

@@ -12,15 +12,41 @@
 #include <string_view>
 
 #include "runtime/Cp932.h"
+#include "runtime/Strings.h"
 
 namespace platform::Process {
 
 namespace {
 
 // Files a desktop would start rather than show.
-constexpr std::array<std::string_view, 14> kProgramKinds = {".desktop", ".sh",  ".bash",     ".py",  ".pl",
-                                                            ".rb",      ".jar", ".appimage", ".run", ".bin",
-                                                            ".deb",     ".rpm", ".exe",      ".bat"};
+constexpr std::array<std::string_view, 22> kProgramKinds = {
+    ".desktop", ".sh",  ".bash", ".csh", ".zsh", ".ksh", ".fish", ".py",       ".pl",  ".rb",  ".php",
+    ".jar",     ".exe", ".com",  ".bat", ".cmd", ".msi", ".run",  ".appimage", ".bin", ".deb", ".rpm"};
+
+// Addresses the opener may be given, by scheme (any letter case); a web
+// address needs something after its scheme, a file address a full path.
+struct Scheme {
+  std::u16string_view prefix;
+  bool web;
+};
+constexpr Scheme kSchemes[] = {{u"http://", true}, {u"https://", true}, {u"file:///", false}};
+
+bool HasControl(runtime::ustring_view s) {
+  for (char16_t c : s)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// The scheme address starts with, or null (also for a control character
+// anywhere, or a web address with nothing after its scheme).
+const Scheme* SchemeOf(runtime::ustring_view address) {
+  if (HasControl(address)) return nullptr;
+  for (const Scheme& k : kSchemes)
+    if (address.size() >= k.prefix.size() && runtime::LCase(address.substr(0, k.prefix.size())) == k.prefix &&
+        (!k.web || address.size() > k.prefix.size()))
+      return &k;
+  return nullptr;
+}
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -88,6 +114,13 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
+// Hands one checked target to the desktop's opener.
+bool ToOpener(const std::string& target) {
+  const std::string opener = FindOnPath("xdg-open");
+  if (opener.empty()) return false;
+  return Spawn({opener, target}, {});
+}
+
 }  // namespace
 
 bool Start(const std::vector<runtime::ustring>& argv, runtime::ustring_view folder) {
@@ -117,9 +150,17 @@ bool IsDocument(runtime::ustring_view path) {
 
 bool OpenDocument(runtime::ustring_view path) {
   if (path.empty() || path[0] != u'/' || !IsDocument(path)) return false;
-  const std::string opener = FindOnPath("xdg-open");
-  if (opener.empty()) return false;
-  return Spawn({opener, runtime::ToUtf8(path)}, {});
+  return ToOpener(runtime::ToUtf8(path));
+}
+
+bool IsWebAddress(runtime::ustring_view address) {
+  const Scheme* k = SchemeOf(address);
+  return k && k->web;
+}
+
+bool OpenAddress(runtime::ustring_view address) {
+  if (!SchemeOf(address)) return false;
+  return ToOpener(runtime::ToUtf8(address));
 }
 
 }  // namespace platform::Process

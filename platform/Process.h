@@ -1,6 +1,7 @@
 #pragma once
-// Process: starting another program, and handing a document to the
-// desktop's opener. Programs are started from an argument vector - the
+// Process: starting another program, and handing a document or an address
+// to the desktop's opener ("xdg-open", the first found on PATH in an
+// absolute folder - never the current one). Programs are started from an argument vector - the
 // program's absolute path first - with execv, never through a shell, so
 // no text of an argument is ever read as a command. The new program runs
 // in a process of its own that nobody waits for (no child is left
@@ -20,12 +21,24 @@ bool Start(const std::vector<runtime::ustring>& argv, runtime::ustring_view fold
 
 // Whether path names an existing regular file that is no program: no
 // execute permission, and none of the kinds a desktop would start rather
-// than show (".desktop" files, scripts, installers, packages).
+// than show (".desktop" files, scripts, installers, packages; any letter
+// case).
 bool IsDocument(runtime::ustring_view path);
 
 // Hands a document (see IsDocument; path absolute) to the desktop's opener
 // ("xdg-open", found on PATH, never in the current folder). Answers whether
 // the opener was started; false for anything that is no document.
 bool OpenDocument(runtime::ustring_view path);
+
+// Whether address is a web address: "http://" or "https://" (any letter
+// case) and at least one character more, without control characters.
+bool IsWebAddress(runtime::ustring_view address);
+
+// Hands a web address (see IsWebAddress) or a file address ("file:///" and
+// a full path, without control characters) to the desktop's opener, as its
+// one argument; the caller has checked what the address names. Answers
+// whether the opener was started; false for any other text or when no
+// opener is found.
+bool OpenAddress(runtime::ustring_view address);
 
 }  // namespace platform::Process

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/Application_p.h"
 #include "platform/Control_p.h"
 #include "runtime/Error.h"
 
@@ -67,7 +68,10 @@ void Timer::Tick() {
   if (t_->inTick) return;
   const std::shared_ptr<bool> alive = t_->alive;
   t_->inTick = true;
-  if (ControlEvents* e = Events()) e->Timer(*this);
+  if (ControlEvents* e = Events()) {
+    TimerStep step;
+    e->Timer(*this);
+  }
   if (*alive) t_->inTick = false;
 }
 

@@ -37,10 +37,7 @@ struct Flight {
 
 struct Panel : ::testing::Test {
   void SetUp() override {
-    OwnSettingsFolder();
-    platform::EnsureApplication();
-    mainwin::ErrorMes::Reset();
-    composite::WinIni::SetIniName(u"airpanel");
+    FreshStart(u"airpanel");
     form = std::make_unique<platform::Form>(u"frmAir");
     form->Move(0, 0, 900 * 15, 500 * 15);
     host = std::make_unique<platform::PictureBox>(*form, u"picMap", 2);

@@ -9,6 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "composite/WinIni.h"
+#include "mainwindow/ErrorMes.h"
+#include "platform/Application.h"
+#include "runtime/Strings.h"
+
 inline void OwnSettingsFolder() {
   namespace fs = std::filesystem;
   static const std::string base = [] {
@@ -21,4 +26,14 @@ inline void OwnSettingsFolder() {
   fs::remove_all(own);
   fs::create_directories(own);
   ::setenv("ZARVO_WINDIR", own.c_str(), 1);
+}
+
+// The start of a window test: a settings folder of its own, the
+// application, the error log forgotten and the settings file named iniName
+// ("": the program's own).
+inline void FreshStart(runtime::ustring_view iniName = u"") {
+  OwnSettingsFolder();
+  platform::EnsureApplication();
+  mainwin::ErrorMes::Reset();
+  composite::WinIni::SetIniName(iniName);
 }

@@ -3,17 +3,13 @@
 // records what reaches it and raises the notices that set the window's
 // state.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "FakeBox.h"
-#include "Settings_fixture.h"
+#include "BoxWindow_fixture.h"
 #include "composite/WinIni.h"
-#include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMap.h"
-#include "mainwindow/frmMapOc.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "platform/MsgBox.h"
@@ -36,42 +32,11 @@ Variant Texts(std::initializer_list<ustring> t) {
   return Variant(runtime::ToSafeArray(a));
 }
 
-struct Window : ::testing::Test {
-  void SetUp() override {
-    OwnSettingsFolder();
-    platform::EnsureApplication();
-    mainwin::ErrorMes::Reset();
-    composite::WinIni::SetIniName(u"");
-    root = fs::temp_directory_path() / ("frmmap-menus-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    std::ofstream(root / "zarvo.url") << "x";
-    box = new FakeBox();
-    frmMapOc::SetControlMaker([this] { return hostapi::ZarvoBoxControl(platform::RefPtr<platform::DispatchObject>(box)); });
-    f = std::make_unique<frmMap>(u"quick");
-    f->setSearchFolder(runtime::FromUtf8(root.string()) + u"/");
-    ASSERT_TRUE(f->Start());
-    box->Clear();
-    platform::TakePopupMenuRecords();
-  }
-  void TearDown() override {
-    if (f && !f->ShutDown()) f->Unload();
-    f.reset();
-    frmMapOc::SetControlMaker(nullptr);
-    platform::ClearPopupMenuChoices();
-    platform::ClearScriptedAnswers();
-    fs::remove_all(root);
-  }
-
+struct Window : BoxWindow {
   void File(bool onread, bool prev = false, bool next = false, bool readOnly = false,
             std::initializer_list<ustring> names = {u""}) {
     box->Raise(Ev::FileEvent2, {Variant(int16_t(onread ? 0 : 1)), Variant(u"a.zml"), Variant(u""), Variant(onread),
                                 Variant(prev), Variant(next), Variant(readOnly), Texts(names)});
-  }
-  void Item(int32_t itemno) {
-    box->Raise(Ev::ItemChange, {Variant(int16_t(1)), Variant(itemno), Variant(u"東京"), Variant(u"とうきょう"),
-                                Variant(int32_t(0)), Variant(int32_t(0)), Variant(uint8_t(0)), Variant(uint8_t(0)),
-                                Variant(int16_t(0)), Variant(int32_t(0))});
   }
   void View(float bai, float houi = 0, float fukaku = 0) {
     box->Raise(Ev::MapHyojiSub1, {Variant(int32_t(1395000)), Variant(int32_t(355000)), Variant(bai), Variant(houi),
@@ -95,10 +60,6 @@ struct Window : ::testing::Test {
     a.ForEach([&](int, platform::Menu& m) { out.push_back(m.Caption()); });
     return out;
   }
-
-  fs::path root;
-  FakeBox* box = nullptr;
-  std::unique_ptr<frmMap> f;
 };
 
 TEST_F(Window, CaptionsAndListSubmenus) {

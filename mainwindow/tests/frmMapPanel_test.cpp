@@ -2,7 +2,6 @@
 // screen against a stand-in composite control; the desktop's opener is a
 // fake one first on PATH that notes what it was given.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +10,10 @@
 #include <fstream>
 #include <thread>
 
-#include "FakeBox.h"
-#include "Settings_fixture.h"
+#include "BoxWindow_fixture.h"
 #include "composite/WinIni.h"
 #include "mainwindow/CfmAirPanel.h"
-#include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMap.h"
-#include "mainwindow/frmMapOc.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "platform/MsgBox.h"
@@ -33,39 +29,17 @@ using runtime::ustring;
 using runtime::Variant;
 using Ev = hostapi::ZarvoBoxEventId;
 
-struct Window : ::testing::Test {
-  void SetUp() override {
-    OwnSettingsFolder();
-    platform::EnsureApplication();
-    mainwin::ErrorMes::Reset();
-    composite::WinIni::SetIniName(u"");
-    root = fs::temp_directory_path() / ("frmmap-panel-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+struct Window : BoxWindow {
+  // The fake opener, first on PATH, notes each argument on a line of its own.
+  void Prepare() override {
     fs::create_directories(root / "bin");
-    std::ofstream(root / "zarvo.url") << "x";
-    // The fake opener notes each argument on a line of its own.
     record = root / "opened.txt";
     std::ofstream(root / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
     fs::permissions(root / "bin" / "xdg-open", fs::perms::owner_all);
     path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", ((root / "bin").string() + ":" + path).c_str(), 1);
-
-    box = new FakeBox();
-    frmMapOc::SetControlMaker([this] { return hostapi::ZarvoBoxControl(platform::RefPtr<platform::DispatchObject>(box)); });
-    f = std::make_unique<frmMap>(u"quick");
-    f->setSearchFolder(runtime::FromUtf8(root.string()) + u"/");
-    ASSERT_TRUE(f->Start());
-    box->Clear();
-    platform::TakeDialogRecords();
   }
-  void TearDown() override {
-    if (f && !f->ShutDown()) f->Unload();
-    f.reset();
-    frmMapOc::SetControlMaker(nullptr);
-    platform::ClearScriptedAnswers();
-    ::setenv("PATH", path.c_str(), 1);
-    fs::remove_all(root);
-  }
+  void Restore() override { ::setenv("PATH", path.c_str(), 1); }
 
   void Fly(int32_t pval, const char16_t* text = u"Fly") {
     box->Raise(Ev::Command, {Variant(int16_t(103)), Variant(pval), Variant(text)});
@@ -74,11 +48,6 @@ struct Window : ::testing::Test {
     box->Raise(Ev::FlyProp, {Variant(true), Variant(true), Variant(0.0), Variant(0.0), Variant(70.0), Variant(25.0),
                              Variant(180.0), Variant(2000.0), Variant(5.0), Variant(mbank), Variant(mkodo),
                              Variant(24.0), Variant(10.0), Variant(175.0), Variant(automode)});
-  }
-  void Item(const ustring& name, const ustring& reading) {
-    box->Raise(Ev::ItemChange, {Variant(int16_t(1)), Variant(int32_t(5)), Variant(name), Variant(reading),
-                                Variant(int32_t(0)), Variant(int32_t(0)), Variant(uint8_t(0)), Variant(uint8_t(0)),
-                                Variant(int16_t(0)), Variant(int32_t(0))});
   }
   // The lines the fake opener noted (waiting a little for the first).
   std::vector<std::string> Opened(size_t expect = 1) {
@@ -109,10 +78,8 @@ struct Window : ::testing::Test {
     return "file://" + p;
   }
 
-  fs::path root, record;
+  fs::path record;
   std::string path;
-  FakeBox* box = nullptr;
-  std::unique_ptr<frmMap> f;
 };
 
 TEST_F(Window, FlightModeShowsThePanelAndGivesThePaneBack) {
@@ -187,7 +154,7 @@ TEST_F(Window, WebSearchOpensTheEncodedNameAndTheLookupSaysItIsMissing) {
   f->MenuClick(f->mnuLiise(1));
   EXPECT_TRUE(Opened(0).empty());
 
-  Item(u"東京 & 駅?#/", u"とうきょう");
+  Item(5, u"東京 & 駅?#/", u"とうきょう");
   f->MenuClick(f->mnuLiise(1));
   EXPECT_EQ(Opened(), std::vector<std::string>{
                           "https://www.google.co.jp/search?p=%E6%9D%B1%E4%BA%AC%20%26%20%E9%A7%85%3F%23%2F"});

@@ -61,10 +61,7 @@ int DrawnPixels(const platform::Picture& p) {
 
 struct Atlas : ::testing::Test {
   void SetUp() override {
-    OwnSettingsFolder();
-    platform::EnsureApplication();
-    mainwin::ErrorMes::Reset();
-    composite::WinIni::SetIniName(u"");
+    FreshStart();
     root = fs::temp_directory_path() / ("atlas-x-" + std::to_string(::getpid()));
     fs::remove_all(root);
     atlasfix::Write(root / "data");

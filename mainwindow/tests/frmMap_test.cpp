@@ -56,10 +56,7 @@ TEST(frmMap, ScaleText) {
 
 struct Start : ::testing::Test {
   void SetUp() override {
-    OwnSettingsFolder();
-    platform::EnsureApplication();
-    mainwin::ErrorMes::Reset();
-    composite::WinIni::SetIniName(u"");
+    FreshStart();
     std::error_code ec;
     fs::remove(runtime::ProfilePath(composite::WinIni::IniFileName()), ec);
     fs::remove(mainwin::ErrorMes::ErrorFilePath(), ec);

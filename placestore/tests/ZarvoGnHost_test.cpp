@@ -181,8 +181,7 @@ struct Rig {
   ustring dd() const { return folder.path().u16string() + u"/"; }
   bool Start() {
     int32_t fonth = 12;
-    shsX.Init0(&form, dd(), &pic, static_cast<runtime::Object*>(nullptr), static_cast<runtime::Object*>(nullptr),
-               static_cast<runtime::Object*>(nullptr), fonth, u"pname\\japan*.dat", u"pname\\world*.dat",
+    shsX.Init0(&form, dd(), &pic, nullptr, nullptr, nullptr, fonth, u"pname\\japan*.dat", u"pname\\world*.dat",
                u"pname\\map*.dat", u"sysdata\\tree.csv");
     return shsX.Init1(int16_t(0));
   }
@@ -443,9 +442,9 @@ TEST(ZarvoGnHost, AHostObjectOfTheWrongClassIsRefusedBeforeAnythingIsSet) {
   Rig r;
   int32_t fonth = 12;
   try {
-    r.shsX.Init0(&r.form, r.dd(), &r.pic, static_cast<runtime::Object*>(&r.map),
-                 static_cast<runtime::Object*>(nullptr), static_cast<runtime::Object*>(nullptr), fonth, u"", u"", u"",
-                 u"");
+    // A row's own class cannot be missed from C++; a Variant goes as it is.
+    r.shsX.Init0(&r.form, r.dd(), &r.pic, runtime::Variant(static_cast<runtime::Object*>(&r.map)), nullptr, nullptr,
+                 fonth, u"", u"", u"", u"");
     ADD_FAILURE() << "a picture box was taken for a tree view";
   } catch (const runtime::Error& e) {
     EXPECT_EQ(e.number, runtime::ErrTypeMismatch);
@@ -471,14 +470,14 @@ TEST(ZarvoGnHost, TheContentsTreeIsBuiltAndItsNodesLeaveListRequests) {
                           u",C02,大阪,TOPIC,TOPIC,zar://+sea=大阪\r\n");
   platform::TreeView tree(r.form, u"tvwTree");
   int32_t fonth = 12;
-  r.shsX.Init0(&r.form, r.dd(), &r.pic, static_cast<runtime::Object*>(&tree), static_cast<runtime::Object*>(nullptr),
-               static_cast<runtime::Object*>(nullptr), fonth, u"pname\\japan*.dat", u"", u"", u"sysdata\\tree.csv");
+  r.shsX.Init0(&r.form, r.dd(), &r.pic, &tree, nullptr, nullptr, fonth, u"pname\\japan*.dat", u"", u"",
+               u"sysdata\\tree.csv");
   ASSERT_TRUE(r.shsX.Init1(int16_t(0)));
   // The gazetteer's groups under its file's root, the tree file's nodes.
   EXPECT_TRUE(NodeTagged(tree, u"zar://東京都+kno=001"));
   platform::Node* tokyo = NodeTagged(tree, u"zar://+sea=東京");
   ASSERT_TRUE(tokyo);
-  EXPECT_EQ(r.shsX.Titem_NodeClick(static_cast<runtime::Object*>(tokyo)), u"zar://+sea=東京");
+  EXPECT_EQ(r.shsX.Titem_NodeClick(tokyo), u"zar://+sea=東京");
   EXPECT_EQ(r.shsX.CboNewFile(), u"zar://+sea=東京");
   // Request 54 steps from the node the address names to the next one.
   int32_t next = 1;
@@ -495,8 +494,7 @@ TEST(ZarvoGnHost, TheSampleFoldersGazetteerLoadsIntoSlot0AndFindsTokyo) {
   Rig r;
   int32_t fonth = 12;
   const ustring dd = fs::path(folder).u16string() + u"/";
-  r.shsX.Init0(&r.form, dd, &r.pic, static_cast<runtime::Object*>(nullptr), static_cast<runtime::Object*>(nullptr),
-               static_cast<runtime::Object*>(nullptr), fonth, u"pname\\japan*.dat", u"pname\\world*.dat",
+  r.shsX.Init0(&r.form, dd, &r.pic, nullptr, nullptr, nullptr, fonth, u"pname\\japan*.dat", u"pname\\world*.dat",
                u"pname\\map*.dat", u"sysdata\\tree.csv");
   ASSERT_TRUE(r.shsX.Init1(int16_t(0)));
   r.shsX.sd_Xno(0);

@@ -10,12 +10,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Application_p.h"
 #include "platform/Control_p.h"
 #include "platform/Keys.h"
 #include "platform/Label.h"
@@ -224,6 +227,93 @@ TEST_F(FormTest, ModalShowReturnsWhenATimerHidesOrUnloadsTheForm) {
     EXPECT_EQ(log.back(), "Activate owner");
     EXPECT_EQ(Form::ActiveForm(), &owner);
     tmr.setEnabled(false);
+  }
+}
+
+// The wait for an unanswered modal form, shortened for these tests.
+struct ShortWait {
+  int before = platform::SetUnansweredWait(300);
+  ~ShortWait() { platform::SetUnansweredWait(before); }
+};
+
+TEST_F(FormTest, AnUnansweredModalFormOffscreenReturnsAsCancelledAndSaysSo) {
+  ShortWait wait;
+  // The close box's way: QueryUnload with its mode; a form that refuses is
+  // hidden and stays loaded, so the test goes on either way. A timer of
+  // another form ticking all along (as the main window's does) answers
+  // nothing.
+  for (int16_t refuse : {0, 1}) {
+    Recorder rec;
+    rec.cancelQuery = refuse;
+    Form dlg(u"frmPrint"), main(u"frmMain");
+    dlg.setCaption(u"印刷設定");
+    dlg.setEvents(&rec);
+    platform::Timer ticking(main, u"Timer1");
+    Recorder mainRec;
+    int ticks = 0;
+    mainRec.onTimer = [&](Control&) { ++ticks; };
+    ticking.setEvents(&mainRec);
+    ticking.setInterval(20);
+    testing::internal::CaptureStderr();
+    dlg.Show(platform::vbModal);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ticking.setEnabled(false);
+    EXPECT_GT(ticks, 1);
+    EXPECT_FALSE(dlg.IsModal());
+    EXPECT_FALSE(dlg.Visible());
+    EXPECT_EQ(dlg.Loaded(), refuse != 0);
+    const Log log = rec.Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "QueryUnload frmPrint 0"), log.end());
+    EXPECT_NE(err.find("\"印刷設定\""), std::string::npos) << err;
+    EXPECT_NE(err.find("cancelled"), std::string::npos) << err;
+  }
+}
+
+TEST_F(FormTest, AModalFormIsNotCancelledWhileAHandlerBegunInItsLoopWorks) {
+  ShortWait wait;
+  // A person acting for longer than the wait (events keep running): the
+  // form is theirs to close.
+  {
+    Form dlg(u"dlg"), host(u"frmPerson");
+    platform::Timer person(host, u"tmrPerson");
+    Recorder rec;
+    person.setEvents(&rec);
+    rec.onTimer = [&](Control&) {
+      person.setEnabled(false);
+      for (int i = 0; i < 80; ++i) {
+        platform::DoEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      dlg.Hide();
+    };
+    person.setInterval(5);
+    dlg.Show(platform::vbModal);
+    EXPECT_TRUE(dlg.Loaded()) << "hidden by the person, not cancelled";
+  }
+  // A modal form opened from a handler of one below it: the inner one is
+  // cancelled while that handler runs, the outer one only once it is idle.
+  {
+    Form outer(u"outer"), inner(u"inner");
+    platform::Timer tmr(outer, u"tmr");
+    Recorder rec;
+    tmr.setEvents(&rec);
+    bool outerOpenAfterInner = false;
+    rec.onTimer = [&](Control&) {
+      tmr.setEnabled(false);
+      inner.Show(platform::vbModal);
+      outerOpenAfterInner = outer.Visible() && outer.IsModal();
+    };
+    tmr.setInterval(5);
+    testing::internal::CaptureStderr();
+    outer.Show(platform::vbModal);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(outerOpenAfterInner);
+    EXPECT_FALSE(inner.Loaded());
+    EXPECT_FALSE(outer.Loaded());
+    const size_t i = err.find("\"inner\""), o = err.find("\"outer\"");
+    ASSERT_NE(i, std::string::npos) << err;
+    ASSERT_NE(o, std::string::npos) << err;
+    EXPECT_LT(i, o);
   }
 }
 

@@ -7,10 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/Cp932.h"
 
@@ -65,6 +71,10 @@ TEST_F(ProcessTest, OnlyPlainFilesThatAreNoProgramsAreDocuments) {
   Make("run.SH", "echo", rw);
   Make("app.desktop", "[Desktop Entry]", rw);
   Make("tool", "#!/bin/sh", rw | fs::perms::owner_exec);
+  Make("setup.MSI", "x", rw);
+  Make("login.zsh", "x", rw);
+  EXPECT_FALSE(proc::IsDocument(Dir() + u"/setup.MSI"));
+  EXPECT_FALSE(proc::IsDocument(Dir() + u"/login.zsh"));
   EXPECT_TRUE(proc::IsDocument(Dir() + u"/readme.txt"));
   EXPECT_TRUE(proc::IsDocument(Dir() + u"/noext"));
   EXPECT_FALSE(proc::IsDocument(Dir() + u"/run.SH"));
@@ -74,6 +84,55 @@ TEST_F(ProcessTest, OnlyPlainFilesThatAreNoProgramsAreDocuments) {
   EXPECT_FALSE(proc::IsDocument(Dir() + u"/missing.txt"));
   EXPECT_FALSE(proc::OpenDocument(Dir() + u"/tool"));
   EXPECT_FALSE(proc::OpenDocument(u"readme.txt"));
+}
+
+TEST_F(ProcessTest, OnlyWebAndFileAddressesReachTheOpenerAsOneArgument) {
+  struct Case {
+    const char16_t* address;
+    bool web, opens;
+  };
+  const Case cases[] = {
+      {u"https://example.invalid/a b?q=$(x);y", true, true},
+      {u"HTTP://example.invalid", true, true},
+      {u"file:///opt/zarvo/h.html#ctx7", false, true},
+      {u"http://", false, false},
+      {u"https://a\nb", false, false},
+      {u"file://host/h.html", false, false},
+      {u"javascript:alert(1)", false, false},
+      {u"--help", false, false},
+      {u"/etc/passwd", false, false},
+      {u"", false, false},
+  };
+  // A fake opener first on PATH notes each argument on a line of its own;
+  // a relative PATH entry (the current folder) is never searched.
+  fs::create_directories(dir_ / "bin");
+  const fs::path noted = dir_ / "noted.txt";
+  std::ofstream(dir_ / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#:$@\" >> '" << noted.string() << "'\n";
+  fs::permissions(dir_ / "bin" / "xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", ("bin:" + (dir_ / "bin").string() + ":" + path).c_str(), 1);
+  std::string expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(proc::IsWebAddress(c.address), c.web) << runtime::ToUtf8(c.address);
+    EXPECT_EQ(proc::OpenAddress(c.address), c.opens) << runtime::ToUtf8(c.address);
+    if (c.opens) expected += "1:" + runtime::ToUtf8(c.address) + "\n";
+  }
+  std::string got;
+  for (int i = 0; i < 250 && got.size() < expected.size(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(noted);
+    got.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  // The openers run side by side: compare the lines in any order.
+  auto lines = [](const std::string& t) {
+    std::vector<std::string> v;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(lines(got), lines(expected));
 }
 
 }  // namespace
