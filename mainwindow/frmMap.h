@@ -322,6 +322,9 @@ class frmMap : public platform::Form {
   Settings set_;
   State st_;
   geo::FontCellMetrics cell_{};
+  // Twips a pixel as the cell metrics say (15 before they are taken).
+  float TwipsX() const { return static_cast<float>(cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15); }
+  float TwipsY() const { return static_cast<float>(cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15); }
   runtime::ustring commandLine_;
   runtime::ustring zarvodir_;
   runtime::ustring searchFolder_;

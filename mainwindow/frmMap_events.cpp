@@ -335,8 +335,7 @@ void frmMap::DragIconShow(int16_t image, int16_t action, int16_t shift, float X,
 }
 
 void frmMap::RouteDrag(platform::Control& c, platform::Control& source, float X, float Y, bool drop) {
-  const float tx = static_cast<float>(cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15);
-  const float ty = static_cast<float>(cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15);
+  const float tx = TwipsX(), ty = TwipsY();
   if (&c == &picMap0) {
     // The action is given in the main map's pixels, so only drags over that
     // picture count.
@@ -403,8 +402,7 @@ void frmMap::picMap_Paint(int index) {
 
 // Mouse events of the routed controls; kind 0 press, 1 move, 2 release.
 void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t Shift, float X, float Y) {
-  const float tx = static_cast<float>(cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15);
-  const float ty = static_cast<float>(cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15);
+  const float tx = TwipsX(), ty = TwipsY();
   auto toMap = [&](int k) {
     const float mx = X / tx + c.Left() / tx, my = Y / ty + c.Top() / ty;
     if (k == 0) picMap_MouseDown(0, Button, Shift, mx, my);

@@ -150,6 +150,9 @@ class EventFilter : public QObject {
   bool DragMouse(QMouseEvent* e) {
     const QPoint at = e->globalPosition().toPoint();
     const bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+    // A press during a drag: its release went elsewhere, so the drag ends
+    // without a drop and the press counts afresh.
+    if (w_.dragging && press) DragEnd(w_, at, false);
     if (!w_.dragging) {
       if (w_.dragMode != vbAutomatic || !press || e->button() != Qt::LeftButton) return false;
       DragBegin(w_, at);
@@ -433,6 +436,8 @@ void Control::Move(float left, float top, float width, float height) {
 
 bool Control::Visible() const { return w_->visible; }
 void Control::setVisible(bool on) {
+  // A hidden control gets no release: its drag ends here, without a drop.
+  if (!on && w_->dragging) DragEnd(*w_, QCursor::pos(), false);
   w_->visible = on;
   if (w_->widget && w_->container) w_->widget->setVisible(on);
 }

@@ -123,6 +123,18 @@ TEST_F(Dragging, TheProgramBeginsEndsAndCancelsADrag) {
   lbl->Drag(platform::vbEndDrag);
   lbl->Drag(platform::vbDragCancel);
   EXPECT_EQ(ev.Take(), (Log{"MouseDown lblS 1", "MouseUp lblS 1", "Click lblS"}));
+  // Hidden during its drag, a control drops nothing; a drag whose release
+  // went elsewhere ends at the next press.
+  input::Press(*lbl, 5, 5);
+  lbl->setVisible(false);
+  EXPECT_EQ(Outlines(), 0);
+  lbl->setVisible(true);
+  ev.onMouseDown = nullptr;
+  img->setDragMode(platform::vbAutomatic);
+  input::Press(*img, 1, 1);
+  input::Press(*img, 2, 2);
+  input::Release(*img, 2, 2);
+  EXPECT_EQ(ev.Take(), (Log{"MouseDown lblS 1", "DragDrop imgPs(0) imgPs(0) 30,30"}));
   EXPECT_THROW(lbl->Drag(3), runtime::Error);
   EXPECT_THROW(lbl->Drag(-1), runtime::Error);
 }
