@@ -42,7 +42,8 @@
 // nothing.
 //
 // Markers (Lblp): mode 0 hides them; 1 and 2 show them (A where it lies, B
-// centred at (100, 100)) the first time and choose the line between them
+// centred at (100, 100)) the first time, dragged automatically, so that
+// their host receives their drags and drops, and choose the line between them
 // (1) or the circle around A through B (2, with "中心" under A and the
 // distance under B); 8 and 9 take the grab offset (twips within the
 // image); 10 and 11 drag A or B to the pointer (picture pixels); 12 draws.

@@ -99,6 +99,7 @@ void COnMapLine::LblpShow() {
   for (int i = 0; i < 2; ++i) {
     if (!img_[i]) continue;
     img_[i]->setVisible(true);
+    img_[i]->setDragMode(platform::vbAutomatic);
     PlaceMarker(i, centre_[i].x - WidthPx(*img_[i]) / 2, centre_[i].y - HeightPx(*img_[i]) / 2);
   }
 }

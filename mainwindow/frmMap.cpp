@@ -318,8 +318,7 @@ void frmMap::Map_Init() {
       },
       [&] { lblS1.setVisible(true); },
       [&] {
-        const double tx = cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15;
-        const double ty = cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15;
+        const double tx = TwipsX(), ty = TwipsY();
         const double sw = platform::Screen::Width() / tx, sh = platform::Screen::Height() / ty;
         composite::WinIni::IniGetForm(*this, u"MAIN", runtime::CInt(sw * 0.05), runtime::CInt(sh * 0.02),
                                       runtime::CInt(sw * 0.9), runtime::CInt(sh * 0.9));

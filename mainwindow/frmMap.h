@@ -295,6 +295,10 @@ class frmMap : public platform::Form {
   void picMap_Paint(int index);
   void ContMouse(int16_t shu, int16_t mode, int16_t Button, int16_t shift, float X, float Y);
   void RouteMouse(platform::Control& sender, int kind, int16_t Button, int16_t Shift, float X, float Y);
+  // Drags over (drop false) and drops on the routed controls; only the map
+  // tools' marker images are passed on, to the map at its pixel position.
+  void RouteDrag(platform::Control& target, platform::Control& source, float X, float Y, bool drop);
+  void DragIconShow(int16_t image, int16_t action, int16_t shift, float X, float Y);
   void SliderChanged(bool scroll);
   void msX_Init1(const runtime::Array<runtime::ustring>& prj, const runtime::Array<runtime::ustring>& lay);
   void FileSwitchMenuSet(bool Onread, const runtime::Array<runtime::ustring>& mnuStrs);
@@ -318,6 +322,9 @@ class frmMap : public platform::Form {
   Settings set_;
   State st_;
   geo::FontCellMetrics cell_{};
+  // Twips a pixel as the cell metrics say (15 before they are taken).
+  float TwipsX() const { return static_cast<float>(cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15); }
+  float TwipsY() const { return static_cast<float>(cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15); }
   runtime::ustring commandLine_;
   runtime::ustring zarvodir_;
   runtime::ustring searchFolder_;

@@ -330,6 +330,25 @@ void frmMap::ContMouse(int16_t shu, int16_t mode, int16_t Button, int16_t shift,
   ToBox(nullptr, [&](hostapi::ZarvoBoxControl& box) { box.Cont_Mouse(shu, mode, Button, shift, X, Y); });
 }
 
+void frmMap::DragIconShow(int16_t image, int16_t action, int16_t shift, float X, float Y) {
+  ContMouse(4, image, action, shift, X, Y);
+}
+
+void frmMap::RouteDrag(platform::Control& c, platform::Control& source, float X, float Y, bool drop) {
+  const float tx = TwipsX(), ty = TwipsY();
+  if (&c == &picMap0) {
+    // The action is given in the main map's pixels, so only drags over that
+    // picture count.
+    if (&source == &imgPs0 || &source == &imgPs1) DragIconShow(static_cast<int16_t>(source.Index()), 2, 0, X, Y);
+  } else if (&c == &imgNow0) {
+    RouteDrag(picMap0, source, X / tx + c.Left() / tx, Y / ty + c.Top() / ty, drop);
+  } else if ((&c == &imgPs0 || &c == &imgPs1) && !drop) {
+    // One marker dragged over the other (or over itself).
+    RouteDrag(picMap0, source, static_cast<float>(runtime::IDiv(std::nearbyint(X), tx)) + c.Left() / tx,
+              static_cast<float>(runtime::IDiv(std::nearbyint(Y), ty)) + c.Top() / ty, false);
+  }
+}
+
 void frmMap::picMap_MouseDown(int index, int16_t Button, int16_t Shift, float X, float Y) {
   if (st_.HelpArmed == 1) return;
   if (index == 0 || (index == 1 && st_.FormReady)) {
@@ -365,7 +384,7 @@ void frmMap::picMap_MouseUp(int index, int16_t Button, int16_t Shift, float X, f
 void frmMap::picMap_Paint(int index) {
   if (!st_.FormReady) return;
   if (index == 0) {
-    ContMouse(4, 0, 3, 0, 0, 0);
+    DragIconShow(0, 3, 0, 0, 0);
   } else if (index == 1) {
     try {
       const int cx = static_cast<int>(std::nearbyint(picMap1.ScaleWidth())) / 2;
@@ -383,8 +402,7 @@ void frmMap::picMap_Paint(int index) {
 
 // Mouse events of the routed controls; kind 0 press, 1 move, 2 release.
 void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t Shift, float X, float Y) {
-  const float tx = static_cast<float>(cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15);
-  const float ty = static_cast<float>(cell_.TwipsPerPixelY > 0 ? cell_.TwipsPerPixelY : 15);
+  const float tx = TwipsX(), ty = TwipsY();
   auto toMap = [&](int k) {
     const float mx = X / tx + c.Left() / tx, my = Y / ty + c.Top() / ty;
     if (k == 0) picMap_MouseDown(0, Button, Shift, mx, my);
@@ -418,7 +436,7 @@ void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t 
       toMap(kind);
     }
   } else if (&c == &imgPs0 || &c == &imgPs1) {
-    if (kind == 1) ContMouse(4, static_cast<int16_t>(c.Index()), 1, Shift, X, Y);
+    if (kind == 1) DragIconShow(static_cast<int16_t>(c.Index()), 1, Shift, X, Y);
   } else if (&c == &ivwItem) {
     if (kind == 0 && (Button & platform::vbRightButton) && st_.HelpArmed != 1) {
       if (platform::ListItem* item = ivwItem.HitTest(X, Y)) {

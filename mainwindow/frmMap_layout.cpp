@@ -221,7 +221,7 @@ void frmMap::StsberMake2(platform::PictureBox& bar, int16_t mode) {
   Guard(tag, [&] { bar.Line(SW - 1, 0, SW - 1, SH - 1, kGrey); }, true);
   Guard(tag, [&] { bar.PaintPicture(Strip(), SW - 180 - 5, 2); }, true);
   Guard(tag, [&] {
-    const double tx = cell_.TwipsPerPixelX > 0 ? cell_.TwipsPerPixelX : 15;
+    const double tx = TwipsX();
     bar.setCurrentX(Whole(sldM.Left() / tx - bar.TextWidth(u"縮尺 ")));
     bar.setCurrentY(runtime::IDiv(Whole(SH - cell_.PicCellHeight), 2));
     bar.setFontTransparent(true);

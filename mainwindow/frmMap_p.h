@@ -31,6 +31,12 @@ struct frmMap::Handler : platform::FormEvents,
   void MouseMove(platform::Control& c, int16_t b, int16_t s, float x, float y) override;
   void MouseUp(platform::Control& c, int16_t b, int16_t s, float x, float y) override;
   void DblClick(platform::Control& c) override;
+  void DragOver(platform::Control& c, platform::Control& source, float x, float y, int16_t) override {
+    f.RouteDrag(c, source, x, y, false);
+  }
+  void DragDrop(platform::Control& c, platform::Control& source, float x, float y) override {
+    f.RouteDrag(c, source, x, y, true);
+  }
   void NodeClick(platform::TreeView&, platform::Node& node) override;
   void PanelClick(platform::StatusBar&, platform::Panel& panel) override;
   void ButtonClick(platform::Toolbar&, platform::Button& button) override { f.Tbar1_ButtonClick(button); }

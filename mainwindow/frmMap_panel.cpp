@@ -250,6 +250,8 @@ ustring frmMap::HelpFile() const {
 }
 
 void frmMap::HelpIdsSet() {
+  // The dialogs of the control libraries open the window's page too.
+  platform::App::setHelpFile(HelpFile());
   auto& ids = panel_->helpIds;
   ids.clear();
   for (platform::Control* c : Controls())
@@ -284,8 +286,12 @@ void frmMap::mnuH_Click(int index) {
 }
 
 void frmMap::HelpKey(platform::Control& c) {
-  if (const int number = HelpContextID(c); number != 0)
-    platform::WinHelp(this, HelpFile(), platform::HELP_CONTEXT, static_cast<uint32_t>(number));
+  // An entry of an open menu without a number of its own shows the topic of
+  // the menu it is in.
+  int number = HelpContextID(c);
+  for (platform::Control* up = c.Container(); number == 0 && dynamic_cast<platform::Menu*>(up); up = up->Container())
+    number = HelpContextID(*up);
+  if (number != 0) platform::WinHelp(this, HelpFile(), platform::HELP_CONTEXT, static_cast<uint32_t>(number));
 }
 
 void frmMap::HelpQuit() { platform::WinHelp(this, HelpFile(), platform::HELP_QUIT, 0); }

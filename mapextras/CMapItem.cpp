@@ -3,6 +3,8 @@
 
 #include "geo/CZahyo.h"
 #include "geo/WinHtml.h"
+#include "platform/Application.h"
+#include "platform/WinHelp.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -61,6 +63,11 @@ void CMapItem::GetFileProp(ustring&, ustring&, ustring& attrs, ustring& lat, ust
 
 void CMapItem::GetFilePosStr(ustring& pos) {
   pos = u"POS=\"" + geo::CZahyo::LHtoHStr(y_) + u"," + geo::CZahyo::LTtoTStr(x_) + u"\"";
+}
+
+// The program's page, at the dialog's topic (its start without one).
+void CMapItem::ShowHelp(platform::Form&) {
+  platform::WinHelp(nullptr, platform::App::HelpFile(), platform::HELP_CONTEXT, static_cast<uint32_t>(helpCont_));
 }
 
 void CMapItem::OkFileProp(const ustring&, const ustring& attrs) { events_.MapSetRet(attrs); }

@@ -38,6 +38,7 @@ class CMapItem : public mapengine::CMapItem, private frmMapItem::Events {
                    runtime::ustring& lat, runtime::ustring& lon) override;
   void GetFilePosStr(runtime::ustring& pos) override;
   void OkFileProp(const runtime::ustring& title, const runtime::ustring& attrs) override;
+  void ShowHelp(platform::Form& frm) override;
   void IdoKdoSet(runtime::ustring& lat, runtime::ustring& lon, bool& found) override;
 
   mapengine::CMapItem::Events& events_;

@@ -5,7 +5,9 @@
 
 #include "geo/CZahyo.h"
 #include "placestore/CShsItemk.h"
+#include "platform/Application.h"
 #include "platform/MsgBox.h"
+#include "platform/WinHelp.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -322,8 +324,10 @@ void CItem::Getfont(platform::Form& frm) {
   frm.setFontCharset(fontCharset_);
 }
 
-// The library has no help file of its own and this desktop no help viewer
-// by context number: the button stays without effect.
-void CItem::ShowHelp(int32_t) {}
+// The library has no help file of its own: the program's page is opened,
+// at the page's topic (its start while no topic is given).
+void CItem::ShowHelp(int32_t) {
+  platform::WinHelp(nullptr, platform::App::HelpFile(), platform::HELP_CONTEXT, static_cast<uint32_t>(helpCont_));
+}
 
 }  // namespace placeui

@@ -27,6 +27,7 @@ struct AppState {
   int argc = 0;
   bool titleSet = false;
   runtime::ustring title;
+  runtime::ustring helpFile;
   int major = 0, minor = 0, revision = 0;
   int screenPointer = vbDefault;
   QEventLoop* mainLoop = nullptr;
@@ -186,6 +187,16 @@ void setTitle(runtime::ustring_view title) {
   AppState& s = State();
   s.title = runtime::ustring(title);
   s.titleSet = true;
+}
+
+runtime::ustring HelpFile() {
+  const AppState& s = State();
+  return s.helpFile.empty() ? Path() + EXEName() + u".html" : s.helpFile;
+}
+
+void setHelpFile(runtime::ustring_view file) {
+  AppState& s = State();
+  s.helpFile = runtime::ustring(file);
 }
 
 int Major() { return State().major; }

@@ -62,6 +62,11 @@ runtime::ustring EXEName();
 // The program's title: EXEName until set.
 runtime::ustring Title();
 void setTitle(runtime::ustring_view title);
+// The help page the program's dialogs open (platform/WinHelp.h): the page
+// beside the executable, named after it ("ZarvoA.html"), until set (and
+// again when set to the empty text).
+runtime::ustring HelpFile();
+void setHelpFile(runtime::ustring_view file);
 // The version (Major.Minor.Revision); 0.0.0 until set.
 int Major();
 int Minor();

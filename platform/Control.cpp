@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@
 namespace platform {
 
 namespace {
+
+// The widget's property that leads back to its control's window.
+constexpr char kWindowProperty[] = "zarvoWindow";
 
 // Qt holds widget sizes below 2^24 pixels.
 constexpr double kMaxPixels = 16777215.0;
@@ -140,7 +144,27 @@ class EventFilter : public QObject {
   }
 
  private:
+  // A press of the left button on a control dragged automatically begins
+  // its drag; while one is under way the moves and the release are the
+  // drag's. Answers whether the event went to the drag.
+  bool DragMouse(QMouseEvent* e) {
+    const QPoint at = e->globalPosition().toPoint();
+    const bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+    // A press during a drag: its release went elsewhere, so the drag ends
+    // without a drop and the press counts afresh.
+    if (w_.dragging && press) DragEnd(w_, at, false);
+    if (!w_.dragging) {
+      if (w_.dragMode != vbAutomatic || !press || e->button() != Qt::LeftButton) return false;
+      DragBegin(w_, at);
+      return true;
+    }
+    if (e->type() == QEvent::MouseMove) DragMove(w_, at);
+    if (e->type() == QEvent::MouseButtonRelease && !e->buttons()) DragEnd(w_, at, true);
+    return true;
+  }
+
   void Mouse(QMouseEvent* e) {
+    if (DragMouse(e)) return;
     QPointer<QWidget> alive = w_.widget;
     const QPoint p = e->position().toPoint() - w_.ChildOrigin();
     const int16_t shift = ShiftBits(e->modifiers());
@@ -252,6 +276,12 @@ Qt::CursorShape PointerShape(int pointer) {
 int PixelsX(double twips) { return ToPixels(twips, Screen::TwipsPerPixelX()); }
 int PixelsY(double twips) { return ToPixels(twips, Screen::TwipsPerPixelY()); }
 
+Control::Window* WindowOfWidget(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (void* p = w->property(kWindowProperty).value<void*>()) return static_cast<Control::Window*>(p);
+  return nullptr;
+}
+
 QWidget* ContainerWidget(Control* container) {
   if (!container || !container->window()) return nullptr;
   return container->window()->widget.data();
@@ -265,8 +295,10 @@ Control::Window::~Window() {
   if (widget) {
     // A control may go from inside one of its own events; the widget is
     // deleted once that event is over.
+    widget->setProperty(kWindowProperty, QVariant());
     widget->removeEventFilter(filter.get());
     widget->removeEventFilter(dropTarget.get());
+    if (dragOutline) delete dragOutline.data();
     widget->hide();
     widget->deleteLater();
   }
@@ -321,6 +353,7 @@ Control::Control(Control* container, runtime::ustring_view name, int index, std:
     }
   }
   if (w_->widget) {
+    w_->widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(w_.get())));
     w_->filter = std::make_unique<EventFilter>(*w_);
     w_->widget->installEventFilter(w_->filter.get());
     if (container) {
@@ -403,6 +436,8 @@ void Control::Move(float left, float top, float width, float height) {
 
 bool Control::Visible() const { return w_->visible; }
 void Control::setVisible(bool on) {
+  // A hidden control gets no release: its drag ends here, without a drop.
+  if (!on && w_->dragging) DragEnd(*w_, QCursor::pos(), false);
   w_->visible = on;
   if (w_->widget && w_->container) w_->widget->setVisible(on);
 }
@@ -437,6 +472,22 @@ void Control::setToolTipText(runtime::ustring_view text) {
   w_->toolTip = runtime::ustring(text);
   if (w_->widget)
     w_->widget->setToolTip(ToQString(w_->toolTip));
+}
+
+int Control::DragMode() const { return w_->dragMode; }
+void Control::setDragMode(int mode) {
+  CheckRange(mode, vbManual, vbAutomatic);
+  w_->dragMode = mode;
+}
+
+void Control::Drag(int action) {
+  CheckRange(action, vbDragCancel, vbEndDrag);
+  if (!w_->widget) return;
+  if (action == vbBeginDrag) {
+    if (!w_->dragging) DragBegin(*w_, QCursor::pos());
+  } else if (w_->dragging) {
+    DragEnd(*w_, QCursor::pos(), action == vbEndDrag);
+  }
 }
 
 void Control::SetFocus() {

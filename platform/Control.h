@@ -26,6 +26,18 @@
 // handler change the answer: KeyAscii = 0 swallows the key. The order is the
 // original's: MouseDown, MouseUp, Click; for a double click MouseDown,
 // MouseUp, Click, DblClick, MouseUp; KeyDown, KeyPress, KeyUp.
+//
+// Dragging one control onto another (within the program, not the desktop's
+// drag and drop of files): while a control is dragged, an outline of its
+// size follows the pointer, and the control under the pointer (the dragged
+// one included) gets DragOver: vbEnter when the pointer comes over it,
+// vbOver as it moves within it, vbLeave when it goes to another control.
+// Releasing the button drops the control: DragDrop on the control under
+// the pointer (none outside the program's windows). Positions are the
+// pointer's, in the receiver's mouse-event units. With DragMode vbAutomatic
+// a press of the left button on the control begins the drag, and raises no
+// MouseDown, MouseUp or Click (moves without a button still raise
+// MouseMove); with vbManual (the default) the program begins one with Drag.
 #include <cstdint>
 #include <memory>
 
@@ -62,6 +74,10 @@ class ControlEvents {
   virtual void Change(Control& sender) {}
   // A scroll bar's thumb is being dragged (Value is where it is now).
   virtual void Scroll(Control& sender) {}
+  // source is dragged over sender; state as DragOverConstants.
+  virtual void DragOver(Control& sender, Control& source, float x, float y, int16_t state) {}
+  // source was dropped on sender.
+  virtual void DragDrop(Control& sender, Control& source, float x, float y) {}
 };
 
 class Control : public runtime::Object {
@@ -111,6 +127,17 @@ class Control : public runtime::Object {
   void setMouseIcon(const Picture& icon);
   const runtime::ustring& ToolTipText() const;
   void setToolTipText(runtime::ustring_view text);
+
+  // DragModeConstants; any other value is error 380.
+  int DragMode() const;
+  void setDragMode(int mode);
+  // DragConstants: vbBeginDrag begins a drag of this control (it follows
+  // the moves and ends with the release that reach this control, as those
+  // of a button pressed on it do; nothing while one is under way);
+  // vbEndDrag drops it where the pointer is now; vbDragCancel ends it
+  // without a drop. Ending when no drag is under way does nothing; another
+  // action is error 380.
+  void Drag(int action = 1);
 
   void SetFocus();
   // The control's place in its form's tab order, from 0: a new control

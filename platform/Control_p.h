@@ -86,7 +86,23 @@ struct Control::Window {
   // points at this window, so it goes with the window: the widget it
   // watches lives on until its deferred deletion and may still get events.
   std::unique_ptr<QObject> dropTarget;
+  // Dragging this control onto others (Drag.cpp).
+  int dragMode = 0;
+  bool dragging = false;
+  QPoint dragGrab;              // where the pointer holds it, pixels from its top left
+  QPointer<QWidget> dragOver;   // the widget of the control the drag is over
+  QPointer<QWidget> dragOutline;
 };
+
+// The window of the control a widget belongs to: the widget's own, or that
+// of the nearest widget above it that has one (null for none).
+Control::Window* WindowOfWidget(QWidget* widget);
+
+// A drag of the control (Drag.cpp), at the pointer's place on the screen:
+// begins it, follows a move, or ends it with a drop or without.
+void DragBegin(Control::Window& source, const QPoint& global);
+void DragMove(Control::Window& source, const QPoint& global);
+void DragEnd(Control::Window& source, const QPoint& global, bool drop);
 
 // The widget a control in container is made a child of (null for none).
 QWidget* ContainerWidget(Control* container);

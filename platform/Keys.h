@@ -72,6 +72,27 @@ enum KeyCodeConstants : int {
   vbKeyScrollLock = 145,
 };
 
+// DragMode: vbAutomatic lets a press of the left button drag the control.
+enum DragModeConstants : int {
+  vbManual = 0,
+  vbAutomatic = 1,
+};
+
+// The action of Control::Drag.
+enum DragConstants : int {
+  vbDragCancel = 0,
+  vbBeginDrag = 1,
+  vbEndDrag = 2,
+};
+
+// DragOver state: the dragged control came over the receiver, left it, or
+// moved within it.
+enum DragOverConstants : int {
+  vbEnter = 0,
+  vbLeave = 1,
+  vbOver = 2,
+};
+
 // MousePointer values.
 enum MousePointerConstants : int {
   vbDefault = 0,

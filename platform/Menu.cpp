@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,6 +75,28 @@ int QtKey(int code) {
     if (VirtualKey(k, Qt::NoModifier) == code) return k;
   return 0;
 }
+
+// Keys pressed in an open drop-down: KeyDown on the entry highlighted
+// there, or on the menu whose drop-down it is. The menus are found through
+// the actions each time, so that a menu gone meanwhile is simply not told.
+class DropKeys : public QObject {
+ public:
+  DropKeys(QMenu* drop, QAction* owner) : QObject(drop), drop_(drop), owner_(owner) { drop->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != drop_ || e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    Menu* target = MenuOf(drop_->activeAction());
+    if (!target) target = MenuOf(owner_);
+    int16_t code = VirtualKey(k->key(), k->modifiers());
+    ControlEvents* ev = target ? target->Events() : nullptr;
+    if (ev && code) ev->KeyDown(*target, code, ShiftBits(k->modifiers()));
+    return false;
+  }
+
+ private:
+  QMenu* drop_;
+  QPointer<QAction> owner_;  // the action of the menu whose drop-down it is
+};
 
 struct Script {
   std::deque<Menu*> choices;
@@ -153,6 +176,7 @@ void Menu::Place(bool after) {
       up->m_->drop = new QMenu(FormWidget(*up));
       up->m_->drop->setFont(FontState().Make());
       QObject::connect(up->m_->drop, &QMenu::aboutToShow, up->m_->drop, [up] { up->Opened(); });
+      new DropKeys(up->m_->drop, up->m_->action);
       up->m_->action->setMenu(up->m_->drop);
     }
     holder = up->m_->drop;

@@ -21,7 +21,11 @@
 //
 // Click is raised on the entry chosen (by the mouse, its letter or its
 // shortcut), and on a menu with entries when it opens (so that the program
-// can set the entries' state first). Menus have no other events.
+// can set the entries' state first). While a drop-down is open, a key
+// pressed in it raises KeyDown on the entry highlighted there, or on the
+// menu whose drop-down it is when none is (so that F1 can show the help of
+// what the person is looking at); the drop-down then handles the key as
+// usual. Menus have no other events.
 //
 // Form::PopupMenu shows a menu's entries at a point of the form and returns
 // once it has closed; the menu itself raises no Click then, and it need not

@@ -94,10 +94,10 @@ void Click(Control& c, int x, int y, int button, int shift) {
   Release(c, x, y, button, shift);
 }
 
-void Key(Control& c, int keyCode, int shift) {
+static void SendKey(QWidget* widget, int keyCode, int shift) {
   const int k = QtKey(keyCode);
   if (!k) throw runtime::Error(380);
-  QPointer<QWidget> w = WidgetOf(c);
+  QPointer<QWidget> w = widget;
   if (!w) return;
   QString text;
   if (k == Qt::Key_Return || k == Qt::Key_Enter) text = QStringLiteral("\r");
@@ -110,6 +110,8 @@ void Key(Control& c, int keyCode, int shift) {
   }
   QApplication::processEvents();
 }
+
+void Key(Control& c, int keyCode, int shift) { SendKey(WidgetOf(c), keyCode, shift); }
 
 void Type(Control& c, runtime::ustring_view text) {
   QPointer<QWidget> w = WidgetOf(c);
@@ -145,6 +147,13 @@ void HighlightEntry(Menu& entry) {
     }
   }
   throw runtime::Error(runtime::ErrInvalidCall);
+}
+
+void MenuKey(int keyCode, int shift) {
+  EnsureApplication();
+  QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!open) throw runtime::Error(runtime::ErrInvalidCall);
+  SendKey(open, keyCode, shift);
 }
 
 void CloseMenus() {

@@ -36,6 +36,10 @@ void Type(Control& c, runtime::ustring_view text);
 // Error 5 for a menu that is not on a shown bar or in an open menu.
 void OpenMenu(Menu& top);
 void HighlightEntry(Menu& entry);
+// A key pressed while menus are open: it goes to the drop-down opened
+// last, as the person's keys do. Error 5 when no menu is open, 380 for a
+// code without a key.
+void MenuKey(int keyCode, int shift = 0);
 // Closes every open menu without a choice.
 void CloseMenus();
 

@@ -25,6 +25,7 @@
 #include "geo/CLhtPic.h"
 #include "hostapi/ZarvoGnTable.h"
 #include "hostapi/ZarvoMpTable.h"
+#include "platform/tests/FakeOpener.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
@@ -52,37 +53,7 @@ struct Notice {
   bool operator==(const Notice&) const = default;
 };
 
-// A fake desktop opener first on PATH: it notes its arguments in a file.
-class FakeOpener {
- public:
-  explicit FakeOpener(const fs::path& dir) : dir_(dir), record_(dir / "opened.txt") {
-    fs::create_directories(dir_);
-    const fs::path script = dir_ / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record_.string() << "'\n";
-    ::chmod(script.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    before_ = path ? path : "";
-    ::setenv("PATH", (dir_.string() + ":" + before_).c_str(), 1);
-  }
-  ~FakeOpener() { ::setenv("PATH", before_.c_str(), 1); }
-  // What was opened so far, once at least n targets are noted (the opener
-  // runs on its own; a few seconds at most).
-  std::vector<std::string> Opened(std::size_t n = 0) const {
-    for (int i = 0; i < 500 && Read().size() < n; ++i) ::usleep(10000);
-    return Read();
-  }
-
- private:
-  std::vector<std::string> Read() const {
-    std::vector<std::string> lines;
-    std::ifstream in(record_);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-
-  fs::path dir_, record_;
-  std::string before_;
-};
+using testing_opener::FakeOpener;
 
 class Rig : public CMapShs::Events {
  public:

@@ -215,9 +215,13 @@ TEST_F(Lines, MarkersShowMoveAndDrawByState) {
   for (int16_t m : {3, 4, 5, 6, 7}) line.Lblp(m, 0, 0, 0, 0, kRed, 1);
   EXPECT_EQ(line.MarkerState(), 0);
   EXPECT_FALSE(a.Visible());
+  EXPECT_EQ(a.DragMode(), platform::vbManual);
   line.Lblp(2, 0, 0, 0, 0, kRed, 1);
   EXPECT_TRUE(a.Visible());
   EXPECT_TRUE(b.Visible());
+  // Shown, they are dragged automatically: their host gets the drops.
+  EXPECT_EQ(a.DragMode(), platform::vbAutomatic);
+  EXPECT_EQ(b.DragMode(), platform::vbAutomatic);
   EXPECT_EQ(line.MarkerCentre(0).x, 200);
   EXPECT_EQ(line.MarkerCentre(1).x, 100);
   EXPECT_FLOAT_EQ(b.Left(), float(92 * t));

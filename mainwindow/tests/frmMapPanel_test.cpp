@@ -178,6 +178,50 @@ TEST_F(Window, WebSearchOpensTheEncodedNameAndTheLookupSaysItIsMissing) {
   EXPECT_TRUE(Opened(0).empty());
 }
 
+TEST_F(Window, MarkerDragsReachTheMapAtItsPixels) {
+  // Shown by the map tools, the markers are dragged automatically.
+  const float t = float(platform::Screen::TwipsPerPixelX());
+  for (platform::Image* i : {&f->imgPs1, &f->imgNow0}) {
+    i->Move(30 * t, 20 * t, 16 * t, 16 * t);
+    i->setVisible(true);
+    i->setDragMode(platform::vbAutomatic);
+  }
+  f->imgNow0.setVisible(false);
+  f->imgPs1.ZOrder(0);
+  box->Clear();
+  // Over itself (3, 2 pixels in), then over the map at (80, 60), dropped.
+  platform::UserInput::Press(f->imgPs1, 2, 2);
+  platform::UserInput::Move(f->imgPs1, 3, 2, platform::vbLeftButton);
+  platform::UserInput::Move(f->imgPs1, 50, 40, platform::vbLeftButton);
+  platform::UserInput::Release(f->imgPs1, 50, 40);
+  // The drags, without the repaints of the map meanwhile (action 3).
+  auto drags = [&] {
+    std::vector<std::vector<int>> calls;
+    for (const auto& args : box->Of("Cont_Mouse")) {
+      std::vector<int> v;
+      for (const Variant& a : args) v.push_back(int(a.toDouble()));
+      if (v.size() == 6 && !(v[0] == 4 && v[2] == 3)) calls.push_back(v);
+    }
+    return calls;
+  };
+  const std::vector<std::vector<int>> expected = {
+      {4, 1, 2, 0, 33, 22},  // entering itself: at the map position under the pointer
+      {4, 1, 2, 0, 80, 60},  // leaving itself
+      {4, 1, 2, 0, 80, 60},  // over the map
+      {4, 1, 2, 0, 80, 60},  // dropped on the map
+  };
+  EXPECT_EQ(drags(), expected);
+
+  // Another control dragged over the map is not passed on.
+  f->imgPs1.setVisible(false);
+  f->imgNow0.setVisible(true);
+  box->Clear();
+  platform::UserInput::Press(f->imgNow0, 2, 2);
+  platform::UserInput::Move(f->imgNow0, 50, 40, platform::vbLeftButton);
+  platform::UserInput::Release(f->imgNow0, 50, 40);
+  EXPECT_TRUE(drags().empty());
+}
+
 TEST_F(Window, ContextHelpOpensTheTopicOfTheControlPressed) {
   std::ofstream(root / "mainwindow_frmMapPanel.html") << "<p id=\"ctx71\">map</p>";
   EXPECT_EQ(f->HelpFile(), runtime::FromUtf8((root / "mainwindow_frmMapPanel.html").string()));
@@ -220,10 +264,33 @@ TEST_F(Window, ContextHelpOpensTheTopicOfTheControlPressed) {
   EXPECT_EQ(f->HelpContextID(f->picSep0), 0);
   platform::UserInput::Key(f->ivwItem, platform::vbKeyF1);
   EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + "#ctx25"});
+  // F1 in an open top menu: the menu's topic, also over one of its entries.
+  platform::UserInput::OpenMenu(f->mnuT(3));
+  platform::UserInput::MenuKey(platform::vbKeyF1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + "#ctx43"});
+  platform::Menu* entry = nullptr;
+  for (platform::Menu* m : f->mnuT(3).Entries())
+    if (!entry && m->Visible() && m->Enabled() && m->Caption() != u"-") entry = m;
+  ASSERT_NE(entry, nullptr);
+  platform::UserInput::HighlightEntry(*entry);
+  platform::UserInput::MenuKey(platform::vbKeyF1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + "#ctx43"});
+  platform::UserInput::CloseMenus();
   f->MenuClick(f->mnuH(0));
   EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl()});
   f->Tbar1_ButtonClick(f->Tbar1.Buttons().Item(u"ﾍﾙﾌﾟ"));
   EXPECT_EQ(f->state().HelpArmed, 1);
+}
+
+TEST_F(Window, TheShippedHelpPageHoldsEveryTopicTheWindowOpens) {
+  std::ifstream in(std::string(ZARVO_BINARY_DIR) + "/bin/ZarvoA.html");
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  std::vector<int> topics = {23, 44, 45, 27, 47, 46, 71, 48, 50, 49};  // of the context help
+  for (platform::Control* c : f->Controls())
+    if (const int n = f->HelpContextID(*c); n != 0) topics.push_back(n);
+  EXPECT_GT(topics.size(), 17u);
+  for (int n : topics) EXPECT_NE(page.find("id=\"ctx" + std::to_string(n) + "\""), std::string::npos) << n;
 }
 
 TEST_F(Window, AMissingHelpFileSaysSoAndTheWindowGoesOn) {

@@ -3,11 +3,19 @@
 #include "mapextras/CMapItem.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "DialogPerson.h"
 #include "geo/CZahyo.h"
 #include "geo/WinHtml.h"
 #include "mapextras/CAutoMap.h"
+#include "platform/Application.h"
+#include "platform/MsgBox.h"
+#include "platform/WinHelp.h"
+#include "platform/tests/FakeOpener.h"
 
 namespace {
 
@@ -130,6 +138,31 @@ TEST_F(MapSettings, TypingTheCentreAsksThePositionDialog) {
   ASSERT_EQ(hub.returned.size(), 1u);
   EXPECT_EQ(geo::WinHtml::GetAttrValue(hub.returned[0], u"POS="),
             geo::CZahyo::LHtoHStr(346900) + u"," + geo::CZahyo::LTtoTStr(1355000));
+}
+
+TEST_F(MapSettings, HelpOpensTheProgramsPageAtTheDialogsTopic) {
+  const auto dir = std::filesystem::temp_directory_path() / ("mapitem-help-" + std::to_string(::getpid()));
+  testing_opener::FakeOpener opener(dir / "bin");
+  const auto page = dir / "ZarvoA.html";
+  std::ofstream(page) << "<p id=\"ctx0\">start</p>";
+  platform::App::setHelpFile(page.u16string());
+  bool open = false;
+  // The hub gives no topic: the page opens at its start.
+  Show(u"", [&](frmMapItem& f) {
+    f.cmdB(2).Press();
+    open = f.Visible();
+    f.cmdB(1).Press();
+  });
+  EXPECT_TRUE(open);
+  item.setHelpCont(7);
+  Show(u"", [&](frmMapItem& f) {
+    f.cmdB(2).Press();
+    f.cmdB(1).Press();
+  });
+  EXPECT_EQ(opener.Opened(2), (std::vector<std::string>{platform::HelpAddress(page.u16string(), 0),
+                                                        platform::HelpAddress(page.u16string(), 7)}));
+  platform::App::setHelpFile(u"");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "EditFixture.h"
 #include "ShsFixture.h"
 #include "placestore/CShsData.h"
 #include "platform/MsgBox.h"
+#include "platform/Application.h"
 #include "platform/Snapshot.h"
+#include "platform/WinHelp.h"
+#include "platform/tests/FakeOpener.h"
 
 namespace {
 
@@ -352,6 +358,38 @@ TEST(RebuildComment, FromTheOptionsTheOtherAttributesAndTheMapAnswer) {
       {u"", u"<!-- zarvocont title=\"a b\" -->", u"", u"<!-- ZARVOCONT title=\"a b\" -->"},
   };
   for (const Case& c : cases) EXPECT_EQ(CItem::RebuildComment(c.options, c.old, c.map), c.want);
+}
+
+TEST_F(Dialog, HelpOpensTheProgramsPageAtThePagesTopic) {
+  const fs::path dir = fs::temp_directory_path() / ("citem-help-" + std::to_string(::getpid()));
+  testing_opener::FakeOpener opener(dir / "bin");
+  const fs::path page = dir / "ZarvoA.html";
+  std::ofstream(page) << "<p id=\"ctx12\">item</p>";
+  platform::App::setHelpFile(page.u16string());
+  bool open = false;
+  item.setHelpCont(12);
+  person.Then([&](frmItem& d) {
+    d.cmdB(2).setValue(true);
+    open = d.Visible();
+    d.cmdB(1).setValue(true);
+  });
+  ShowItem(1);
+  EXPECT_TRUE(open);  // help leaves the dialog open
+  EXPECT_EQ(opener.Opened(1), std::vector<std::string>{platform::HelpAddress(page.u16string(), 12)});
+
+  // A page that is missing is said once, and the dialog goes on.
+  platform::App::setHelpFile((dir / "none.html").u16string());
+  person.Then([&](frmItem& d) {
+    d.cmdB(2).setValue(true);
+    d.cmdB(1).setValue(true);
+  });
+  ShowItem(1);
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].prompt.find(u"none.html"), ustring::npos);
+  EXPECT_EQ(opener.Opened().size(), 1u);
+  platform::App::setHelpFile(u"");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -124,6 +124,30 @@ TEST_F(MenuTest, ChoosingAnEntryOrOpeningAMenuRaisesClick) {
   EXPECT_EQ(Captions(view.Entries()), (std::vector<ustring>{u"mnuV", u"-", u"mnuV"}));
 }
 
+TEST_F(MenuTest, KeysInAnOpenDropDownGoToTheHighlightedEntryOrItsMenu) {
+  Form f(u"f");
+  Menu move(f, u"mnuT", 3);
+  Menu go(move, u"mnuGo", 0), more(move, u"mnuGo", 1);
+  auto deeper = std::make_unique<Menu>(more, u"mnuDeep", 0);
+  EventLog ev;
+  for (platform::Control* c : f.Controls()) c->setEvents(&ev);
+  f.Show();
+  QMenu* drop = ActionOf(f, move)->menu();
+  Type(drop, Qt::Key_F1);
+  drop->setActiveAction(ActionOf(f, go));
+  Type(drop, Qt::Key_F1);
+  Type(drop, Qt::Key_Down);
+  QMenu* sub = ActionOf(f, more)->menu();
+  Type(sub, Qt::Key_F1, {}, Qt::ShiftModifier);
+  EXPECT_EQ(ev.Take(), (Log{"KeyDown mnuT(3) 112", "KeyDown mnuGo(0) 112", "KeyDown mnuGo(0) 40", "KeyDown mnuGo(1) 112"}));
+  // A highlighted entry that is gone is not told; its menu is.
+  sub->setActiveAction(ActionOf(f, *deeper));
+  Type(sub, Qt::Key_F1);
+  deeper.reset();
+  Type(sub, Qt::Key_F1);
+  EXPECT_EQ(ev.Take(), (Log{"KeyDown mnuDeep(0) 112", "KeyDown mnuGo(1) 112"}));
+}
+
 TEST_F(MenuTest, LoadedElementsFollowTheirArrayAndShow) {
   Form f(u"f");
   Menu file(f, u"mnuT", 0);
