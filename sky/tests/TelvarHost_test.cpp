@@ -171,12 +171,14 @@ bool Inside(const Where& w) { return w.x >= 8 && w.x < 600 && w.y >= 8 && w.y < 
 
 // The moment and the view of a drawing: hours of Japanese time on
 // 2024-08-12, the star symbol type (-1 leaves the palette's), the body held
-// at the centre (Kotei) and the zoom steps in after the first drawing.
+// at the centre (Kotei), the zoom steps in after the first drawing, and the
+// picture drawn into (PicNo; the second is then made as large as the first).
 struct When {
   double hours = 21;
   int starType = -1;
   int kotei = 0;
   int zoomIn = 0;
+  int picNo = 0;
 };
 
 // A data folder and a settings folder of the test's own, the host form and
@@ -217,6 +219,10 @@ class TelvarHost : public ::testing::Test {
       sky.sethoui(houi);
       sky.setgyokaku(gyokaku);
       if (when.starType >= 0) sky.setStarType(int16_t(when.starType));
+      if (when.picNo == 1) {
+        pic2.Move(0, 0, 640 * 15, 480 * 15);
+        sky.setPicNo(1);
+      }
       sky.setKotei(int16_t(when.kotei));
       sky.StarMake();
       for (int i = 0; i < 40; ++i) platform::DoEvents();
@@ -232,7 +238,7 @@ class TelvarHost : public ::testing::Test {
       }
       sky.Unload();
     }
-    const platform::Picture image = pic1.Image();
+    const platform::Picture image = (when.picNo == 1 ? pic2 : pic1).Image();
     fs::create_directories(fs::path(ZARVO_BINARY_DIR) / "pictures");
     platform::SavePng(image, runtime::FromUtf8((fs::path(ZARVO_BINARY_DIR) / "pictures" / png).string()));
     return image;
@@ -325,18 +331,20 @@ void ExpectDisc(const platform::Picture& image, const Where& w, int r, int32_t c
 // The Sun and Moon above the horizon on the same afternoon, as discs of
 // their own colours about their sky positions: the true discs are about a
 // pixel across at this scale, so each is drawn its least radius, 10 pixels
-// with the disc star symbols and 2 with the plain ones.
+// with the disc star symbols and 2 with the plain ones; in the second
+// picture as in the first.
 TEST_F(TelvarHost, SunAndMoonDiscsInTheAfternoon) {
   constexpr int32_t kSunDisc = 8437759, kMoonDisc = 15790272;
   struct Case {
-    int starType, radius;
+    int starType, radius, picNo;
     const char* png;
   };
-  for (const Case& k : {Case{3, 10, "sky_discs.png"}, Case{0, 2, "sky_discs_small.png"}}) {
-    SCOPED_TRACE(k.starType);
+  for (const Case& k : {Case{3, 10, 0, "sky_discs.png"}, Case{0, 2, 0, "sky_discs_small.png"},
+                        Case{3, 10, 1, "sky_discs_second.png"}}) {
+    SCOPED_TRACE(::testing::Message() << "star type " << k.starType << ", picture " << k.picNo);
     // The sky engine's model for 15:00 in Japan.
     std::vector<Where> at = {{9.49527, 14.8056}, {14.82869, -20.2884}};
-    const platform::Picture image = Draw(200, 35, at, k.png, {15, k.starType, 0, 0});
+    const platform::Picture image = Draw(200, 35, at, k.png, {15, k.starType, 0, 0, k.picNo});
     EXPECT_TRUE(host.errors.empty()) << ::testing::PrintToString(host.errors);
     ASSERT_TRUE(Inside(at[0]) && Inside(at[1]));
     // Both stand above the horizon, which crosses the middle further down.
