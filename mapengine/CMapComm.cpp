@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "geo/CLhtPic.h"
@@ -308,37 +309,47 @@ bool CMapComm::Stroked(int32_t a, int32_t b) const {
   return ea == 0 || eb == 0;
 }
 
+bool CMapComm::FillEdged(int32_t a, int32_t b) const {
+  return !(edge_[static_cast<size_t>(a)] & edge_[static_cast<size_t>(b)] & kEdgeClosing);
+}
+
 void CMapComm::DrawStrokes(int32_t n, bool closed) {
-  const int32_t count = n + 1;
-  const int32_t segments = closed ? count : n;
-  if (segments <= 0) return;
-  // A closed outline starts after a gap, so that a piece running over
-  // point 0 is drawn as one.
-  int32_t start = 0;
-  if (closed) {
-    int32_t s = 0;
-    while (s < count && Stroked(s, (s + 1) % count)) ++s;
-    if (s < count) start = (s + 1) % count;
-  }
-  const platform::PointL* p = pts_.data();
-  platform::PointL* run = run_.data();
-  int32_t last = -1;  // the last index of the piece in run_
   // A thin solid pen leaves out a polyline's last point. An outline that
   // breaks at a tile's side would then miss the pixel where it meets the
   // neighbouring tile's outline, which the neighbour's fill covers, so the
   // last point is set too (a wide pen covers it by itself).
   const bool thin = picprn_ == 0 && applied_.width <= 1 && applied_.style == 0;
+  DrawSegments(n, closed, &CMapComm::Stroked, thin ? std::optional(applied_.fore) : std::nullopt);
+}
+
+void CMapComm::DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32_t, int32_t) const,
+                            std::optional<int32_t> lastPixel) {
+  const int32_t count = n + 1;
+  const int32_t segments = closed ? count : n;
+  if (segments <= 0) return;
+  auto kept = [&](int32_t a, int32_t b) { return (this->*keep)(a, b); };
+  // A closed outline starts after a gap, so that a piece running over
+  // point 0 is drawn as one.
+  int32_t start = 0;
+  if (closed) {
+    int32_t s = 0;
+    while (s < count && kept(s, (s + 1) % count)) ++s;
+    if (s < count) start = (s + 1) % count;
+  }
+  const platform::PointL* p = pts_.data();
+  platform::PointL* run = run_.data();
+  int32_t last = -1;  // the last index of the piece in run_
   auto flush = [&] {
     if (last >= 1) {
       const int32_t m = Compact(run, last);
       DrawPolyline(run, m);
-      if (thin && mappic_) mappic_->SetPixel(run[m].x, run[m].y, applied_.fore);
+      if (lastPixel && mappic_) mappic_->SetPixel(run[m].x, run[m].y, *lastPixel);
     }
     last = -1;
   };
   for (int32_t k = 0; k < segments; ++k) {
     const int32_t a = (start + k) % count, b = (a + 1) % count;
-    if (!Stroked(a, b)) {
+    if (!kept(a, b)) {
       flush();
       continue;
     }
@@ -355,11 +366,17 @@ void CMapComm::DrawEdgedArea(int32_t n, bool contour) {
     std::copy(pts_.begin(), pts_.begin() + n + 1, run);
     const int32_t m = Compact(run, n);
     platform::Surface& s = *mappic_;
-    // The pen goes back to what ColSet wrote, so applied_ stays true.
+    // The fill alone, then its one-pixel edge everywhere but along a
+    // tile's side: there the neighbouring tile's fill meets this one pixel
+    // for pixel, and an edge would lie over the neighbour's inside (a
+    // lower relief class over a higher one). The pen goes back to what
+    // ColSet wrote, so applied_ stays true.
+    s.setDrawStyle(platform::vbInvisible);
+    s.Polygon(run, static_cast<int>(m + 1));
     s.setForeColor(pen_.fill);
     s.setDrawWidth(1);
     s.setDrawStyle(0);
-    s.Polygon(run, static_cast<int>(m + 1));
+    DrawSegments(n, true, &CMapComm::FillEdged, pen_.fill);
     s.setForeColor(applied_.fore);
     s.setDrawWidth(applied_.width);
     s.setDrawStyle(applied_.style);

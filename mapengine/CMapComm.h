@@ -75,8 +75,13 @@
 // bird's-eye view). A line that goes behind the globe therefore ends where
 // it meets the rim and starts again where it comes back; an area is still
 // filled up to the rim and to the tile's side, with a one-pixel edge of its
-// fill colour so that neighbouring pieces meet without a gap, and framed
-// by its pen only along its real outline. An item with no such point is
+// fill colour along the rim and its real outline, and framed by its pen
+// only along its real outline. Along a tile's side it has no edge: the
+// neighbouring tile's ring shares the side's points, and the two fills
+// meet there pixel for pixel, so an edge would only lie over the other
+// tile's inside. The layer drawer marks as closing the area pieces of the
+// land chapters and the pieces of a tile's relief that run along the
+// tile's sides. An item with no such point is
 // drawn exactly as before: one polyline, or one polygon with its pen.
 //
 // Errors never stop a drawing: they are reported as Command 102 with the
@@ -89,6 +94,7 @@
 // one buffer that only grows.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geo/Cpal.h"
@@ -296,11 +302,20 @@ class CMapComm {
   void DrawPolygon(int32_t count);  // points 0..count-1
   // Whether the segment between converted points a and b is stroked.
   bool Stroked(int32_t a, int32_t b) const;
+  // Whether the fill's one-pixel edge runs between converted points a and
+  // b: everywhere but along a tile's side.
+  bool FillEdged(int32_t a, int32_t b) const;
   // Strokes the converted points 0..n (closed: and back to 0) piece by
   // piece, leaving out the segments that are not stroked.
   void DrawStrokes(int32_t n, bool closed);
+  // Draws the segments of points 0..n (closed: and back to 0) that keep
+  // answers true for, piece by piece in the current pen; with lastPixel,
+  // each piece's last point is set in that colour too.
+  void DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32_t, int32_t) const,
+                    std::optional<int32_t> lastPixel);
   // An area with edge points: filled (on the picture, unless as a contour)
-  // with a thin edge of its fill colour, then framed where stroked.
+  // with a thin edge of its fill colour but along tile sides, then framed
+  // where stroked.
   void DrawEdgedArea(int32_t n, bool contour);
   // The printer's side of the two: the picture's drawing state copied to
   // the printer, then a printer polyline through the points (closed: back

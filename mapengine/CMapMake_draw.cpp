@@ -49,6 +49,35 @@ Treatment TreatmentOf(int32_t style) {
 // Chapters whose area items join the pending ring.
 bool RingAreaChapter(int c) { return c == 49 || (c >= 51 && c <= 78) || c == 96; }
 
+// The sides of tile t (0..27, the numbering of CMapinUS): 40 degrees of
+// longitude from 180 W by the bands 40..90 N, 10 S..40 N and 60..10 S, and
+// the Antarctic south of 60 S.
+struct TileSides {
+  int32_t west, south, east, north;
+};
+TileSides SidesOfTile(int t) {
+  if (t == 27) return {-kTurn / 2, -900000, kTurn / 2, -600000};
+  static constexpr int32_t kSouth[3] = {400000, -100000, -600000};
+  static constexpr int32_t kNorth[3] = {900000, 400000, -100000};
+  const int32_t west = -kTurn / 2 + 400000 * (t / 3);
+  return {west, kSouth[t % 3], west + 400000, kNorth[t % 3]};
+}
+
+// The relief of a tile is cut to the tile: a piece of a class ring whose
+// every segment runs along one of the tile's sides only closes the ring
+// there, where the neighbouring tile's ring of the same class goes on.
+bool OnTileSide(const MapItem& item, int c) {
+  if (c < kFirstReliefChapter || c >= kFirstReliefChapter + 28 || item.points.size() < 2) return false;
+  const TileSides t = SidesOfTile(c - kFirstReliefChapter);
+  for (size_t i = 1; i < item.points.size(); ++i) {
+    const MapRecord &a = item.points[i - 1], &b = item.points[i];
+    const bool along = (a.a == b.a && (a.a == t.west || a.a == t.east)) ||
+                       (a.b == b.b && (a.b == t.south || a.b == t.north));
+    if (!along) return false;
+  }
+  return true;
+}
+
 // Area items taken whole even when short or off the view.
 bool WholeArea(int32_t style) { return Among(style, {0x0A, 0x30, 0x3A}); }
 
@@ -340,8 +369,9 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
       MapEntry e;
       if (file.Entry(i, e) != MapFile::EntryState::Ok) continue;
       const MapItem item = file.Item(e);
-      // closing: a ring piece of an area style, which closes the ring
-      // along a tile's side rather than following a coast.
+      // closing: a ring piece of an area style, or a class ring's piece
+      // along its tile's side, which closes the ring along the side rather
+      // than following a coast or a contour.
       bool take = true, flush = false, ringPiece = false, closing = false;
       int16_t kind = e.kind;
       int32_t style = item.style;
@@ -367,7 +397,9 @@ void CMapMake::Maphyojisub(const MapFile& file, int c) {
         case Treatment::Class:
           take = classFlag_[style - MapStyleCode(0x20)];
           kind = 1;
-          stride = areaStep_;
+          closing = OnTileSide(item, c);
+          // Every point of a side, as the neighbouring tile takes them.
+          stride = closing ? 1 : areaStep_;
           break;
         case Treatment::Series2:
           take = classFlag_[style - MapStyleCode(0x30)];

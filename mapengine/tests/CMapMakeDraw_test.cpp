@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MapDrawRig.h"
@@ -397,6 +398,77 @@ TEST(CMapMakeDrawTest, NeighbouringTilesMeetWithoutASeam) {
     EXPECT_EQ(rig.At(Cut, N), Colour::Coast);
     EXPECT_EQ(rig.At(Cut, S), Colour::Coast);
   }
+}
+
+TEST(CMapMakeDrawTest, ReliefClassesMeetAcrossATileSideWithoutASeam) {
+  namespace St = mapengine::MapStyle;
+  using maptest::Run;
+  // The land of 130..150 E, 35..15 S cut at 140 E into the tiles 23 and 26,
+  // and its relief cut the same way, as the map of tiles holds it: in each
+  // tile a ring of the lowest class over most of the land and one of the
+  // 2000 m class beside the cut, every ring of outline pieces and one piece
+  // along the cut, all of the class's own style, closed by the break. On
+  // the globe the cut is a slanting curve, whose thin outline would stray
+  // over both sides of it.
+  constexpr int32_t W = 1300000, Cut = 1400000, E = 1500000, N = -150000, S = -350000;
+  constexpr int32_t HighN = -200000, HighS = -300000, HighW = 1350000, HighE = 1450000;
+  // A box ring west..east x south..north of a tile, its side along the cut
+  // as one piece of style `side`, the rest of style `outline`.
+  auto ring = [&](mapwriter::MapWriter& w, int c, int32_t west, int32_t east, int32_t south,
+                  int32_t north, int32_t outline, int32_t side) {
+    const bool cutEast = east == Cut;
+    const std::vector<std::pair<maptest::Pts, bool>> pieces = {
+        {Run(west, north, east, north), false},
+        {Run(east, north, east, south), cutEast},
+        {Run(east, south, west, south), false},
+        {Run(west, south, west, north), !cutEast},
+    };
+    for (const auto& [pts, cut] : pieces) w.AddEntry(c, w.AddItem(cut ? side : outline, pts), 1);
+    w.AddEntry(c, w.BreakItem(), 9);
+  };
+  TestFolder dir;
+  maptest::WritePalette(dir.path() / "Palette", "ap00.pal", {.lowClass = true});
+  mapwriter::MapWriter land, relief;
+  for (const auto& [tile, west, east] : {std::tuple{23, W, Cut}, std::tuple{26, Cut, E}}) {
+    ring(land, 51 + tile, west, east, S, N, St::LandOutline, St::LandArea);
+    const int32_t k = 101 + tile;
+    ring(relief, k, west == W ? W + 20000 : west, east == E ? E - 20000 : east, S + 20000,
+         N - 20000, St::Class1, St::Class1);
+    ring(relief, k, west == W ? HighW : west, east == E ? HighE : east, HighS, HighN,
+         St::Class1 + 4, St::Class1 + 4);
+  }
+  land.Write(maptest::MapPath(dir, 1));
+  relief.Write(maptest::MapPath(dir, 2));
+  Rig rig(dir.path(), 320, 240);
+  rig.View(0, 1300000, -250000, 6000);
+  rig.Draw();
+  maptest::SavePng(rig.pic.Image(), PicturesDir() / "mapdraw_seam_relief.png");
+  // Along the cut, and three pixels either side, the colour of the class
+  // on both sides: the 2000 m class in its band, the lowest class above and
+  // below it.
+  const platform::Picture img = rig.pic.Image();
+  int high = 0, low = 0, slant = 0;
+  int32_t firstX = 0, lastX = 0;
+  for (int32_t y = N - 30000; y >= S + 30000; y -= 2000) {
+    if (std::abs(y - HighN) < 10000 || std::abs(y - HighS) < 10000) continue;
+    int32_t px = Cut, py = y;
+    rig.lpx.LHTtoPICXY1(px, py);
+    if (y == N - 30000) firstX = px;
+    lastX = px;
+    const bool inHigh = y < HighN && y > HighS;
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int32_t c = img.PixelColor(px + dx, py);
+      (inHigh ? high : low) += c != (inHigh ? Colour::Class : Colour::LowClass);
+    }
+  }
+  slant = std::abs(firstX - lastX);
+  EXPECT_GT(slant, 3);  // the cut slants on the picture
+  EXPECT_EQ(high, 0);
+  EXPECT_EQ(low, 0);
+  // The classes keep their outlines away from the cut: the 2000 m ring's
+  // edge is its own colour beside the lowest class's.
+  EXPECT_TRUE(rig.Near(HighW, (HighN + HighS) / 2, Colour::Class));
+  EXPECT_TRUE(rig.Near(HighW, (HighN + HighS) / 2, Colour::LowClass, 3));
 }
 
 // ---- Layer order and thresholds, through a recording drawing context -------

@@ -35,6 +35,7 @@ constexpr int32_t Shadow = 0x202020;
 constexpr int32_t Graticule = 0xA0A0A0;
 constexpr int32_t Land = 0x40B040;
 constexpr int32_t Class = 0x2870B0;  // 2000m-, the class of feature 0x25
+constexpr int32_t LowClass = 0x60D0A0;  // 100m-, feature 0x21 (PaletteSetup::lowClass)
 constexpr int32_t Polar = 0xF0F0F0;
 constexpr int32_t National = 0x0000FF;
 constexpr int32_t State = 0xFF00FF;
@@ -53,6 +54,7 @@ inline std::string PalLine(const char* key, bool shown, int32_t col, int img = 0
 struct PaletteSetup {
   bool coast = true, shadow = false, graticule = false, land = true, classes = true;
   bool national = true, state = true, prefecture = true, municipal = true, seaOnly = false;
+  bool lowClass = false;  // 100m- shown in its own colour (with classes)
   int shadowLevel = 2;
   int borderStep = 1;  // width step of the national, state and prefecture borders
 };
@@ -73,7 +75,8 @@ inline void WritePalette(const std::filesystem::path& folder, const std::string&
   s += PalLine("0m-", p.land, Colour::Land);
   const char* classes[] = {"100m-", "200m-", "500m-", "1000m-", "2000m-",
                            "3000m-", "4000m-", "5000m-", "6000m-"};
-  for (int i = 0; i < 9; ++i) s += PalLine(classes[i], p.classes && i == 4, Colour::Class);
+  s += PalLine(classes[0], p.classes && p.lowClass, Colour::LowClass);
+  for (int i = 1; i < 9; ++i) s += PalLine(classes[i], p.classes && i == 4, Colour::Class);
   s += PalLine("POL", true, Colour::Polar);
   s += PalLine("NBD", p.national, Colour::National, p.borderStep);
   s += PalLine("SUB", p.state, Colour::State, p.borderStep);

@@ -2,11 +2,12 @@
 // composite, map and place-name control libraries beside it), the typed
 // proxy, platform and runtime: it makes TelvarMx.TelvarControl through the
 // class factory, starts it on a star catalogue of its own, draws the sky
-// over Tokyo on an August night offscreen and keeps the pictures in
-// build/pictures/sky_tokyo.png and sky_fuji.png. The data folder holds
-// palettes of known colours, so that the picture can be read back: the
-// catalogue stars, the Sun, Moon and planets, the compass letters and
-// Mt Fuji must each be found where the sky puts them.
+// over Tokyo on an August night and afternoon offscreen and keeps the
+// pictures in build/pictures/sky_tokyo.png, sky_discs.png and sky_fuji.png.
+// The data folder holds palettes of known colours, so that the picture can
+// be read back: the catalogue stars, the Sun, Moon and planets with the
+// discs of the Sun and Moon, the compass letters and Mt Fuji must each be
+// found where the sky puts them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -168,9 +169,22 @@ struct Where {
 };
 bool Inside(const Where& w) { return w.x >= 8 && w.x < 600 && w.y >= 8 && w.y < 440; }
 
+// The moment and the view of a drawing: hours of Japanese time on
+// 2024-08-12, the star symbol type (-1 leaves the palette's), the body held
+// at the centre (Kotei), the zoom steps in after the first drawing, and the
+// picture drawn into (PicNo; the second is then made as large as the first).
+struct When {
+  double hours = 21;
+  int starType = -1;
+  int kotei = 0;
+  int zoomIn = 0;
+  int picNo = 0;
+};
+
 // A data folder and a settings folder of the test's own, the host form and
 // its two pictures; Draw makes a sky-view control, starts it, draws one
-// view of 2024-08-12, 21:00 in Japan, over Tokyo, and releases it.
+// view over Tokyo (of 2024-08-12, 21:00 in Japan, unless told otherwise),
+// and releases it.
 class TelvarHost : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,7 +204,8 @@ class TelvarHost : public ::testing::Test {
 
   // The picture points of the sky positions asked for come back in at, as
   // the drawn view places them.
-  platform::Picture Draw(double houi, double gyokaku, std::vector<Where>& at, const char* png) {
+  platform::Picture Draw(double houi, double gyokaku, std::vector<Where>& at, const char* png,
+                         When when = {}) {
     {
       TelvarControl sky = TelvarControl::Create();
       sky.Connect(host);
@@ -199,12 +214,23 @@ class TelvarHost : public ::testing::Test {
       sky.Init1c(data, u"zarvo.url", fm, p1, p2);
       sky.setTimeZone(int16_t(1));
       sky.setYMD(45516);        // 2024-08-12
-      sky.setStime(12.0 / 24);  // 21:00 in Japan
+      sky.setStime((when.hours - 9) / 24);  // universal time
       sky.SetPosbyIdoKdo(u"35.4000,139.4500");
       sky.sethoui(houi);
       sky.setgyokaku(gyokaku);
+      if (when.starType >= 0) sky.setStarType(int16_t(when.starType));
+      if (when.picNo == 1) {
+        pic2.Move(0, 0, 640 * 15, 480 * 15);
+        sky.setPicNo(1);
+      }
+      sky.setKotei(int16_t(when.kotei));
       sky.StarMake();
       for (int i = 0; i < 40; ++i) platform::DoEvents();
+      for (int z = 0; z < when.zoomIn; ++z) {
+        int16_t in = -1;
+        sky.KakuShuku(in);
+        for (int i = 0; i < 40; ++i) platform::DoEvents();
+      }
       for (Where& w : at) {
         float x = Sexagesimal(w.raHours), y = Sexagesimal(w.decDeg);
         sky.SEKItoPXY(x, y);
@@ -212,7 +238,7 @@ class TelvarHost : public ::testing::Test {
       }
       sky.Unload();
     }
-    const platform::Picture image = pic1.Image();
+    const platform::Picture image = (when.picNo == 1 ? pic2 : pic1).Image();
     fs::create_directories(fs::path(ZARVO_BINARY_DIR) / "pictures");
     platform::SavePng(image, runtime::FromUtf8((fs::path(ZARVO_BINARY_DIR) / "pictures" / png).string()));
     return image;
@@ -271,6 +297,88 @@ TEST_F(TelvarHost, StarsBodiesAndCompassLettersOverTokyoFacingSouth) {
   // The settings section of the control lies in the control's own file.
   std::ifstream ini(root / "win" / "TelvarMx.INI");
   EXPECT_TRUE(ini.good());
+}
+
+// The picture's pixels of a disc of colour c and radius r (pixels) about
+// w: everything within r - 2 on the left half is the disc (the body's name
+// lies to its right; for a disc of some size, its star symbol may lie over
+// the middle 2 pixels), the disc reaches r left, up and down, and nothing
+// of its colour lies in the ring from r + 2 to r + 6.
+void ExpectDisc(const platform::Picture& image, const Where& w, int r, int32_t c) {
+  int inside = 0, inner = 0, ring = 0;
+  for (int dy = -r - 6; dy <= r + 6; ++dy)
+    for (int dx = -r - 6; dx <= r + 6; ++dx) {
+      const int x = w.x + dx, y = w.y + dy;
+      if (x < 0 || y < 0 || x >= image.PixelWidth() || y >= image.PixelHeight()) continue;
+      const double d = std::hypot(dx, dy);
+      const bool mine = image.PixelColor(x, y) == c;
+      if (dx <= 0 && d <= r - 2 && (r < 5 || d > 2)) ++inner, inside += mine;
+      if (d >= r + 2 && d <= r + 6) ring += mine;
+    }
+  EXPECT_EQ(inside, inner) << "a hole in the disc";
+  EXPECT_EQ(ring, 0) << "the disc is too large";
+  auto reach = [&](int dx, int dy) {
+    int k = r < 5 ? 0 : 3;
+    while (k <= r + 6 && image.PixelColor(w.x + dx * k, w.y + dy * k) == c) ++k;
+    return k - 1;
+  };
+  for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+    EXPECT_GE(reach(dx, dy), r - 1) << dx << "," << dy;
+    EXPECT_LE(reach(dx, dy), r + 1) << dx << "," << dy;
+  }
+}
+
+// The Sun and Moon above the horizon on the same afternoon, as discs of
+// their own colours about their sky positions: the true discs are about a
+// pixel across at this scale, so each is drawn its least radius, 10 pixels
+// with the disc star symbols and 2 with the plain ones; in the second
+// picture as in the first.
+TEST_F(TelvarHost, SunAndMoonDiscsInTheAfternoon) {
+  constexpr int32_t kSunDisc = 8437759, kMoonDisc = 15790272;
+  struct Case {
+    int starType, radius, picNo;
+    const char* png;
+  };
+  for (const Case& k : {Case{3, 10, 0, "sky_discs.png"}, Case{0, 2, 0, "sky_discs_small.png"},
+                        Case{3, 10, 1, "sky_discs_second.png"}}) {
+    SCOPED_TRACE(::testing::Message() << "star type " << k.starType << ", picture " << k.picNo);
+    // The sky engine's model for 15:00 in Japan.
+    std::vector<Where> at = {{9.49527, 14.8056}, {14.82869, -20.2884}};
+    const platform::Picture image = Draw(200, 35, at, k.png, {15, k.starType, 0, 0, k.picNo});
+    EXPECT_TRUE(host.errors.empty()) << ::testing::PrintToString(host.errors);
+    ASSERT_TRUE(Inside(at[0]) && Inside(at[1]));
+    // Both stand above the horizon, which crosses the middle further down.
+    int horizonY = -1;
+    for (int y = 0; y < 480 && horizonY < 0; ++y)
+      if (image.PixelColor(320, y) == kHorizon) horizonY = y;
+    EXPECT_LT(at[0].y, horizonY);
+    EXPECT_LT(at[1].y, horizonY);
+    {
+      SCOPED_TRACE("Sun");
+      ExpectDisc(image, at[0], k.radius, kSunDisc);
+    }
+    {
+      SCOPED_TRACE("Moon");
+      ExpectDisc(image, at[1], k.radius, kMoonDisc);
+    }
+  }
+}
+
+// Zoomed in on the Moon until its true disc is wider than the least one:
+// the disc has the Moon's own semidiameter (27.948 globe kilometres that
+// evening), measured on the picture from its centre to the point that far
+// north of it.
+TEST_F(TelvarHost, MoonDiscOfItsTrueSizeZoomedIn) {
+  constexpr double kMoonSdDeg = 27.948 / (M_PI * 6378.14 / 180);
+  const Where moon{14.9565, -21.2952};
+  std::vector<Where> at = {moon, {moon.raHours, moon.decDeg + kMoonSdDeg}};
+  const platform::Picture image = Draw(180, 35, at, "sky_moon.png", {21, 0, 2, 6});
+  EXPECT_TRUE(host.errors.empty()) << ::testing::PrintToString(host.errors);
+  ASSERT_TRUE(Inside(at[0]));
+  EXPECT_NEAR(at[0].x, 320, 2);  // held at the centre
+  const int r = int(std::lround(std::hypot(at[1].x - at[0].x, at[1].y - at[0].y)));
+  ASSERT_GT(r, 5);  // larger than the least disc of 2 pixels
+  ExpectDisc(image, at[0], r, 15790272);
 }
 
 TEST_F(TelvarHost, MtFujiOnTheWesternHorizon) {
