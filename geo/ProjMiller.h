@@ -3,6 +3,7 @@
 // of the latitude, y stretched by 1.9 about the centre's row; x the
 // longitude difference, a difference below a turn west brought a turn
 // east. The poles are drawn on the row of 89.9999 degrees.
+#include "geo/ProjMercator.h"
 #include "geo/ProjUnit.h"
 
 namespace geo::proj {
@@ -32,6 +33,15 @@ class Miller {
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const {
     lat = logTanLatitude(B_ - vy / 1.9, 2.5, kPole);
+    lon = x0_ + vx / u;
+    return true;
+  }
+  // As Mercator's (logTanLatitudeQuick), the row term by a product.
+  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+    if (!logTanLatitudeQuick(B_ - vy * (1 / 1.9), 4 * kEps * (std::abs(B_) + std::abs(vy)), 2.5, kPole, lat,
+                             err)) {
+      return false;
+    }
     lon = x0_ + vx / u;
     return true;
   }
