@@ -822,7 +822,7 @@ inline double powerOfTwo(int e) { return std::bit_cast<double>(static_cast<uint6
 [[gnu::always_inline]] inline bool mollweideThetaNear(double a, double ea, int steps, double& m, double& em) {
   const double aa = std::abs(a);
   if (!(aa <= 3.1) || steps < 1 || steps > 30) return false;
-  const double h = powerOfTwo(1 - steps);
+  const double h = powerOfTwo(1 - steps), perCell = powerOfTwo(steps - 1);
   const double pos = aa * (MollweideRoots::kSteps / MollweideRoots::kEnd);
   const int j = static_cast<int>(pos);
   const double* t = kMollweideRoots.t + j;
@@ -838,7 +838,7 @@ inline double powerOfTwo(int e) { return std::bit_cast<double>(static_cast<uint6
   // of a tooth has its root next to the grid by its nature.
   for (int i = 0;; ++i) {
     const double r = std::copysign(root, a);
-    const double cells = (r - lo0) / h;
+    const double cells = (r - lo0) * perCell;  // exactly the quotient by h
     const double c = std::floor(cells);
     const double gap = std::min(cells - c, c + 1 - cells) * h;
     if (gap > slack + bound) {
