@@ -170,15 +170,27 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
 
   const bool inside = std::abs(x0_) < kFullTurn;
   auto rowOf = [&](int32_t y, double m, double em, Row& r) {
-    double sm, cm;
-    sinCosQuick(m, sm, cm);
+    // Next to t the sine and cosine of m come from t's (s and ct, within
+    // 6.4e-15 of sin t and cos t) by the series to the square (the next
+    // terms stay below 2e-16 for |m - t| < 1e-5); else the quick ones.
+    double sm, cm, trig;
+    const double d0 = m - t;
+    if (std::abs(d0) < 1e-5) {
+      const double half = d0 * d0 / 2;
+      sm = s + ct * d0 - s * half;
+      cm = ct - s * d0 - ct * half;
+      trig = 7e-15;
+    } else {
+      sinCosQuick(m, sm, cm);
+      trig = kQuickTrigError;
+    }
     if (!(cm > 0.1)) return false;
     r.y = y;
     r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
-    r.ee = kSqrt2 * (em + kQuickTrigError + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
+    r.ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
     const double d = vx / (kHalfPi * cm * u);
     r.lon = x0_ + d;
-    r.elon = std::abs(d) * ((em + kQuickTrigError + 2e-16) / cm + 6e-16) + 4e-16 * (std::abs(x0_) + std::abs(d));
+    r.elon = std::abs(d) * ((em + trig + 2e-16) / cm + 6e-16) + 4e-16 * (std::abs(x0_) + std::abs(d));
     // A longitude beyond a turn would send inverse further.
     return !inside || std::abs(r.lon) + r.elon < kFullTurn;
   };
@@ -201,12 +213,6 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
       em = 0;
     }
   };
-  auto tryLatitude = [&](int32_t y) {
-    double m, em;
-    angle(y, m, em);
-    Row r;
-    return rowOf(y, m, em, r) && consider(r);
-  };
 
   const double enough = enough_;
   bool hit = false;
@@ -218,10 +224,21 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
     // sqrt(1 - x^2) > 1 / 22.4; the quotient by k rounds below 2.5e-10.
     const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 2.5e-10;
     double cx;
-    const double v = Projections::asinQuick(x, cx) * (1 / k);
+    const double phi = Projections::asinQuick(x, cx);
+    const double v = phi * (1 / k);
     int32_t y;
     if (!toInt32(v, y) || !(std::abs(v - y) < 0.5 - ev)) return false;
-    if (!tryLatitude(y)) return false;
+    // The row's a from x: sin(y k) = sin(phi + dp) by the series to the
+    // square (dp = y k - phi, exact, below 9e-7), within 6.3e-15 of the
+    // library's sine; a within 2.5e-14.
+    const double dp = y * k - phi;
+    double m, em;
+    if (!Projections::mollweideThetaNear(kPi * (x + cx * dp - x * (dp * dp / 2)), 2.5e-14, steps_, m, em)) {
+      m = theta(y);
+      em = 0;
+    }
+    Row r;
+    if (!rowOf(y, m, em, r) || !consider(r)) return false;
     if (!(std::abs(best.e - enough) > best.ee)) return false;
     if (best.e < enough) {
       hit = true;
