@@ -72,7 +72,7 @@ class Mercator {
   // latitude beyond.
   double reach(double, double, double, double lat) const {
     if (!(std::abs(lat) < kFacts.poleLimit - 1)) return kNoReach;
-    return 0.505 * std::max(u, 1.5 * k / (kLn10 * cosForBound(std::abs(lat) * k + k)));
+    return 0.505 * std::max(u, 1.5 * k / kLn10 * Projections::secantAbove(std::abs(lat) * k + k));
   }
 
  private:

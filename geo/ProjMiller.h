@@ -49,7 +49,7 @@ class Miller {
   // west is drawn a turn east.
   double reach(double, double, double lon, double lat) const {
     if (!(std::abs(lat) < kFacts.poleLimit - 1) || !(lon - x0_ > 1.0 - kFullTurn)) return kNoReach;
-    return 0.505 * std::max(u, 1.52 * k / (kLn10 * cosForBound(0.8 * (std::abs(lat) + 1) * k)));
+    return 0.505 * std::max(u, 1.52 * k / kLn10 * Projections::secantAbove(0.8 * (std::abs(lat) + 1) * k));
   }
 
   // 2.0 * n / 5 for 0 <= n <= 900000, bit for bit, without the quotient:

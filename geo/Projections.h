@@ -854,4 +854,25 @@ inline double powerOfTwo(int e) { return std::bit_cast<double>(static_cast<uint6
   }
 }
 
+// An upper bound on 1 / cos(x) for 0 <= x <= 1.5, cheap: the secant at the
+// next of 128 even steps (it rises on [0, pi/2)), a little above the
+// library's value there; infinity beyond (and for NaN).
+struct SecantSteps {
+  static constexpr int kSteps = 128;
+  static constexpr double kEnd = 1.5;
+  double above[kSteps + 1];
+  SecantSteps() {
+    for (int j = 0; j <= kSteps; ++j) above[j] = (1 + 1e-14) / std::cos(kEnd * j / kSteps);
+  }
+};
+inline const SecantSteps kSecantSteps;
+
+[[gnu::always_inline]] inline double secantAbove(double x) {
+  if (!(x >= 0 && x <= SecantSteps::kEnd)) return HUGE_VAL;
+  // The step's upper end, at least x: the product rounds up by less than a
+  // step, and the table's own arguments are rounded far below it.
+  const int j = static_cast<int>(x * (SecantSteps::kSteps / SecantSteps::kEnd)) + 1;
+  return kSecantSteps.above[std::min(j, SecantSteps::kSteps)];
+}
+
 }  // namespace geo::Projections

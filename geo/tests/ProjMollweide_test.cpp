@@ -73,7 +73,9 @@ TEST(ProjMollweide, QuickInverseAnswersAsTheInverse) {
     // Away from the poles' neighbourhoods most points are answered at the
     // scales that have enough halvings (points beyond the map's edge, more
     // than a turn out, are left to the inverse).
-    if (v.bai >= 40 && v.bai <= 10000) EXPECT_GT(answered, tried / 2) << v.bai;
+    if (v.bai >= 40 && v.bai <= 10000) {
+      EXPECT_GT(answered, tried / 2) << v.bai;
+    }
   }
 }
 

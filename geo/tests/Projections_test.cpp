@@ -328,10 +328,26 @@ TEST(Projections, GridMollweideAngleIsTheBisectionsLastMidpoint) {
         ASSERT_LE(std::abs(m - P::mollweideTheta(b, steps)), em) << steps << " " << a << " " << b;
       }
     }
-    if (steps <= 18) EXPECT_GT(answered, n * 9 / 20) << steps;
+    if (steps <= 18) {
+      EXPECT_GT(answered, n * 9 / 20) << steps;
+    }
   }
   double m, em;
   EXPECT_FALSE(P::mollweideThetaNear(3.11, 0, 9, m, em));
   EXPECT_FALSE(P::mollweideThetaNear(1.0, 0, 31, m, em));
   EXPECT_FALSE(P::mollweideThetaNear(std::nan(""), 0, 9, m, em));
+}
+
+TEST(Projections, SecantStepsLieAboveTheSecant) {
+  // Above the library's secant everywhere up to the end, and below the
+  // secant a step further on; beyond the end and for NaN no bound.
+  for (int i = 0; i <= 1500000; ++i) {
+    const double x = i * 1e-6;
+    const double sec = 1 / std::cos(x), above = P::secantAbove(x);
+    ASSERT_GE(above, sec) << x;
+    ASSERT_LE(above, (1 + 1e-13) / std::cos(x + 1.5 / 128)) << x;
+  }
+  EXPECT_EQ(P::secantAbove(1.5000001), HUGE_VAL);
+  EXPECT_EQ(P::secantAbove(-1e-300), HUGE_VAL);
+  EXPECT_EQ(P::secantAbove(std::nan("")), HUGE_VAL);
 }
