@@ -126,6 +126,7 @@ namespace {
 
 constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqrt(2) and 1 / pi
 constexpr double kInvPi = 0.3183098861837907;
+constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
 
 // A row the quick inverse tried: its latitude, the miss e of its row from
 // vy and its longitude, within ee and elon of what inverse finds.
@@ -169,7 +170,7 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   if (!(f - near > ef && near + 1 - f > ef)) return false;
 
   const bool inside = std::abs(x0_) < kFullTurn;
-  auto rowOf = [&](int32_t y, double m, double em, Row& r) {
+  auto rowOf = [&](int32_t y, double m, double em, Row& r) __attribute__((always_inline)) {
     // Next to t the sine and cosine of m come from t's (s and ct, within
     // 6.4e-15 of sin t and cos t) by the series to the square (the next
     // terms stay below 2e-16 for |m - t| < 1e-5); else the quick ones.
@@ -188,15 +189,18 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
     r.y = y;
     r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
     r.ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
-    const double d = vx / (kHalfPi * cm * u);
+    // The longitude by one quotient, 1 / cos m, within 4 roundings of the
+    // inverse's.
+    const double perCos = 1 / cm;
+    const double d = vx * kPerShare * perCos;
     r.lon = x0_ + d;
-    r.elon = std::abs(d) * ((em + trig + 2e-16) / cm + 6e-16) + 4e-16 * (std::abs(x0_) + std::abs(d));
+    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1e-15) + 4e-16 * (std::abs(x0_) + std::abs(d));
     // A longitude beyond a turn would send inverse further.
     return !inside || std::abs(r.lon) + r.elon < kFullTurn;
   };
   Row best;
   bool have = false;
-  auto consider = [&](const Row& r) {
+  auto consider = [&](const Row& r) __attribute__((always_inline)) {
     if (!have || r.y == best.y) {
       if (!have) best = r;
       have = true;
@@ -245,7 +249,7 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
       break;
     }
   }
-  if (!hit) {
+  if (!hit) [[unlikely]] {
     if (!(std::abs(t) - 2 * g - 1e-4 > kQuarterPi)) return false;
     // The tooth's end nearest t: its number K, the root r there and its a.
     const double K = std::nearbyint(f);
