@@ -159,7 +159,8 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   if (!(std::abs(s) < 0.93)) return false;
   double ct;
   const double t = Projections::asinQuick(s, ct);
-  const double et = Projections::kQuickAsinError + 1e-15;
+  // The product moves s by 4.4e-16 of it, t by that over cos t > 0.367.
+  const double et = Projections::kQuickAsinError + 1.5e-15;
   const double g = Projections::powerOfTwo(-steps_);
   const double cells = Projections::powerOfTwo(steps_ - 1);  // 1 / (2g)
   // sin 2t = 2 s cos t: within 2 et of the library's sine of 2t, and the
@@ -224,9 +225,10 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
     const double c = -0.5 + (2 * (near + j) + 1) * g;
     const double x = 2 * (t - c) * kInvPi;
     if (!(std::abs(x) < 0.999)) return false;
-    // x moves by 2 et / pi and its roundings, asin by that over
-    // sqrt(1 - x^2) > 1 / 22.4; the quotient by k rounds below 2.5e-10.
-    const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 2.5e-10;
+    // x moves by 2 et / pi and its roundings, the library's asin by that
+    // over sqrt(1 - x^2) > 1 / 22.4 and its own roundings (4.4e-16 / k =
+    // 2.5e-10); the quotient or product by k rounds below 2.5e-10.
+    const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
     double cx;
     const double phi = Projections::asinQuick(x, cx);
     const double v = phi * (1 / k);
