@@ -142,7 +142,9 @@ struct Row {
 //  - t within et (asinQuick, the quotient by sqrt 2 as a product);
 //  - the tooth of t (a floor of f, within ef) and the latitudes where the
 //    three teeth nearest reach t (roundings of v, within ev);
-//  - each row's miss and longitude by thetaNear and the quick sine;
+//  - each row's miss and longitude by thetaNear (for the teeth's rows
+//    their a comes from the candidate's own arc sine by a series) and the
+//    quick sine, or next to t from t's sine and cosine by a series;
 //  - where none of them is within half a pixel: beyond 45 degrees of the
 //    root m never falls from one latitude to the next (within a tooth it
 //    rises with a / 2, and the tooth's number grows with the root, so a
