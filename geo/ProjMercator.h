@@ -26,8 +26,16 @@ namespace geo::proj {
   }
   const double z = std::clamp(g * (Projections::atanTenPowQuick(s) * (1 / k) - 450000), 0.0, clip);
   lat = S < 0 ? -z : z;
-  err = g * ((Projections::kQuickAtanTenPowError + 1.16 * dS) / k + 5e-10) + 2.5e-10;
+  // (1.0001 / k stands for the quotient by k, a bound needing no division.)
+  err = g * ((Projections::kQuickAtanTenPowError + 1.16 * dS) * (1.0001 / k) + 5e-10) + 2.5e-10;
   return true;
+}
+
+// x0 + vx / u by a product, and err raised to cover it.
+[[gnu::always_inline]] inline double longitudeQuick(int32_t x0, double vx, double& err) {
+  const double d = vx * (1 / u);
+  err += 4 * kEps * (std::abs(d) + std::abs(static_cast<double>(x0)));
+  return x0 + d;
 }
 
 class Mercator {
@@ -58,14 +66,14 @@ class Mercator {
     lon = x0_ + vx / u;
     return true;
   }
-  // The row term by a product instead of the quotient (the two differ by
-  // at most their roundings, 4 kEps of the terms).
+  // The row term and the longitude by products instead of the quotients
+  // (the two differ by at most their roundings, 4 kEps of the terms).
   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
     if (!logTanLatitudeQuick(B_ - vy * (1 / 1.5), 4 * kEps * (std::abs(B_) + std::abs(vy)), 2.0,
                              kFacts.poleLimit, lat, err)) {
       return false;
     }
-    lon = x0_ + vx / u;
+    lon = longitudeQuick(x0_, vx, err);
     return true;
   }
   // dy/dlat = 1.5 k / (ln 10 cos lat); rows beyond the clip hold every

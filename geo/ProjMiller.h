@@ -36,13 +36,13 @@ class Miller {
     lon = x0_ + vx / u;
     return true;
   }
-  // As Mercator's (logTanLatitudeQuick), the row term by a product.
+  // As Mercator's (logTanLatitudeQuick), by products.
   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
     if (!logTanLatitudeQuick(B_ - vy * (1 / 1.9), 4 * kEps * (std::abs(B_) + std::abs(vy)), 2.5, kPole, lat,
                              err)) {
       return false;
     }
-    lon = x0_ + vx / u;
+    lon = longitudeQuick(x0_, vx, err);
     return true;
   }
   // dy/dlat = 1.52 k / (ln 10 cos 0.8 lat); a difference more than a turn

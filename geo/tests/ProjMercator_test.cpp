@@ -11,8 +11,8 @@ namespace {
 
 using geo::proj::CentreView;
 
-// The quick inverse's latitude lies within err of the inverse's and its
-// longitude is the same, over every row from pole to pole and beyond, for
+// The quick inverse's latitude and longitude lie within err of the
+// inverse's, over every row from pole to pole and beyond, for
 // centres on the equator, in the middle latitudes, next to and at a pole.
 template <class U>
 void quickInverseHolds() {
@@ -26,7 +26,7 @@ void quickInverseHolds() {
       ASSERT_TRUE(unit.inverseQuick(vx, vy, qlon, qlat, err));
       ASSERT_LT(err, 1e-6);
       ASSERT_LE(std::abs(qlat - lat), err) << y0 << " " << vy;
-      ASSERT_EQ(qlon, lon);
+      ASSERT_LE(std::abs(qlon - lon), err) << y0 << " " << vx;
     }
     double lon, lat, err;
     EXPECT_FALSE(unit.inverseQuick(0, std::nan(""), lon, lat, err));
