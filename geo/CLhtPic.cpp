@@ -650,7 +650,11 @@ template <class U>
   if (!inverseWith<U>(*this, vx, vy, lon, lat, reach, err, true)) return true;
   // A quick answer whose rounding to whole units is not certain is
   // answered by the plain formulas, so that both give the same units.
-  auto uncertain = [err](double v) { return !(std::abs(v - std::nearbyint(v)) < 0.5 - err); };
+  // (The rounding by 1.5 * 2^52 is nearbyint's for |v| < 2^51, without a call.)
+  auto uncertain = [err](double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return !(std::abs(v) < 1e15 && std::abs(v - ((v + kShift) - kShift)) < 0.5 - err);
+  };
   if (err != 0 && (uncertain(lon) || uncertain(lat)) &&
       !inverseWith<U>(*this, vx, vy, lon, lat, reach, err, false)) {
     return true;

@@ -3,6 +3,7 @@
 // of the latitude, y stretched by 1.9 about the centre's row; x the
 // longitude difference, a difference below a turn west brought a turn
 // east. The poles are drawn on the row of 89.9999 degrees.
+#include "geo/ProjMercator.h"
 #include "geo/ProjUnit.h"
 
 namespace geo::proj {
@@ -25,7 +26,7 @@ class Miller {
     vx = dx(x);
     const int32_t yc = clipped(y);
     double A, errA;
-    if (!log10Tan((2.0 * std::abs(yc) / 5 + 450000) * k, A, errA)) return false;
+    if (!log10Tan((twoFifths(std::abs(yc)) + 450000) * k, A, errA)) return false;
     vy = 1.9 * (B_ - sgn(yc) * A);
     err = 1.9 * (errA + 4 * kEps * (std::abs(A) + std::abs(B_)));
     return true;
@@ -35,11 +36,30 @@ class Miller {
     lon = x0_ + vx / u;
     return true;
   }
+  // As Mercator's (logTanLatitudeQuick), by products.
+  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+    if (!logTanLatitudeQuick(B_ - vy * (1 / 1.9), 4 * kEps * (std::abs(B_) + std::abs(vy)), 2.5, kPole, lat,
+                             err)) {
+      return false;
+    }
+    lon = longitudeQuick(x0_, vx, err);
+    return true;
+  }
   // dy/dlat = 1.52 k / (ln 10 cos 0.8 lat); a difference more than a turn
   // west is drawn a turn east.
   double reach(double, double, double lon, double lat) const {
     if (!(std::abs(lat) < kFacts.poleLimit - 1) || !(lon - x0_ > 1.0 - kFullTurn)) return kNoReach;
-    return 0.505 * std::max(u, 1.52 * k / (kLn10 * cosForBound(0.8 * (std::abs(lat) + 1) * k)));
+    return 0.505 * std::max(u, 1.52 * k / kLn10 * Projections::secantAbove(0.8 * (std::abs(lat) + 1) * k));
+  }
+
+  // 2.0 * n / 5 for 0 <= n <= 900000, bit for bit, without the quotient:
+  // 2 (n div 5) plus the double nearest 2 (n mod 5) / 5, whose rounding
+  // never moves the sum across a rounding boundary of it (every n is
+  // checked in tests/ProjMercator_test.cpp).
+  static double twoFifths(int32_t n) {
+    static constexpr double kRest[5] = {0, 0.4, 0.8, 1.2, 1.6};
+    const int32_t q = n / 5;
+    return 2.0 * q + kRest[n - 5 * q];
   }
 
  private:

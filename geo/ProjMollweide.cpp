@@ -15,6 +15,7 @@ void Mollweide::prepare(const CentreView& v) {
   x0_ = v.x0;
   y0_ = v.y0;
   memoOk_ = false;
+  missVy_ = std::numeric_limits<double>::quiet_NaN();
   thetaOk_ = false;
   steps_ = 0;
   int32_t n = 0;
@@ -118,6 +119,176 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   }
   lat = bestY;
   lon = lonOf(bestM);
+  return true;
+}
+
+namespace {
+
+constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqrt(2) and 1 / pi
+constexpr double kInvPi = 0.3183098861837907;
+constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
+
+// A row the quick inverse tried: its latitude, the miss e of its row from
+// vy and its longitude, within ee and elon of what inverse finds.
+struct Row {
+  int32_t y = 0;
+  double e = 0, ee = 0, lon = 0, elon = 0;
+};
+
+}  // namespace
+
+// The steps of inverse, each value by quick forms with a bound, each
+// choice taken only where the bounds cannot change it:
+//  - t within et (asinQuick, the quotient by sqrt 2 as a product);
+//  - the tooth of t (a floor of f, within ef) and the latitudes where the
+//    three teeth nearest reach t (roundings of v, within ev);
+//  - each row's miss and longitude by thetaNear (for the teeth's rows
+//    their a comes from the candidate's own arc sine by a series) and the
+//    quick sine, or next to t from t's sine and cosine by a series;
+//  - where none of them is within half a pixel: beyond 45 degrees of the
+//    root m never falls from one latitude to the next (within a tooth it
+//    rises with a / 2, and the tooth's number grows with the root, so a
+//    row is only ever raised by 2g where the number changes; a midpoint
+//    the bisection judged by its rounding, within 1e-9 of the root, takes
+//    the value of one of the two teeth it lies between). The halving of
+//    inverse then ends on the one latitude whose row lies at or below t
+//    with the next above it, the last of a tooth: found from the tooth's
+//    end (the root where sin 2r = 1 - 4gK) and confirmed by its angles.
+bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+  if (!thetaOk_ || steps_ < 4 || steps_ > 30) return false;
+  const double s = (y0Row_ - vy) * kInvSqrt2;
+  // Beyond t = 1.19 inverse also looks past the pole.
+  if (!(std::abs(s) < 0.93)) return false;
+  double ct;
+  const double t = Projections::asinQuick(s, ct);
+  // The product moves s by 4.4e-16 of it, t by that over cos t > 0.367.
+  const double et = Projections::kQuickAsinError + 1.5e-15;
+  const double g = Projections::powerOfTwo(-steps_);
+  const double cells = Projections::powerOfTwo(steps_ - 1);  // 1 / (2g)
+  // sin 2t = 2 s cos t: within 2 et of the library's sine of 2t, and the
+  // roundings of cos t and the products.
+  const double f = (-(s * ct) + 0.5) * cells;
+  const double ef = cells * (et + 1.5e-15);
+  const double near = std::floor(f);
+  if (!(f - near > ef && near + 1 - f > ef)) return false;
+
+  const bool inside = std::abs(x0_) < kFullTurn;
+  auto rowOf = [&](int32_t y, double m, double em, Row& r) __attribute__((always_inline)) {
+    // Next to t the sine and cosine of m come from t's (s and ct, within
+    // 6.4e-15 of sin t and cos t) by the series to the square (the next
+    // terms stay below 2e-16 for |m - t| < 1e-5); else the quick ones.
+    double sm, cm, trig;
+    const double d0 = m - t;
+    if (std::abs(d0) < 1e-5) {
+      const double half = d0 * d0 / 2;
+      sm = s + ct * d0 - s * half;
+      cm = ct - s * d0 - ct * half;
+      trig = 7e-15;
+    } else {
+      sinCosQuick(m, sm, cm);
+      trig = kQuickTrigError;
+    }
+    if (!(cm > 0.1)) return false;
+    r.y = y;
+    r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
+    r.ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
+    // The longitude by one quotient, 1 / cos m, within 4 roundings of the
+    // inverse's.
+    const double perCos = 1 / cm;
+    const double d = vx * kPerShare * perCos;
+    r.lon = x0_ + d;
+    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1e-15) + 4e-16 * (std::abs(x0_) + std::abs(d));
+    // A longitude beyond a turn would send inverse further.
+    return !inside || std::abs(r.lon) + r.elon < kFullTurn;
+  };
+  Row best;
+  bool have = false;
+  auto consider = [&](const Row& r) __attribute__((always_inline)) {
+    if (!have || r.y == best.y) {
+      if (!have) best = r;
+      have = true;
+      return true;
+    }
+    if (!(std::abs(r.e - best.e) > r.ee + best.ee)) return false;
+    if (r.e < best.e) best = r;
+    return true;
+  };
+  // The grid's angle, or theta itself (em 0) where the grid cannot show it.
+  auto angle = [&](int32_t y, double& m, double& em) {
+    if (!thetaNear(y, m, em)) {
+      m = theta(y);
+      em = 0;
+    }
+  };
+
+  const double enough = enough_;
+  bool hit = false;
+  for (int j : {0, 1, -1}) {
+    const double c = -0.5 + (2 * (near + j) + 1) * g;
+    const double x = 2 * (t - c) * kInvPi;
+    if (!(std::abs(x) < 0.999)) return false;
+    // x moves by 2 et / pi and its roundings, the library's asin by that
+    // over sqrt(1 - x^2) > 1 / 22.4 and its own roundings (4.4e-16 / k =
+    // 2.5e-10); the quotient or product by k rounds below 2.5e-10.
+    const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
+    double cx;
+    const double phi = Projections::asinQuick(x, cx);
+    const double v = phi * (1 / k);
+    int32_t y;
+    if (!toInt32(v, y) || !(std::abs(v - y) < 0.5 - ev)) return false;
+    // The row's a from x: sin(y k) = sin(phi + dp) by the series to the
+    // square (dp = y k - phi, exact, below 9e-7), within 6.3e-15 of the
+    // library's sine; a within 2.5e-14.
+    const double dp = y * k - phi;
+    double m, em;
+    if (!Projections::mollweideThetaNear(kPi * (x + cx * dp - x * (dp * dp / 2)), 2.5e-14, steps_, m, em)) {
+      m = theta(y);
+      em = 0;
+    }
+    Row r;
+    if (!rowOf(y, m, em, r) || !consider(r)) return false;
+    if (!(std::abs(best.e - enough) > best.ee)) return false;
+    if (best.e < enough) {
+      hit = true;
+      break;
+    }
+  }
+  if (!hit) [[unlikely]] {
+    if (!(std::abs(t) - 2 * g - 1e-4 > kQuarterPi)) return false;
+    // The tooth's end nearest t: its number K, the root r there and its a.
+    const double K = std::nearbyint(f);
+    const double q = 1 - 4 * g * K;
+    if (!(std::abs(q) < 0.999)) return false;
+    double cq, cb;
+    const double twoR = std::copysign(kPi, t) - Projections::asinQuick(q, cq);
+    const double ab = (twoR + q) * kInvPi;
+    if (!(std::abs(ab) < 0.999)) return false;
+    int32_t lo;
+    if (!toInt32(std::floor(Projections::asinQuick(ab, cb) * (1 / k)), lo)) return false;
+    double m1 = 0, e1 = 0, m2 = 0, e2 = 0;
+    for (int tries = 0;; ++tries) {
+      if (tries == 3) return false;
+      angle(lo, m1, e1);
+      angle(lo + 1, m2, e2);
+      const bool loBelow = m1 + e1 < t - et, hiAbove = m2 - e2 > t + et;
+      if (loBelow && hiAbove) break;
+      if (m1 - e1 > t + et) {
+        --lo;
+      } else if (m2 + e2 < t - et) {
+        ++lo;
+      } else {
+        return false;
+      }
+    }
+    Row r1, r2;
+    if (!rowOf(lo, m1, e1, r1) || !consider(r1) || !rowOf(lo + 1, m2, e2, r2) || !consider(r2)) return false;
+  }
+  lat = best.y;
+  lon = best.lon;
+  err = best.elon;
+  missY_ = best.y;
+  missVy_ = vy;
+  missBound_ = best.e + best.ee;
   return true;
 }
 

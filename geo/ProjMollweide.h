@@ -11,6 +11,8 @@
 // ProjMollweide.cpp); next to a pole, where a pixel spans more than a turn
 // of longitude, the latitude nearest the pole whose longitude lies within
 // a turn.
+#include <limits>
+
 #include "geo/ProjUnit.h"
 
 namespace geo::proj {
@@ -26,26 +28,38 @@ class Mollweide {
     vx = static_cast<double>(static_cast<int64_t>(x) - x0_) * kQuarterPi * 2 * ct * u;
     vy = y0Row_ - kSqrt2 * st;
   }
+  // theta comes from its grid (thetaNear) within et, or where that cannot
+  // be shown it is the plain one, bit for bit; its sine and cosine are quick.
   [[gnu::always_inline]] bool quick(int32_t x, int32_t y, double& vx, double& vy, double& err) const {
-    // theta is the plain one, bit for bit: only its sine and cosine are quick.
-    const double t = theta(y);
+    double t, et;
+    if (!thetaNear(y, t, et)) {
+      t = theta(y);
+      et = 0;
+    }
     double st, ct;
     sinCosQuick(t, st, ct);
     const double w = static_cast<double>(static_cast<int64_t>(x) - x0_) * kQuarterPi * 2;
     vx = w * ct * u;
     vy = y0Row_ - kSqrt2 * st;
-    err = std::abs(w * u) * 1.01 * kQuickTrigError + 6 * kEps * std::abs(vx) +
-          kSqrt2 * 1.01 * kQuickTrigError + 4 * kEps * (std::abs(y0Row_) + 2);
+    err = std::abs(w * u) * (1.01 * kQuickTrigError + et) + 6 * kEps * std::abs(vx) +
+          kSqrt2 * (1.01 * kQuickTrigError + et) + 4 * kEps * (std::abs(y0Row_) + 2);
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const;
+  // inverse's answer by the grid's angles (thetaNear) and quick forms: the
+  // same latitude, the longitude within err; false where a choice of
+  // inverse's could go otherwise or where it would look further (next to
+  // a pole, a longitude beyond a turn, a row in none of the teeth tried
+  // first where the teeth overlap).
+  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const;
   // The answer's latitude is whole, so its row is the one the inverse
-  // chose (its miss from vy counts in full); rounding the longitude moves
-  // x by half a unit at most.
+  // chose (its miss from vy counts in full, or a bound on it the quick
+  // inverse kept); rounding the longitude moves x by half a unit at most.
   double reach(double, double vy, double, double lat) const {
     const int32_t y = static_cast<int32_t>(lat);
     if (y != lat || !thetaOk_ || steps_ == 0) return kNoReach;
-    const double miss = std::abs(y0Row_ - kSqrt2 * std::sin(theta(y)) - vy);
+    const double miss = y == missY_ && vy == missVy_ ? missBound_
+                                                     : std::abs(y0Row_ - kSqrt2 * std::sin(theta(y)) - vy);
     return std::max(miss, 0.505 * kHalfPi * u) + 1e-12;
   }
 
@@ -59,6 +73,15 @@ class Mollweide {
     memoOk_ = true;
     return memoTheta_;
   }
+  // theta(y) within et by the bisection's grid, its sine quick (within
+  // kQuickTrigError of the library's, the product by pi within a rounding
+  // of 3.2); false where the grid cannot show it.
+  [[gnu::always_inline]] bool thetaNear(int32_t y, double& t, double& et) const {
+    if (!thetaOk_ || steps_ == 0) return false;
+    double s, c;
+    sinCosQuick(y * k, s, c);
+    return Projections::mollweideThetaNear(kPi * s, kPi * 1.01 * kQuickTrigError + 8 * kEps, steps_, t, et);
+  }
   double angleOf(double a) const {
     return thetaOk_ && steps_ != 0 ? Projections::mollweideThetaQuick(a, steps_) : 0;
   }
@@ -67,6 +90,10 @@ class Mollweide {
   int steps_ = 0;        // halvings, or 0 for a result of 0
   double y0Row_ = 0;     // sqrt(2) sin(theta of the centre)
   double enough_ = 0;    // half a pixel of y, in the vector's units
+  // The row of the quick inverse's last answer: its latitude, the vy it
+  // answered and a bound on the row's miss from it.
+  mutable int32_t missY_ = 0;
+  mutable double missVy_ = std::numeric_limits<double>::quiet_NaN(), missBound_ = 0;
   mutable int32_t memoY_ = 0;
   mutable bool memoOk_ = false;
   mutable double memoTheta_ = 0;

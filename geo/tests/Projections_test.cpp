@@ -276,3 +276,78 @@ TEST(Projections, QuickAngleHoldsItsBoundAllRound) {
   EXPECT_TRUE(std::isnan(P::atan2Quick(inf, -inf)));
   EXPECT_EQ(P::atan2Quick(1.0, inf), 0.0);
 }
+
+TEST(Projections, QuickArcTangentOfPowersHoldsItsBound) {
+  // The whole range, against the library's atan(pow(10, s)).
+  double worst = 0;
+  for (int i = 0; i < 3000000; ++i) {
+    const double s = i * (P::kAtanTenPowTo / 3000000);
+    worst = std::max(worst, std::abs(P::atanTenPowQuick(s) - std::atan(std::pow(10.0, s))));
+  }
+  EXPECT_LT(worst, P::kQuickAtanTenPowError / 2);
+}
+
+TEST(Projections, QuickArcSineHoldsItsBound) {
+  double worst = 0, worstCos = 0;
+  for (int i = -2000000; i <= 2000000; ++i) {
+    const double x = i / 2000001.0;
+    double c;
+    worst = std::max(worst, std::abs(P::asinQuick(x, c) - std::asin(x)));
+    const long double lx = x;
+    worstCos = std::max(worstCos, static_cast<double>(std::abs(c - std::sqrt((1 - lx) * (1 + lx)))));
+  }
+  EXPECT_LT(worst, P::kQuickAsinError / 2);
+  EXPECT_LT(worstCos, 4e-16);
+}
+
+TEST(Projections, GridMollweideAngleIsTheBisectionsLastMidpoint) {
+  // Random arguments and arguments whose root lies next to the grid (the
+  // ends of the teeth), at every count of halvings the grid takes: where
+  // it answers, the bisection's own midpoint lies within em, for the
+  // argument and for both ends of the band ea around it.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> any(-3.1, 3.1), off(-3e-9, 3e-9);
+  for (int steps : {1, 4, 6, 9, 12, 18, 24, 30}) {
+    int answered = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+      double a = any(rng);
+      if (i % 2) {
+        // A root on the grid of a (near enough: the grid moves with a).
+        const double h = std::ldexp(1.0, 1 - steps);
+        const double r0 = P::mollweideTheta(a, 60);
+        const double r = a / 2 - 0.5 + std::round((r0 - (a / 2 - 0.5)) / h) * h + off(rng);
+        a = 2 * r + std::sin(2 * r);
+        if (!(std::abs(a) <= 3.1)) continue;
+      }
+      const double ea = 2e-14;
+      double m, em;
+      if (!P::mollweideThetaNear(a, ea, steps, m, em)) continue;
+      ++answered;
+      for (double b : {a, a - ea, a + ea}) {
+        ASSERT_LE(std::abs(m - P::mollweideTheta(b, steps)), em) << steps << " " << a << " " << b;
+      }
+    }
+    if (steps <= 18) {
+      EXPECT_GT(answered, n * 9 / 20) << steps;
+    }
+  }
+  double m, em;
+  EXPECT_FALSE(P::mollweideThetaNear(3.11, 0, 9, m, em));
+  EXPECT_FALSE(P::mollweideThetaNear(1.0, 0, 31, m, em));
+  EXPECT_FALSE(P::mollweideThetaNear(std::nan(""), 0, 9, m, em));
+}
+
+TEST(Projections, SecantStepsLieAboveTheSecant) {
+  // Above the library's secant everywhere up to the end, and below the
+  // secant a step further on; beyond the end and for NaN no bound.
+  for (int i = 0; i <= 1500000; ++i) {
+    const double x = i * 1e-6;
+    const double sec = 1 / std::cos(x), above = P::secantAbove(x);
+    ASSERT_GE(above, sec) << x;
+    ASSERT_LE(above, (1 + 1e-13) / std::cos(x + 1.5 / 128)) << x;
+  }
+  EXPECT_EQ(P::secantAbove(1.5000001), HUGE_VAL);
+  EXPECT_EQ(P::secantAbove(-1e-300), HUGE_VAL);
+  EXPECT_EQ(P::secantAbove(std::nan("")), HUGE_VAL);
+}

@@ -1,0 +1,82 @@
+#include "geo/ProjMollweide.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using geo::proj::CentreView;
+using geo::proj::Mollweide;
+
+// Views from the finest scale to a whole world, as CLhtPic prepares them
+// (pixels per quarter turn from the scale, 15 twips a pixel).
+struct View {
+  int32_t x0, y0;
+  float bai;
+};
+constexpr View kViews[] = {
+    {1350000, 350000, 10000}, {1350000, 350000, 1},   {0, 0, 200000},      {-300000, -600000, 3000},
+    {1800000, 800000, 50000}, {1350000, 0, 40},      {3000000, 200000, 1e6},
+};
+
+Mollweide prepared(const View& v) {
+  Mollweide m;
+  const auto pixels = static_cast<int32_t>(std::lround(56.7 / v.bai / 1.57 / 15 * 900000));
+  m.prepare(CentreView{v.x0, v.y0, v.bai, pixels});
+  return m;
+}
+
+TEST(ProjMollweide, QuickForwardStaysWithinItsBound) {
+  for (const View& v : kViews) {
+    const Mollweide m = prepared(v);
+    for (int32_t y = -900000; y <= 900000; y += 997) {
+      for (int32_t dx : {0, 1, -450001, 1799999}) {
+        double px, py, qx, qy, err;
+        m.plain(v.x0 + dx, y, px, py);
+        ASSERT_TRUE(m.quick(v.x0 + dx, y, qx, qy, err));
+        ASSERT_LE(std::abs(qx - px), err) << v.bai << " " << y << " " << dx;
+        ASSERT_LE(std::abs(qy - py), err) << v.bai << " " << y << " " << dx;
+      }
+    }
+  }
+}
+
+TEST(ProjMollweide, QuickInverseAnswersAsTheInverse) {
+  // Every row the map draws and the spaces between, across the width: the
+  // quick inverse gives the same latitude and the longitude within err, or
+  // leaves the point to the inverse.
+  for (const View& v : kViews) {
+    const Mollweide m = prepared(v);
+    double y0Row, unused;
+    m.plain(v.x0, v.y0, unused, y0Row);
+    int tried = 0, answered = 0;
+    for (int i = -6000; i <= 6000; ++i) {
+      const double vy = y0Row - 1.4142 * i / 6000.0;
+      for (double vx : {0.0, 0.3, -1.7, 2.9}) {
+        double lon, lat, qlon, qlat, err;
+        ASSERT_TRUE(m.inverse(vx, vy, lon, lat));
+        const bool counted = std::abs(y0Row - vy) < 0.9 * 1.4142;
+        tried += counted;
+        if (!m.inverseQuick(vx, vy, qlon, qlat, err)) continue;
+        answered += counted;
+        ASSERT_EQ(qlat, lat) << v.bai << " " << vx << " " << vy;
+        ASSERT_LE(std::abs(qlon - lon), err) << v.bai << " " << vx << " " << vy;
+        ASSERT_LT(err, 1e-3);
+        // The kept bound on the row's miss covers the inverse's own.
+        const double reachQuick = m.reach(vx, vy, qlon, qlat);
+        Mollweide fresh = prepared(v);
+        EXPECT_GE(reachQuick, fresh.reach(vx, vy, lon, lat) - 1e-15);
+      }
+    }
+    // Away from the poles' neighbourhoods most points are answered at the
+    // scales that have enough halvings (points beyond the map's edge, more
+    // than a turn out, are left to the inverse).
+    if (v.bai >= 40 && v.bai <= 10000) {
+      EXPECT_GT(answered, tried / 2) << v.bai;
+    }
+  }
+}
+
+}  // namespace
