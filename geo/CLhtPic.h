@@ -292,6 +292,8 @@ class CLhtPic {
   // and float fields would come back packed in registers and stall.)
   using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
   using InverseFn = bool (*)(CLhtPic&, int32_t&, int32_t&, int32_t, int32_t, bool&);
+  // LHTtoPICXY1's whole work after the unit is chosen: one call per point.
+  using PictureFn = float (*)(CLhtPic&, int32_t&, int32_t&);
   template <class U>
   void use();
   void refreshUnit();
@@ -304,10 +306,16 @@ class CLhtPic {
   template <class U>
   static void forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
                           Projected& r);
+  // forwardWith in mode 0 and the picture's clamp (LHTtoPICXY1).
+  template <class U>
+  static float pictureWith(CLhtPic& e, int32_t& x, int32_t& y);
+  template <class U>
+  static float pictureWhole(CLhtPic& e, int32_t& x, int32_t& y);
   // The pixel and factor by the unit's quick forms, for flat views: false
   // where their error bound leaves the rounded pixel or a decision open.
   template <class U>
-  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, Projected& r, double& F) const;
+  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, int32_t& px, int32_t& py,
+                    double& F) const;
   // The projection, heading, perspective and pixel steps by the formulas
   // as they stand. Returns the factor.
   template <class U>
@@ -386,6 +394,7 @@ class CLhtPic {
   bool stale_ = true;
   Unit unit_;
   ForwardFn forward_ = nullptr;
+  PictureFn picture_ = nullptr;
   InverseFn inverse_ = nullptr;
 };
 

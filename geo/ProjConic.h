@@ -18,6 +18,11 @@ class Conic {
     y0_ = v.y0;
     sp_.prepare(v.y0);
     rho0_ = sp_.coneK - std::tan(v.y0 * k - sp_.p1);
+    // The bound of quick below where the quick tangent reaches: |t| stays
+    // below tan(kTanQuickRange) < 3.01, so |rho| below |K| + 3.01.
+    const double t = 3.01, rho = std::abs(sp_.coneK) + t;
+    const double errRho = Projections::kQuickTanError * t + 4 * kEps * (t + rho + std::abs(sp_.coneK));
+    quickErr_ = rho * kQuickTrigError + errRho + 4 * kEps * (rho + std::abs(rho0_));
   }
   void plain(int32_t x, int32_t y, double& vx, double& vy) const {
     const double rho = sp_.coneK - std::tan(cut(y) * k - sp_.p1);
@@ -31,6 +36,18 @@ class Conic {
     // rho = K - tan(yc k - p1). Nearer the pole of the tangent the quotient
     // of the quick sine and cosine, whose error grows as the cosine goes to 0.
     const double a = cut(y) * k - sp_.p1;
+    const double dl = static_cast<double>(static_cast<int64_t>(x) - x0_);
+    const double theta = sp_.coneN * dl * k;
+    if (std::abs(a) < Projections::kTanQuickRange && std::abs(theta) <= kQuickTrigRange) [[likely]] {
+      // The bound of the whole range, prepared with the view.
+      const double rho = sp_.coneK - Projections::tanQuick(a);
+      double st, ct;
+      sinCosQuick(theta, st, ct);
+      vx = rho * st;
+      vy = rho * ct - rho0_;
+      err = quickErr_;
+      return true;
+    }
     double t, errT;
     if (std::abs(a) < Projections::kTanQuickRange) {
       t = Projections::tanQuick(a);
@@ -45,8 +62,6 @@ class Conic {
     }
     const double rho = sp_.coneK - t;
     const double errRho = errT + 4 * kEps * (std::abs(t) + std::abs(rho) + std::abs(sp_.coneK));
-    const double dl = static_cast<double>(static_cast<int64_t>(x) - x0_);
-    const double theta = sp_.coneN * dl * k;
     if (!(std::abs(theta) <= kQuickTrigRange)) return false;
     double st, ct;
     sinCosQuick(theta, st, ct);
@@ -114,6 +129,7 @@ class Conic {
   int32_t x0_ = 0, y0_ = 0;
   StandardParallel sp_;
   double rho0_ = 0;  // the centre's radius
+  double quickErr_ = 0;  // quick's bound where the quick tangent reaches
 };
 
 }  // namespace geo::proj
