@@ -216,7 +216,7 @@ void CLhtPic::use() {
   }
   forward_ = &forwardWith<U>;
   picture_ = &pictureWith<U>;
-  inverse_ = &estimateWith<U>;
+  inverse_ = &inverseOf<U>;
 }
 
 void CLhtPic::refreshUnit() {
@@ -460,12 +460,6 @@ template <class U>
   return r.factor;
 }
 
-float CLhtPic::LHTtoPICXY1(int32_t& retx, int32_t& rety) {
-  mode_ = 0;
-  if (stale_) refreshUnit();
-  return picture_(*this, retx, rety);
-}
-
 float CLhtPic::LHTtoPPXY1(int32_t& retx, int32_t& rety, int16_t target) {
   mode_ = 0;
   const Projected r = Project(retx, rety, proj::kModePlain, 0);
@@ -560,21 +554,22 @@ constexpr double kTurnInside = kFullTurn - 1;
 
 }  // namespace
 
-int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
-  if (stale_) refreshUnit();
+template <class U>
+void CLhtPic::inverseOf(CLhtPic& e, int32_t& x, int32_t& y) {
   int32_t ax = 0, ay = 0;
   // Positions more than two turns out are brought in by the forward
   // pipeline before they are projected, so only nearer ones can be checked.
   bool certain = false;
-  const bool defined = inverse_(*this, ax, ay, x, y, certain);
-  if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) PicXYtoLht_Refine(ax, ay, x, y);
-  mode_ = 0;
+  const bool defined = e.estimate<U>(ax, ay, x, y, certain);
+  if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) [[unlikely]] {
+    e.PicXYtoLht_Refine(ax, ay, x, y);
+  }
+  e.mode_ = 0;
   if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;  // keeps the sign
   if (ay > kPole) ay = kPole;
   if (ay < -kPole) ay = -kPole;
   x = ax;
   y = ay;
-  return 0;
 }
 
 // The unclamped picture offset of an LHT position in mode 0, and its
@@ -686,11 +681,6 @@ template <class U>
   // The bank rounds the pixel twice, and the tilt is no exact inverse.
   if (!e.perspective_ && e.Zarja_ == 0) reach = unit.reach(vx, vy, lon, lat);
   return true;
-}
-
-template <class U>
-bool CLhtPic::estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain) {
-  return e.estimate<U>(ax, ay, X, Y, certain);
 }
 
 template <class U>

@@ -221,7 +221,11 @@ class CLhtPic {
 
   // LHT in, picture point out (clamped to 4095 pixels around the centre);
   // sets mode to 0 first. Returns the factor.
-  float LHTtoPICXY1(int32_t& retx, int32_t& rety);
+  float LHTtoPICXY1(int32_t& retx, int32_t& rety) {
+    mode_ = 0;
+    if (stale_) refreshUnit();
+    return picture_(*this, retx, rety);
+  }
   // The same with the clamp of the given target (0 picture, 1 printer; any
   // other value pins every point to the centre).
   float LHTtoPPXY1(int32_t& retx, int32_t& rety, int16_t target);
@@ -278,7 +282,11 @@ class CLhtPic {
   // --- Inverse ------------------------------------------------------------
 
   // Picture point in, LHT out. Returns 0. Leaves mode at 0 when it searched.
-  int16_t PicXYtoLht(int32_t& x, int32_t& y);
+  int16_t PicXYtoLht(int32_t& x, int32_t& y) {
+    if (stale_) refreshUnit();
+    inverse_(*this, x, y);
+    return 0;
+  }
 
  private:
   // The chosen projection unit (geo/Proj*.h) and its two entry points,
@@ -291,7 +299,7 @@ class CLhtPic {
   // (The result is written through a reference: a value of mixed integer
   // and float fields would come back packed in registers and stall.)
   using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
-  using InverseFn = bool (*)(CLhtPic&, int32_t&, int32_t&, int32_t, int32_t, bool&);
+  using InverseFn = void (*)(CLhtPic&, int32_t&, int32_t&);
   // LHTtoPICXY1's whole work after the unit is chosen: one call per point.
   using PictureFn = float (*)(CLhtPic&, int32_t&, int32_t&);
   template <class U>
@@ -329,12 +337,13 @@ class CLhtPic {
   template <class U>
   static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
                           double& reach, double& err, bool allowQuick);
+  // PicXYtoLht's whole work after the unit is chosen, with unit U.
+  template <class U>
+  static void inverseOf(CLhtPic& e, int32_t& x, int32_t& y);
   // The estimate of unit U for the picture point (X, Y), LHT, and whether
   // it is certain: the answer's own forward lands on the pixel for sure
   // (the unit's reach over the rounding stays well inside the pixel), so
   // no search is needed.
-  template <class U>
-  static bool estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   template <class U>
   bool estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);

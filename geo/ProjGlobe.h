@@ -84,8 +84,7 @@ class GlobeTurn {
   [[gnu::always_inline]] bool quickTurn(int32_t lx, int32_t ly, int16_t mode, double v[3],
                                         bool& visible) const {
     double sl, cl, sp, cp;
-    sinCosQuick(lx * k, sl, cl);
-    sinCosQuick(ly * k, sp, cp);
+    Projections::sinCos2Quick(lx * k, ly * k, sl, cl, sp, cp);
     rotate(sl, cl, sp, cp, v);
     visible = v[2] - threshold_ > kGlobeError;
     return visible || (threshold_ - v[2] > kGlobeError && mode == kModePlain);
