@@ -288,7 +288,9 @@ constexpr double kPixelSlack = 2e-6;
   const __m128d ok = _mm_and_pd(_mm_cmplt_pd(off, _mm_load_pd(kHalves)),
                                 _mm_cmplt_pd(_mm_and_pd(v, abs), _mm_load_pd(kLimits)));
   if (_mm_movemask_pd(ok) != 3) return false;
-  const __m128i n = _mm_cvttpd_epi32(r);
+  // The conversion in the processor's rounding gives the same integers as
+  // r, without waiting for it.
+  const __m128i n = _mm_cvtpd_epi32(v);
   ox = _mm_cvtsi128_si32(n);
   oy = _mm_cvtsi128_si32(_mm_shuffle_epi32(n, 1));
   return true;

@@ -102,10 +102,25 @@ class Azimuthal : public GlobeTurn {
     lift<false>(vx, vy, lon, lat);
     return true;
   }
-  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-    lift<true>(vx, vy, lon, lat);
-    err = kQuickLhtError;
-    return true;
+  [[gnu::always_inline]] bool inverseQuick(double vx, double vy, double& lon, double& lat,
+                                            double& err) const {
+    if constexpr (kChord) {
+      // The chord r = 2 sin(a / 2) gives sin a = r sqrt(1 - r^2 / 4) and
+      // cos a = 1 - r^2 / 2 without an angle: the vector within 4e-15 of
+      // lift's where 1 - r^2 / 4 is above 0.5, 1e-14 above 0.05 and 3e-14
+      // above 0.005 (measured: 3.7e-16, 9.4e-16, 3e-15); nearer the hidden
+      // circle (and beyond it) false.
+      const double r2 = vx * vx + vy * vy;
+      const double w = 1 - r2 / 4;
+      if (!(w > 0.005) || !(r2 < edge2_)) return false;
+      const double g = std::sqrt(w);
+      const double vecErr = w > 0.5 ? 4e-15 : w > 0.05 ? 1e-14 : 3e-14;
+      return toLhtTable(vx * g, vy * g, 1 - r2 / 2, vecErr, lon, lat, err);
+    } else {
+      lift<true>(vx, vy, lon, lat);
+      err = kQuickLhtError;
+      return true;
+    }
   }
   template <bool kQuick>
   void lift(double vx, double vy, double& lon, double& lat) const {
