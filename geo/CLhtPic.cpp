@@ -556,9 +556,57 @@ constexpr double kTurnInside = kFullTurn - 1;
 
 }  // namespace
 
+namespace {
+
+// Whether v, off by up to err, could round to another whole unit (by the
+// shift of toInt32, which rounds as the conversion does); answers beyond
+// 2^51 are left to the plain formulas.
+inline bool uncertainUnit(double v, double err) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  if (!(std::abs(v) < 2251799813685248.0)) return true;
+  return !(std::abs(v - ((v + kShift) - kShift)) < 0.5 - err);
+}
+
+}  // namespace
+
+// The answer of estimate where it is certain by the unit's quick inverse
+// on a plain flat or globe view (no perspective, heading or bank): the same
+// steps, without what those views need. False wherever estimate would
+// have gone another way (no scale, a fall-back to the plain inverse, a
+// clamp, a conversion failing, an answer not certain): the whole way then
+// decides.
+template <class U>
+[[gnu::always_inline]] inline bool CLhtPic::quickInverse(const U& unit, int32_t X, int32_t Y,
+                                                         int32_t& ax, int32_t& ay) const {
+  if (Sx_ == 0 || Sy_ == 0) return false;
+  const double vx = (static_cast<double>(X) - psmx_) / Sx_;
+  const double vy = (static_cast<double>(Y) - psmy_ - psyp_) / Sy_;
+  double lon, lat, err;
+  if (!finiteBoth(vx, vy) || !unit.inverseQuick(vx, vy, lon, lat, err) || !finiteBoth(lon, lat)) {
+    return false;
+  }
+  if (err != 0 && (uncertainUnit(lon, err) || uncertainUnit(lat, err))) return false;
+  if (std::abs(sbnowx_) < kFullTurn && !(std::abs(lon) <= kTurnInside)) return false;
+  if (!(std::abs(lat) <= kPole)) return false;
+  if (!toInt32(lon, ax) || !toInt32(lat, ay)) return false;
+  return unit.reach(vx, vy, lon, lat) * pixelsPerUnit_ < 0.45;
+}
+
 template <class U>
 void CLhtPic::inverseOf(CLhtPic& e, int32_t& x, int32_t& y) {
   int32_t ax = 0, ay = 0;
+  if constexpr (requires(const U& u, double& d) { u.inverseQuick(0.0, 0.0, d, d, d); }) {
+    const bool projected = (e.zuho_ >= 0 && e.zuho_ <= 10) || e.zuho_ == 12;
+    if (!e.perspective_ && e.Zarja_ == 0 && e.sh_ == 0 && projected &&
+        e.quickInverse(*std::get_if<U>(&e.unit_), x, y, ax, ay)) [[likely]] {
+      // (What the end below does with a certain answer.)
+      e.mode_ = 0;
+      if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;
+      x = ax;
+      y = ay;
+      return;
+    }
+  }
   // Positions more than two turns out are brought in by the forward
   // pipeline before they are projected, so only nearer ones can be checked.
   bool certain = false;
@@ -703,13 +751,7 @@ template <class U>
   if (!inverseWith<U>(*this, vx, vy, lon, lat, reach, err, true)) return true;
   // A quick answer whose rounding to whole units is not certain is
   // answered by the plain formulas, so that both give the same units.
-  // (The nearest integer by the shift of toInt32, which rounds as the
-  // conversion does; answers beyond 2^51 are left to the plain formulas.)
-  auto uncertain = [err](double v) {
-    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
-    if (!(std::abs(v) < 2251799813685248.0)) return true;
-    return !(std::abs(v - ((v + kShift) - kShift)) < 0.5 - err);
-  };
+  auto uncertain = [err](double v) { return uncertainUnit(v, err); };
   if (err != 0 && (uncertain(lon) || uncertain(lat)) &&
       !inverseWith<U>(*this, vx, vy, lon, lat, reach, err, false)) {
     return true;

@@ -340,6 +340,8 @@ class CLhtPic {
   // PicXYtoLht's whole work after the unit is chosen, with unit U.
   template <class U>
   static void inverseOf(CLhtPic& e, int32_t& x, int32_t& y);
+  template <class U>
+  bool quickInverse(const U& unit, int32_t X, int32_t Y, int32_t& ax, int32_t& ay) const;
   // The estimate of unit U for the picture point (X, Y), LHT, and whether
   // it is certain: the answer's own forward lands on the pixel for sure
   // (the unit's reach over the rounding stays well inside the pixel), so

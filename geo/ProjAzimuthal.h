@@ -74,6 +74,19 @@ class Azimuthal : public GlobeTurn {
       err = 3e4 * kGlobeError + 1e-13 + Projections::kQuickArcRatioError;
       return true;
     }
+    if (kChord && visible && v2 > -0.9 && v0 * v0 + v1 * v1 > 1e-2) {
+      // The chord sqrt(2 (1 - vz)) over the parallel's radius sqrt(1 - vz^2)
+      // in one: (vx, vy) sqrt(2 / (1 + vz)). Against the route below (whose
+      // own bound there, with the gap above 0.005 and the radius above 0.1,
+      // stays below 76 kGlobeError + 1.3e-14) the parallel's radius stands
+      // for |(vx, vy)|, as above: with both squares above 1e-2 that adds
+      // below 500 kGlobeError, and the roundings below 1e-14.
+      const double g = std::sqrt(2 / (1 + v2));
+      vx = v0 * g;
+      vy = v1 * g;
+      err = 600 * kGlobeError + 3e-14;
+      return true;
+    }
     double radius, radiusErr;
     if (visible) {
       const double below = 1 - v2, above = 1 + v2;
