@@ -81,7 +81,7 @@ class Azimuthal : public GlobeTurn {
       // stays below 76 kGlobeError + 1.3e-14) the parallel's radius stands
       // for |(vx, vy)|, as above: with both squares above 1e-2 that adds
       // below 500 kGlobeError, and the roundings below 1e-14.
-      const double g = std::sqrt(2 / (1 + v2));
+      const double g = root(2 / (1 + v2));
       vx = v0 * g;
       vy = v1 * g;
       err = 600 * kGlobeError + 3e-14;
@@ -126,7 +126,7 @@ class Azimuthal : public GlobeTurn {
       const double r2 = vx * vx + vy * vy;
       const double w = 1 - r2 / 4;
       if (!(w > 0.005) || !(r2 < edge2_)) return false;
-      const double g = std::sqrt(w);
+      const double g = root(w);
       const double vecErr = w > 0.5 ? 4e-15 : w > 0.05 ? 1e-14 : 3e-14;
       return toLhtTable(vx * g, vy * g, 1 - r2 / 2, vecErr, lon, lat, err);
     } else {

@@ -77,7 +77,7 @@ class Bonne {
                                            double& err) const {
     const double py = vy + rho0_;
     const double sgnP = sp_.p1 < 0 ? -1 : 1;
-    const double r = std::sqrt(vx * vx + py * py);  // within 3 ulp of hypot
+    const double r = root(vx * vx + py * py);  // within 3 ulp of hypot
     const double rho = sgnP * r;
     const double angle = Projections::atan2Table(sgnP * vx, sgnP * py);
     if (!(r > 0) || !std::isfinite(angle)) return false;

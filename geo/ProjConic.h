@@ -93,7 +93,7 @@ class Conic {
                                            double& err) const {
     const double py = vy + rho0_;
     const double sgnP = sp_.p1 < 0 ? -1 : 1;
-    const double rho = sgnP * std::sqrt(vx * vx + py * py);
+    const double rho = sgnP * root(vx * vx + py * py);
     if (rho == 0 || !std::isfinite(rho)) return false;
     const double angle = Projections::atan2Table(sgnP * vx, sgnP * py);
     lat = (Projections::atanTable(sp_.coneK - rho) + sp_.p1) * perRadian_;
@@ -128,7 +128,7 @@ class Conic {
     const bool cut = y0_ >= 0 ? !(lat > 1.0 - kFacts.farCut) : !(lat < kFacts.farCut - 1.0);
     if (cut) return kNoReach;
     const double py = vy + rho0_;
-    const double rho = std::sqrt(vx * vx + py * py);
+    const double rho = root(vx * vx + py * py);
     const double t = sp_.coneK - (sp_.p1 < 0 ? -rho : rho);
     const double g = 1 + t * t;  // 1 / cos^2 a
     if (!(g * 4 * k < 0.01)) return kNoReach;

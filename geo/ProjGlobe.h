@@ -114,7 +114,7 @@ class GlobeTurn {
     const double ux = M_[0] * v0 + M_[1] * v1 + M_[2] * v2;
     const double uy = M_[3] * v0 + M_[4] * v1 + M_[5] * v2;
     const double uz = M_[6] * v0 + M_[7] * v1 + M_[8] * v2;
-    const double rho = std::sqrt(ux * ux + uz * uz);  // within 3 ulp of hypot
+    const double rho = root(ux * ux + uz * uz);  // within 3 ulp of hypot
     if (!(rho > 1e-3)) return false;
     constexpr double kPerRadian = 1 / k;
     lon = Projections::atan2Table(ux, uz) * kPerRadian;

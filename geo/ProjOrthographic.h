@@ -37,7 +37,7 @@ class Orthographic : public GlobeTurn {
                                            double& err) const {
     const double w = 1 - (vx * vx + vy * vy);
     if (!(w > 1e-6)) return false;
-    return toLhtTable(vx, vy, std::sqrt(w), w > 0.01 ? 1e-14 : 1e-12, lon, lat, err);
+    return toLhtTable(vx, vy, root(w), w > 0.01 ? 1e-14 : 1e-12, lon, lat, err);
   }
   // A unit vector moves by at most k per unit of longitude or latitude;
   // beyond the disc the answer is the rim.
