@@ -594,12 +594,14 @@ template <class U>
 
 template <class U>
 void CLhtPic::inverseOf(CLhtPic& e, int32_t& x, int32_t& y) {
-  int32_t ax = 0, ay = 0;
+  // The certain answers of the quick inverse by a lean path; anything else
+  // the whole way, out of line so that this stays small.
   if constexpr (requires(const U& u, double& d) { u.inverseQuick(0.0, 0.0, d, d, d); }) {
     const bool projected = (e.zuho_ >= 0 && e.zuho_ <= 10) || e.zuho_ == 12;
+    int32_t ax, ay;
     if (!e.perspective_ && e.Zarja_ == 0 && e.sh_ == 0 && projected &&
         e.quickInverse(*std::get_if<U>(&e.unit_), x, y, ax, ay)) [[likely]] {
-      // (What the end below does with a certain answer.)
+      // (What inverseWhole's end does with a certain answer.)
       e.mode_ = 0;
       if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;
       x = ax;
@@ -607,6 +609,12 @@ void CLhtPic::inverseOf(CLhtPic& e, int32_t& x, int32_t& y) {
       return;
     }
   }
+  inverseWhole<U>(e, x, y);
+}
+
+template <class U>
+[[gnu::noinline]] void CLhtPic::inverseWhole(CLhtPic& e, int32_t& x, int32_t& y) {
+  int32_t ax = 0, ay = 0;
   // Positions more than two turns out are brought in by the forward
   // pipeline before they are projected, so only nearer ones can be checked.
   bool certain = false;

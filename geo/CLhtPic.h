@@ -341,6 +341,8 @@ class CLhtPic {
   template <class U>
   static void inverseOf(CLhtPic& e, int32_t& x, int32_t& y);
   template <class U>
+  static void inverseWhole(CLhtPic& e, int32_t& x, int32_t& y);
+  template <class U>
   bool quickInverse(const U& unit, int32_t X, int32_t Y, int32_t& ax, int32_t& ay) const;
   // The estimate of unit U for the picture point (X, Y), LHT, and whether
   // it is certain: the answer's own forward lands on the pixel for sure
