@@ -106,6 +106,8 @@ void CLhtPic::MaphyojiXYSRote(int32_t tppx, int32_t tppy) {
   Dy_ = picbaiptwy_ * 900000;
   Sx_ = runtime::CLng(Dx_);
   Sy_ = runtime::CLng(Dy_);
+  pixelX_ = Sx_;
+  pixelY_ = Sy_;
   pixelsPerUnit_ = std::max(std::abs(static_cast<double>(Sx_)), std::abs(static_cast<double>(Sy_)));
 
   perspective_ = fukaku_ >= 10;
@@ -343,7 +345,7 @@ template <class U>
     }
   }
   // pixelsPerUnit_ is at least either pixel factor.
-  return certainPair(Sx_ * vx, Sy_ * vy + psyp_, pixelsPerUnit_ * err + kPixelSlack, px, py);
+  return certainPair(pixelX_ * vx, pixelY_ * vy + psyp_, pixelsPerUnit_ * err + kPixelSlack, px, py);
 }
 
 template <class U>

@@ -399,6 +399,7 @@ class CLhtPic {
   // Derived once per view for the hot path.
   double sinFukrad_ = 0, cosFukrad_ = 0;  // of the stored Fukrad value
   double sinH_ = 0, cosH_ = 1;             // of h, for the inverse
+  double pixelX_ = 0, pixelY_ = 0;  // Sx_ and Sy_ as doubles
   double pixelsPerUnit_ = 0;  // the larger pixel factor, times sqrt(2) with a heading
   int32_t printerLimitX_ = 0, printerLimitY_ = 0;
 
