@@ -289,7 +289,7 @@ class CLhtPic {
   }
 
  private:
-  // The chosen projection unit (geo/Proj*.h) and its two entry points,
+  // The chosen projection unit (geo/Proj*.h) and its entry points,
   // chosen together when the view is prepared or its centre, scale or
   // projection number change (see refreshUnit).
   using Unit = std::variant<proj::NoProjection, proj::Orthographic, proj::AzimuthalEquidistant,
@@ -314,7 +314,9 @@ class CLhtPic {
   template <class U>
   static void forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
                           Projected& r);
-  // forwardWith in mode 0 and the picture's clamp (LHTtoPICXY1).
+  // forwardWith in mode 0 and the picture's clamp (LHTtoPICXY1): the quick
+  // path inline, and pictureWhole, the whole pipeline out of line, for
+  // every point the quick path leaves open.
   template <class U>
   static float pictureWith(CLhtPic& e, int32_t& x, int32_t& y);
   template <class U>
@@ -337,11 +339,16 @@ class CLhtPic {
   template <class U>
   static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
                           double& reach, double& err, bool allowQuick);
-  // PicXYtoLht's whole work after the unit is chosen, with unit U.
+  // PicXYtoLht's whole work after the unit is chosen, with unit U: the
+  // answers quickInverse finds certain inline, every other pixel by
+  // inverseWhole (estimate and the search), out of line.
   template <class U>
   static void inverseOf(CLhtPic& e, int32_t& x, int32_t& y);
   template <class U>
   static void inverseWhole(CLhtPic& e, int32_t& x, int32_t& y);
+  // estimate's certain answer by the unit's quick inverse on a view
+  // without perspective, heading or bank; false wherever estimate would go
+  // another way (then inverseWhole decides).
   template <class U>
   bool quickInverse(const U& unit, int32_t X, int32_t Y, int32_t& ax, int32_t& ay) const;
   // The estimate of unit U for the picture point (X, Y), LHT, and whether
