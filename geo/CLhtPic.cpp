@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iterator>
 #include <limits>
 
@@ -103,6 +106,8 @@ void CLhtPic::MaphyojiXYSRote(int32_t tppx, int32_t tppy) {
   Dy_ = picbaiptwy_ * 900000;
   Sx_ = runtime::CLng(Dx_);
   Sy_ = runtime::CLng(Dy_);
+  pixelX_ = Sx_;
+  pixelY_ = Sy_;
   pixelsPerUnit_ = std::max(std::abs(static_cast<double>(Sx_)), std::abs(static_cast<double>(Sy_)));
 
   perspective_ = fukaku_ >= 10;
@@ -212,7 +217,8 @@ void CLhtPic::use() {
     unit.prepare(view);
   }
   forward_ = &forwardWith<U>;
-  inverse_ = &estimateWith<U>;
+  picture_ = &pictureWith<U>;
+  inverse_ = &inverseOf<U>;
 }
 
 void CLhtPic::refreshUnit() {
@@ -261,22 +267,65 @@ namespace {
 
 using proj::kEps;
 
-// The rounded value when `v` is certain to round there although it may be
-// off by `e`; false where the conversion could go either way or fail.
-inline bool certainInt32(double v, double e, int32_t& out) {
-  if (!(std::abs(v) < 2e9)) return false;
+// What the rounding of the pixel conversion itself (Sx vx, Sy vy + psyp,
+// below 2e9 pixels) can add to a pixel: four roundings of 2^-53 relative
+// of 2e9 and of psyp, generously.
+constexpr double kPixelSlack = 2e-6;
+
+// The rounded values when (vx, vy) are certain to round there although
+// either may be off by `e`; false where a conversion could go either way
+// or fail. Both at once in one register pair.
+[[gnu::always_inline]] inline bool certainPair(double vx, double vy, double e, int32_t& ox,
+                                               int32_t& oy) {
   constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
-  const double r = (v + kShift) - kShift;
-  if (!(std::abs(v - r) + e < 0.5)) return false;
-  out = static_cast<int32_t>(r);
+#if defined(__SSE2__)
+  alignas(16) static constexpr double kShifts[2] = {kShift, kShift}, kHalves[2] = {0.5, 0.5},
+                                      kLimits[2] = {2e9, 2e9};
+  alignas(16) static constexpr uint64_t kAbs[2] = {0x7fffffffffffffff, 0x7fffffffffffffff};
+  const __m128d v = _mm_set_pd(vy, vx);
+  const __m128d shift = _mm_load_pd(kShifts);
+  const __m128d r = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+  const __m128d abs = _mm_load_pd(reinterpret_cast<const double*>(kAbs));
+  const __m128d off = _mm_add_pd(_mm_and_pd(_mm_sub_pd(v, r), abs), _mm_set1_pd(e));
+  const __m128d ok = _mm_and_pd(_mm_cmplt_pd(off, _mm_load_pd(kHalves)),
+                                _mm_cmplt_pd(_mm_and_pd(v, abs), _mm_load_pd(kLimits)));
+  if (_mm_movemask_pd(ok) != 3) return false;
+  // The conversion in the processor's rounding gives the same integers as
+  // r, without waiting for it.
+  const __m128i n = _mm_cvtpd_epi32(v);
+  ox = _mm_cvtsi128_si32(n);
+  oy = _mm_cvtsi128_si32(_mm_shuffle_epi32(n, 1));
   return true;
+#else
+  if (!(std::abs(vx) < 2e9) || !(std::abs(vy) < 2e9)) return false;
+  const double rx = (vx + kShift) - kShift, ry = (vy + kShift) - kShift;
+  if (!(std::abs(vx - rx) + e < 0.5) || !(std::abs(vy - ry) + e < 0.5)) return false;
+  ox = static_cast<int32_t>(rx);
+  oy = static_cast<int32_t>(ry);
+  return true;
+#endif
+}
+
+// Positions more than two turns out are brought in once at the entry: a
+// longitude by whole turns, a latitude to its pole. Nearer values stay as
+// they are: the map repeats longitudes a turn away, and the inverse search
+// steps a little beyond the poles on its way.
+[[gnu::always_inline]] inline void bringIn(int32_t& lx, int32_t& ly) {
+  constexpr uint32_t kSpan = 2u * kFarOut;
+  if (static_cast<uint32_t>(lx) + static_cast<uint32_t>(kFarOut) > kSpan) [[unlikely]] {
+    lx = static_cast<int32_t>(std::remainder(static_cast<double>(lx), kFullTurn));
+  }
+  if (static_cast<uint32_t>(ly) + static_cast<uint32_t>(kFarOut) > kSpan) [[unlikely]] {
+    ly = ly > 0 ? kPole : -kPole;
+  }
 }
 
 }  // namespace
 
 template <class U>
 [[gnu::always_inline]] inline bool CLhtPic::quickForward(const U& unit, int32_t lx, int32_t ly,
-                                                         int16_t mode, Projected& r, double& F) const {
+                                                         int16_t mode, int32_t& px, int32_t& py,
+                                                         double& F) const {
   double vx = 0, vy = 0, err = 0;
   if constexpr (U::kFacts.globe) {
     double v[3];
@@ -295,15 +344,8 @@ template <class U>
       vy = ry;
     }
   }
-  const double px = Sx_ * vx, py = Sy_ * vy + psyp_;
-  const double ex = std::abs(static_cast<double>(Sx_)) * err + 4 * kEps * std::abs(px);
-  const double ey = std::abs(static_cast<double>(Sy_)) * err +
-                    4 * kEps * (std::abs(py) + std::abs(static_cast<double>(psyp_)));
-  int32_t rx, ry;
-  if (!certainInt32(px, ex, rx) || !certainInt32(py, ey, ry)) return false;
-  r.x = rx;
-  r.y = ry;
-  return true;
+  // pixelsPerUnit_ is at least either pixel factor.
+  return certainPair(pixelX_ * vx, pixelY_ * vy + psyp_, pixelsPerUnit_ * err + kPixelSlack, px, py);
 }
 
 template <class U>
@@ -337,24 +379,17 @@ double CLhtPic::plainForward(const U& unit, int32_t lx, int32_t ly, int16_t mode
 }
 
 template <class U>
-void CLhtPic::forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
-                          Projected& r) {
-  // Positions more than two turns out are brought in once at the entry: a
-  // longitude by whole turns, a latitude to its pole. Nearer values stay as
-  // they are: the map repeats longitudes a turn away, and the inverse search
-  // steps a little beyond the poles on its way.
+[[gnu::always_inline]] inline void CLhtPic::forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode,
+                                                        int16_t linego, Projected& r) {
   int32_t lx = x, ly = y;
-  if (lx > kFarOut || lx < -kFarOut) {
-    lx = static_cast<int32_t>(std::remainder(static_cast<double>(lx), kFullTurn));
-  }
-  if (ly > kFarOut || ly < -kFarOut) ly = ly > 0 ? kPole : -kPole;
+  bringIn(lx, ly);
   const U& unit = *std::get_if<U>(&e.unit_);
 
   r.x = x;
   r.y = y;
   r.quadrant = 0;
   double F = 0;
-  if (e.perspective_ || !e.quickForward(unit, lx, ly, mode, r, F)) {
+  if (e.perspective_ || !e.quickForward(unit, lx, ly, mode, r.x, r.y, F)) {
     F = e.plainForward(unit, lx, ly, mode, linego, r);
   }
 
@@ -396,12 +431,36 @@ float CLhtPic::LHTtopicXY_LpsubM(int32_t& x, int32_t& y, int16_t linego) {
   return r.factor;
 }
 
-float CLhtPic::LHTtoPICXY1(int32_t& retx, int32_t& rety) {
-  mode_ = 0;
-  const Projected r = Project(retx, rety, proj::kModePlain, 0);
-  retx = r.x;
-  rety = r.y;
-  PicClamp(retx, rety, 0);
+template <class U>
+float CLhtPic::pictureWith(CLhtPic& e, int32_t& x, int32_t& y) {
+  // The quick path straight to the picture point (mode 0, no bank, no
+  // perspective); anything it leaves open goes the whole way, out of line
+  // so that this stays small.
+  if (!e.perspective_ && e.Zarja_ == 0) [[likely]] {
+    int32_t lx = x, ly = y;
+    bringIn(lx, ly);
+    double F;
+    int32_t px, py;
+    if (e.quickForward(*std::get_if<U>(&e.unit_), lx, ly, proj::kModePlain, px, py, F)) [[likely]] {
+      // The picture's clamp (PicClamp, target 0).
+      const int64_t cx = static_cast<int64_t>(std::clamp(px, -4095, 4095)) + e.psmx_;
+      const int64_t cy = static_cast<int64_t>(std::clamp(py, -4095, 4095)) + e.psmy_;
+      if (!fits32(cx) || !fits32(cy)) throw runtime::Error(runtime::ErrOverflow);
+      x = static_cast<int32_t>(cx);
+      y = static_cast<int32_t>(cy);
+      return static_cast<float>(F);
+    }
+  }
+  return pictureWhole<U>(e, x, y);
+}
+
+template <class U>
+[[gnu::noinline]] float CLhtPic::pictureWhole(CLhtPic& e, int32_t& x, int32_t& y) {
+  Projected r;
+  forwardWith<U>(e, x, y, proj::kModePlain, 0, r);
+  x = r.x;
+  y = r.y;
+  e.PicClamp(x, y, 0);
   return r.factor;
 }
 
@@ -499,21 +558,78 @@ constexpr double kTurnInside = kFullTurn - 1;
 
 }  // namespace
 
-int16_t CLhtPic::PicXYtoLht(int32_t& x, int32_t& y) {
-  if (stale_) refreshUnit();
+namespace {
+
+// Whether v, off by up to err, could round to another whole unit (by the
+// shift of toInt32, which rounds as the conversion does); answers beyond
+// 2^51 are left to the plain formulas.
+inline bool uncertainUnit(double v, double err) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  if (!(std::abs(v) < 2251799813685248.0)) return true;
+  return !(std::abs(v - ((v + kShift) - kShift)) < 0.5 - err);
+}
+
+}  // namespace
+
+// The answer of estimate where it is certain by the unit's quick inverse
+// on a plain flat or globe view (no perspective, heading or bank): the same
+// steps, without what those views need. False wherever estimate would
+// have gone another way (no scale, a fall-back to the plain inverse, a
+// clamp, a conversion failing, an answer not certain): the whole way then
+// decides.
+template <class U>
+[[gnu::always_inline]] inline bool CLhtPic::quickInverse(const U& unit, int32_t X, int32_t Y,
+                                                         int32_t& ax, int32_t& ay) const {
+  if (Sx_ == 0 || Sy_ == 0) return false;
+  const double vx = (static_cast<double>(X) - psmx_) / Sx_;
+  const double vy = (static_cast<double>(Y) - psmy_ - psyp_) / Sy_;
+  double lon, lat, err;
+  if (!finiteBoth(vx, vy) || !unit.inverseQuick(vx, vy, lon, lat, err) || !finiteBoth(lon, lat)) {
+    return false;
+  }
+  if (err != 0 && (uncertainUnit(lon, err) || uncertainUnit(lat, err))) return false;
+  if (std::abs(sbnowx_) < kFullTurn && !(std::abs(lon) <= kTurnInside)) return false;
+  if (!(std::abs(lat) <= kPole)) return false;
+  if (!toInt32(lon, ax) || !toInt32(lat, ay)) return false;
+  return unit.reach(vx, vy, lon, lat) * pixelsPerUnit_ < 0.45;
+}
+
+template <class U>
+void CLhtPic::inverseOf(CLhtPic& e, int32_t& x, int32_t& y) {
+  // The certain answers of the quick inverse by a lean path; anything else
+  // the whole way, out of line so that this stays small.
+  if constexpr (requires(const U& u, double& d) { u.inverseQuick(0.0, 0.0, d, d, d); }) {
+    const bool projected = (e.zuho_ >= 0 && e.zuho_ <= 10) || e.zuho_ == 12;
+    int32_t ax, ay;
+    if (!e.perspective_ && e.Zarja_ == 0 && e.sh_ == 0 && projected &&
+        e.quickInverse(*std::get_if<U>(&e.unit_), x, y, ax, ay)) [[likely]] {
+      // (What inverseWhole's end does with a certain answer.)
+      e.mode_ = 0;
+      if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;
+      x = ax;
+      y = ay;
+      return;
+    }
+  }
+  inverseWhole<U>(e, x, y);
+}
+
+template <class U>
+[[gnu::noinline]] void CLhtPic::inverseWhole(CLhtPic& e, int32_t& x, int32_t& y) {
   int32_t ax = 0, ay = 0;
   // Positions more than two turns out are brought in by the forward
   // pipeline before they are projected, so only nearer ones can be checked.
   bool certain = false;
-  const bool defined = inverse_(*this, ax, ay, x, y, certain);
-  if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) PicXYtoLht_Refine(ax, ay, x, y);
-  mode_ = 0;
+  const bool defined = e.estimate<U>(ax, ay, x, y, certain);
+  if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) [[unlikely]] {
+    e.PicXYtoLht_Refine(ax, ay, x, y);
+  }
+  e.mode_ = 0;
   if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;  // keeps the sign
   if (ay > kPole) ay = kPole;
   if (ay < -kPole) ay = -kPole;
   x = ax;
   y = ay;
-  return 0;
 }
 
 // The unclamped picture offset of an LHT position in mode 0, and its
@@ -628,11 +744,6 @@ template <class U>
 }
 
 template <class U>
-bool CLhtPic::estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain) {
-  return e.estimate<U>(ax, ay, X, Y, certain);
-}
-
-template <class U>
 [[gnu::always_inline]] inline bool CLhtPic::estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y,
                                                      bool& certain) {
   certain = false;
@@ -650,11 +761,7 @@ template <class U>
   if (!inverseWith<U>(*this, vx, vy, lon, lat, reach, err, true)) return true;
   // A quick answer whose rounding to whole units is not certain is
   // answered by the plain formulas, so that both give the same units.
-  // (The rounding by 1.5 * 2^52 is nearbyint's for |v| < 2^51, without a call.)
-  auto uncertain = [err](double v) {
-    constexpr double kShift = 6755399441055744.0;
-    return !(std::abs(v) < 1e15 && std::abs(v - ((v + kShift) - kShift)) < 0.5 - err);
-  };
+  auto uncertain = [err](double v) { return uncertainUnit(v, err); };
   if (err != 0 && (uncertain(lon) || uncertain(lat)) &&
       !inverseWith<U>(*this, vx, vy, lon, lat, reach, err, false)) {
     return true;
@@ -819,10 +926,7 @@ bool CLhtPic::ShowsOnGlobe(int32_t x, int32_t y) const {
   if (!globe_) return true;
   // The entry of the pipeline: far positions brought in.
   int32_t lx = x, ly = y;
-  if (lx > kFarOut || lx < -kFarOut) {
-    lx = static_cast<int32_t>(std::remainder(static_cast<double>(lx), kFullTurn));
-  }
-  if (ly > kFarOut || ly < -kFarOut) ly = ly > 0 ? kPole : -kPole;
+  bringIn(lx, ly);
   // First by the quick forms with their bound, as the quick path decides;
   // where that is too close to call, by the plain formulas.
   auto depth = [&](double sl, double cl, double sp, double cp) {

@@ -221,7 +221,11 @@ class CLhtPic {
 
   // LHT in, picture point out (clamped to 4095 pixels around the centre);
   // sets mode to 0 first. Returns the factor.
-  float LHTtoPICXY1(int32_t& retx, int32_t& rety);
+  float LHTtoPICXY1(int32_t& retx, int32_t& rety) {
+    mode_ = 0;
+    if (stale_) refreshUnit();
+    return picture_(*this, retx, rety);
+  }
   // The same with the clamp of the given target (0 picture, 1 printer; any
   // other value pins every point to the centre).
   float LHTtoPPXY1(int32_t& retx, int32_t& rety, int16_t target);
@@ -278,10 +282,14 @@ class CLhtPic {
   // --- Inverse ------------------------------------------------------------
 
   // Picture point in, LHT out. Returns 0. Leaves mode at 0 when it searched.
-  int16_t PicXYtoLht(int32_t& x, int32_t& y);
+  int16_t PicXYtoLht(int32_t& x, int32_t& y) {
+    if (stale_) refreshUnit();
+    inverse_(*this, x, y);
+    return 0;
+  }
 
  private:
-  // The chosen projection unit (geo/Proj*.h) and its two entry points,
+  // The chosen projection unit (geo/Proj*.h) and its entry points,
   // chosen together when the view is prepared or its centre, scale or
   // projection number change (see refreshUnit).
   using Unit = std::variant<proj::NoProjection, proj::Orthographic, proj::AzimuthalEquidistant,
@@ -291,7 +299,9 @@ class CLhtPic {
   // (The result is written through a reference: a value of mixed integer
   // and float fields would come back packed in registers and stall.)
   using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
-  using InverseFn = bool (*)(CLhtPic&, int32_t&, int32_t&, int32_t, int32_t, bool&);
+  using InverseFn = void (*)(CLhtPic&, int32_t&, int32_t&);
+  // LHTtoPICXY1's whole work after the unit is chosen: one call per point.
+  using PictureFn = float (*)(CLhtPic&, int32_t&, int32_t&);
   template <class U>
   void use();
   void refreshUnit();
@@ -304,10 +314,18 @@ class CLhtPic {
   template <class U>
   static void forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
                           Projected& r);
+  // forwardWith in mode 0 and the picture's clamp (LHTtoPICXY1): the quick
+  // path inline, and pictureWhole, the whole pipeline out of line, for
+  // every point the quick path leaves open.
+  template <class U>
+  static float pictureWith(CLhtPic& e, int32_t& x, int32_t& y);
+  template <class U>
+  static float pictureWhole(CLhtPic& e, int32_t& x, int32_t& y);
   // The pixel and factor by the unit's quick forms, for flat views: false
   // where their error bound leaves the rounded pixel or a decision open.
   template <class U>
-  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, Projected& r, double& F) const;
+  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, int32_t& px, int32_t& py,
+                    double& F) const;
   // The projection, heading, perspective and pixel steps by the formulas
   // as they stand. Returns the factor.
   template <class U>
@@ -321,12 +339,22 @@ class CLhtPic {
   template <class U>
   static bool inverseWith(CLhtPic& e, double vx, double vy, double& lon, double& lat,
                           double& reach, double& err, bool allowQuick);
+  // PicXYtoLht's whole work after the unit is chosen, with unit U: the
+  // answers quickInverse finds certain inline, every other pixel by
+  // inverseWhole (estimate and the search), out of line.
+  template <class U>
+  static void inverseOf(CLhtPic& e, int32_t& x, int32_t& y);
+  template <class U>
+  static void inverseWhole(CLhtPic& e, int32_t& x, int32_t& y);
+  // estimate's certain answer by the unit's quick inverse on a view
+  // without perspective, heading or bank; false wherever estimate would go
+  // another way (then inverseWhole decides).
+  template <class U>
+  bool quickInverse(const U& unit, int32_t X, int32_t Y, int32_t& ax, int32_t& ay) const;
   // The estimate of unit U for the picture point (X, Y), LHT, and whether
   // it is certain: the answer's own forward lands on the pixel for sure
   // (the unit's reach over the rounding stays well inside the pixel), so
   // no search is needed.
-  template <class U>
-  static bool estimateWith(CLhtPic& e, int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   template <class U>
   bool estimate(int32_t& ax, int32_t& ay, int32_t X, int32_t Y, bool& certain);
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
@@ -378,6 +406,7 @@ class CLhtPic {
   // Derived once per view for the hot path.
   double sinFukrad_ = 0, cosFukrad_ = 0;  // of the stored Fukrad value
   double sinH_ = 0, cosH_ = 1;             // of h, for the inverse
+  double pixelX_ = 0, pixelY_ = 0;  // Sx_ and Sy_ as doubles
   double pixelsPerUnit_ = 0;  // the larger pixel factor, times sqrt(2) with a heading
   int32_t printerLimitX_ = 0, printerLimitY_ = 0;
 
@@ -386,6 +415,7 @@ class CLhtPic {
   bool stale_ = true;
   Unit unit_;
   ForwardFn forward_ = nullptr;
+  PictureFn picture_ = nullptr;
   InverseFn inverse_ = nullptr;
 };
 

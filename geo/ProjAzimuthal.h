@@ -74,6 +74,19 @@ class Azimuthal : public GlobeTurn {
       err = 3e4 * kGlobeError + 1e-13 + Projections::kQuickArcRatioError;
       return true;
     }
+    if (kChord && visible && v2 > -0.9 && v0 * v0 + v1 * v1 > 1e-2) {
+      // The chord sqrt(2 (1 - vz)) over the parallel's radius sqrt(1 - vz^2)
+      // in one: (vx, vy) sqrt(2 / (1 + vz)). Against the route below (whose
+      // own bound there, with the gap above 0.005 and the radius above 0.1,
+      // stays below 76 kGlobeError + 1.3e-14) the parallel's radius stands
+      // for |(vx, vy)|, as above: with both squares above 1e-2 that adds
+      // below 500 kGlobeError, and the roundings below 1e-14.
+      const double g = root(2 / (1 + v2));
+      vx = v0 * g;
+      vy = v1 * g;
+      err = 600 * kGlobeError + 3e-14;
+      return true;
+    }
     double radius, radiusErr;
     if (visible) {
       const double below = 1 - v2, above = 1 + v2;
@@ -102,10 +115,25 @@ class Azimuthal : public GlobeTurn {
     lift<false>(vx, vy, lon, lat);
     return true;
   }
-  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-    lift<true>(vx, vy, lon, lat);
-    err = kQuickLhtError;
-    return true;
+  [[gnu::always_inline]] bool inverseQuick(double vx, double vy, double& lon, double& lat,
+                                            double& err) const {
+    if constexpr (kChord) {
+      // The chord r = 2 sin(a / 2) gives sin a = r sqrt(1 - r^2 / 4) and
+      // cos a = 1 - r^2 / 2 without an angle: the vector within 4e-15 of
+      // lift's where 1 - r^2 / 4 is above 0.5, 1e-14 above 0.05 and 3e-14
+      // above 0.005 (measured: 3.7e-16, 9.4e-16, 3e-15); nearer the hidden
+      // circle (and beyond it) false.
+      const double r2 = vx * vx + vy * vy;
+      const double w = 1 - r2 / 4;
+      if (!(w > 0.005) || !(r2 < edge2_)) return false;
+      const double g = root(w);
+      const double vecErr = w > 0.5 ? 4e-15 : w > 0.05 ? 1e-14 : 3e-14;
+      return toLhtTable(vx * g, vy * g, 1 - r2 / 2, vecErr, lon, lat, err);
+    } else {
+      lift<true>(vx, vy, lon, lat);
+      err = kQuickLhtError;
+      return true;
+    }
   }
   template <bool kQuick>
   void lift(double vx, double vy, double& lon, double& lat) const {

@@ -18,6 +18,16 @@ class Conic {
     y0_ = v.y0;
     sp_.prepare(v.y0);
     rho0_ = sp_.coneK - std::tan(v.y0 * k - sp_.p1);
+    // The bound of quick where the quick tangent reaches: |t| stays below
+    // tan(kTanQuickRange) < 3.01, so |rho| below |K| + 3.01.
+    const double t = 3.01, rho = std::abs(sp_.coneK) + t;
+    const double errRho = Projections::kQuickTanError * t + 4 * kEps * (t + rho + std::abs(sp_.coneK));
+    quickErr_ = rho * kQuickTrigError + errRho + 4 * kEps * (rho + std::abs(rho0_));
+    perRadian_ = 1 / k;
+    perAngle_ = 1 / (sp_.coneN * k);
+    errLat_ = 4 * (Projections::kTableAtanError + 1e-15) / k;
+    errLatPerRho_ = 4 * 7e-16 / k;
+    errLon_ = 4 * (Projections::kTableAtan2Error + 5e-16) / (std::abs(sp_.coneN) * k);
   }
   void plain(int32_t x, int32_t y, double& vx, double& vy) const {
     const double rho = sp_.coneK - std::tan(cut(y) * k - sp_.p1);
@@ -31,6 +41,22 @@ class Conic {
     // rho = K - tan(yc k - p1). Nearer the pole of the tangent the quotient
     // of the quick sine and cosine, whose error grows as the cosine goes to 0.
     const double a = cut(y) * k - sp_.p1;
+    const double dl = static_cast<double>(static_cast<int64_t>(x) - x0_);
+    const double theta = sp_.coneN * dl * k;
+    if (std::abs(a) < Projections::kTanQuickRange && std::abs(theta) <= kQuickTrigRange) [[likely]] {
+      // The bound of the whole range, prepared with the view.
+      const double rho = sp_.coneK - Projections::tanQuick(a);
+      double st, ct;
+      if (std::abs(theta) <= Projections::kSmallAngle) [[likely]] {
+        Projections::sinCosSmall(theta, st, ct);
+      } else {
+        sinCosQuick(theta, st, ct);
+      }
+      vx = rho * st;
+      vy = rho * ct - rho0_;
+      err = quickErr_;
+      return true;
+    }
     double t, errT;
     if (std::abs(a) < Projections::kTanQuickRange) {
       t = Projections::tanQuick(a);
@@ -45,8 +71,6 @@ class Conic {
     }
     const double rho = sp_.coneK - t;
     const double errRho = errT + 4 * kEps * (std::abs(t) + std::abs(rho) + std::abs(sp_.coneK));
-    const double dl = static_cast<double>(static_cast<int64_t>(x) - x0_);
-    const double theta = sp_.coneN * dl * k;
     if (!(std::abs(theta) <= kQuickTrigRange)) return false;
     double st, ct;
     sinCosQuick(theta, st, ct);
@@ -62,18 +86,22 @@ class Conic {
     return true;
   }
   // The same by the quick square root and angles: the radius within 3 ulp,
-  // the arc tangents within theirs, four times over, in LHT; false next to
-  // the turns where the answer is taken two turns back.
-  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+  // the arc tangents within theirs, four times over, in LHT, and the
+  // products by the prepared reciprocals within 1e-8 LHT of the quotients;
+  // false next to the turns where the answer is taken two turns back.
+  [[gnu::always_inline]] bool inverseQuick(double vx, double vy, double& lon, double& lat,
+                                           double& err) const {
     const double py = vy + rho0_;
     const double sgnP = sp_.p1 < 0 ? -1 : 1;
-    const double rho = sgnP * std::sqrt(vx * vx + py * py);
+    const double rho = sgnP * root(vx * vx + py * py);
     if (rho == 0 || !std::isfinite(rho)) return false;
-    const double angle = Projections::atan2Quick(sgnP * vx, sgnP * py);
-    answer(angle, Projections::atanQuick(sp_.coneK - rho), lon, lat);
-    const double errLat = 4 * (Projections::kQuickAtanError + 1e-15 + 7e-16 * std::abs(rho)) / k;
-    const double errLon = 4 * (Projections::kQuickAtan2Error + 5e-16) / (std::abs(sp_.coneN) * k);
-    err = std::max(errLat, errLon);
+    const double angle = Projections::atan2Table(sgnP * vx, sgnP * py);
+    lat = (Projections::atanTable(sp_.coneK - rho) + sp_.p1) * perRadian_;
+    lat = y0_ >= 0 ? std::max(lat, -1.0 * kFacts.farCut) : std::min(lat, 1.0 * kFacts.farCut);
+    lon = x0_ + angle * perAngle_;
+    if (lon >= kFullTurn) lon -= 2.0 * kFullTurn;
+    if (lon <= -kFullTurn) lon += 2.0 * kFullTurn;
+    err = std::max(errLat_ + errLatPerRho_ * std::abs(rho), errLon_) + 1e-8;
     const double a = std::abs(lon);
     return !(std::abs(a - kFullTurn) <= err);
   }
@@ -91,19 +119,21 @@ class Conic {
 
  public:
   // The angle moves by sin(p1) k rho per unit of longitude, the radius by
-  // k / cos^2 per unit of latitude; the cut holds every latitude beyond.
-  double reach(double, double, double, double lat) const {
+  // k / c2 per unit of latitude, c2 the squared cosine of the latitude's
+  // distance a from p1 a unit further on (less 4k); the cut holds every
+  // latitude beyond. The radius of the vector gives tan a = K - rho, and
+  // 1 / cos^2 a = 1 + tan^2 a, so no angle is needed: where 4k / cos^2 a
+  // stays below 1%, k / c2 lies below 1.0102 k / cos^2 a.
+  double reach(double vx, double vy, double, double lat) const {
     const bool cut = y0_ >= 0 ? !(lat > 1.0 - kFacts.farCut) : !(lat < kFacts.farCut - 1.0);
     if (cut) return kNoReach;
-    double s, c;
-    const double a = lat * k - sp_.p1;
-    if (!(std::abs(a) < 2)) return kNoReach;
-    sinCosQuick(a, s, c);
-    if (!(std::abs(c) > 1e-3)) return kNoReach;
-    const double rho = sp_.coneK - s / c;
-    const double c2 = c * c - 4 * k;  // the cosine a unit further on
-    if (!(c2 > 0)) return kNoReach;
-    return 0.505 * ((std::abs(rho) + k / c2) * std::abs(sp_.coneN) * k + k / c2);
+    const double py = vy + rho0_;
+    const double rho = root(vx * vx + py * py);
+    const double t = sp_.coneK - (sp_.p1 < 0 ? -rho : rho);
+    const double g = 1 + t * t;  // 1 / cos^2 a
+    if (!(g * 4 * k < 0.01)) return kNoReach;
+    const double kq = 1.0102 * k * g;
+    return 0.505 * ((rho + kq) * std::abs(sp_.coneN) * k + kq);
   }
 
  private:
@@ -114,6 +144,11 @@ class Conic {
   int32_t x0_ = 0, y0_ = 0;
   StandardParallel sp_;
   double rho0_ = 0;  // the centre's radius
+  double quickErr_ = 0;  // quick's bound where the quick tangent reaches
+  // For inverseQuick: LHT per radian of latitude and of the angle about
+  // the apex, and the parts of its bound.
+  double perRadian_ = 0, perAngle_ = 0;
+  double errLat_ = 0, errLatPerRho_ = 0, errLon_ = 0;
 };
 
 }  // namespace geo::proj

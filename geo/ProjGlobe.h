@@ -84,8 +84,7 @@ class GlobeTurn {
   [[gnu::always_inline]] bool quickTurn(int32_t lx, int32_t ly, int16_t mode, double v[3],
                                         bool& visible) const {
     double sl, cl, sp, cp;
-    sinCosQuick(lx * k, sl, cl);
-    sinCosQuick(ly * k, sp, cp);
+    Projections::sinCos2Quick(lx * k, ly * k, sl, cl, sp, cp);
     rotate(sl, cl, sp, cp, v);
     visible = v[2] - threshold_ > kGlobeError;
     return visible || (threshold_ - v[2] > kGlobeError && mode == kModePlain);
@@ -103,6 +102,30 @@ class GlobeTurn {
   // Both angles within the quick one's bound, the library's own ulp and
   // what the square root leaves against hypot, four times over, in LHT.
   static constexpr double kQuickLhtError = 4 * (Projections::kQuickAtan2Error + 1e-15) / k;
+
+  // The same by the table's arc tangents for a vector within vecErr (in
+  // each component) of the one toLht is given: err bounds both answers'
+  // distance from toLht's, in LHT. An angle of (y, x) moves by at most
+  // 2 |d| / |(x, y)| when either moves by d; the turn's rows move the
+  // vector by 2 vecErr and their roundings. False within 1e-3 of the
+  // axis, where the longitude's bound grows without limit.
+  bool toLhtTable(double v0, double v1, double v2, double vecErr, double& lon, double& lat,
+                  double& err) const {
+    const double ux = M_[0] * v0 + M_[1] * v1 + M_[2] * v2;
+    const double uy = M_[3] * v0 + M_[4] * v1 + M_[5] * v2;
+    const double uz = M_[6] * v0 + M_[7] * v1 + M_[8] * v2;
+    const double rho = root(ux * ux + uz * uz);  // within 3 ulp of hypot
+    if (!(rho > 1e-3)) return false;
+    constexpr double kPerRadian = 1 / k;
+    lon = Projections::atan2Table(ux, uz) * kPerRadian;
+    lat = Projections::atan2Table(-uy, rho) * kPerRadian;
+    const double du = 2 * vecErr + 1e-15;
+    const double errLat = Projections::kTableAtan2Error + 2 * (du + 7e-16);
+    const double errLon = Projections::kTableAtan2Error + 2 * du * 1e3;
+    // (The products by 1 / k for the quotients: within 1e-8 LHT.)
+    err = std::max(errLat, errLon) * (1.01 / k) + 1e-8;
+    return std::isfinite(lon) && std::isfinite(lat);
+  }
 
   template <bool kQuick>
   void answer(double v0, double v1, double v2, double& lon, double& lat) const {

@@ -29,10 +29,15 @@ class Orthographic : public GlobeTurn {
     lift<false>(vx, vy, lon, lat);
     return true;
   }
-  bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-    lift<true>(vx, vy, lon, lat);
-    err = kQuickLhtError;
-    return true;
+  // Inside the disc, off its rim: the depth by sqrt(1 - vx^2 - vy^2), which
+  // lies within 1e-14 of lift's where that is above 0.01 and within 1e-12
+  // where it is above 1e-6 (measured: 1.1e-15 and 1.1e-13), and the table's
+  // angles; elsewhere false.
+  [[gnu::always_inline]] bool inverseQuick(double vx, double vy, double& lon, double& lat,
+                                           double& err) const {
+    const double w = 1 - (vx * vx + vy * vy);
+    if (!(w > 1e-6)) return false;
+    return toLhtTable(vx, vy, root(w), w > 0.01 ? 1e-14 : 1e-12, lon, lat, err);
   }
   // A unit vector moves by at most k per unit of longitude or latitude;
   // beyond the disc the answer is the rim.

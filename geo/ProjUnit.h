@@ -38,6 +38,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geo/Projections.h"
 
@@ -94,6 +97,17 @@ struct CentreView {
 };
 
 inline void sinCos(double a, double& s, double& c) { ::sincos(a, &s, &c); }
+
+// The square root by the processor alone, for the per-point quick paths:
+// the same value as std::sqrt, without its error report (errno), which
+// otherwise keeps a call to the library around every root.
+inline double root(double v) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(v)));
+#else
+  return std::sqrt(v);
+#endif
+}
 
 inline bool finiteBoth(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 

@@ -351,3 +351,72 @@ TEST(Projections, SecantStepsLieAboveTheSecant) {
   EXPECT_EQ(P::secantAbove(-1e-300), HUGE_VAL);
   EXPECT_EQ(P::secantAbove(std::nan("")), HUGE_VAL);
 }
+
+TEST(Projections, TableArcTangentsHoldTheirBoundsAllRound) {
+  // The table's own range densely (its step edges included), beyond it up
+  // to large arguments, and every direction at every size for the angle.
+  double worst = 0;
+  for (int i = -64000; i <= 64000; ++i) {
+    const double x = i / 64000.0;
+    worst = std::max(worst, std::abs(P::atanTable(x) - std::atan(x)));
+  }
+  for (int j = 0; j <= 32; ++j) {
+    for (double d : {-1e-17, 0.0, 1e-17}) {
+      const double x = j / 32.0 + d;
+      worst = std::max(worst, std::abs(P::atanTable(x) - std::atan(x)));
+    }
+  }
+  uint64_t s = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 200000; ++i) {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    const double x = std::ldexp(static_cast<double>(s % 1000001) / 1000000, static_cast<int>(s >> 40) % 80 - 20);
+    worst = std::max(worst, std::abs(P::atanTable(x) - std::atan(x)));
+    worst = std::max(worst, std::abs(P::atanTable(-x) - std::atan(-x)));
+  }
+  EXPECT_LT(worst, P::kTableAtanError / 2);
+  double worst2 = 0;
+  for (int i = 0; i < 400000; ++i) {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    const double a = (static_cast<double>(s % 2000001) / 1000000 - 1) * 3.141592653589793;
+    const double size = std::ldexp(1.0, static_cast<int>(s >> 40) % 60 - 30);
+    const double x = size * std::cos(a), y = size * std::sin(a);
+    worst2 = std::max(worst2, std::abs(P::atan2Table(y, x) - std::atan2(y, x)));
+  }
+  EXPECT_LT(worst2, P::kTableAtan2Error / 2);
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  EXPECT_TRUE(std::isnan(P::atanTable(nan)));
+  EXPECT_NEAR(P::atanTable(inf), std::atan(inf), P::kTableAtanError);
+  EXPECT_NEAR(P::atanTable(-inf), std::atan(-inf), P::kTableAtanError);
+  EXPECT_TRUE(std::isnan(P::atan2Table(0.0, 0.0)));
+  EXPECT_TRUE(std::isnan(P::atan2Table(nan, 1.0)));
+  EXPECT_TRUE(std::isnan(P::atan2Table(inf, -inf)));
+}
+
+TEST(Projections, PairedQuickSinesAreTheSingleOnesBitForBit) {
+  uint64_t s = 0x2545F4914F6CDD1Du;
+  for (int i = 0; i < 200000; ++i) {
+    s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+    const double scale = (s >> 62) == 0 ? P::kQuickTrigRange : 4;
+    const double x0 = (static_cast<double>(s % 2000001) / 1000000 - 1) * scale;
+    const double x1 = (static_cast<double>((s >> 21) % 2000001) / 1000000 - 1) * scale;
+    double s0, c0, s1, c1, e0, f0, e1, f1;
+    P::sinCos2Quick(x0, x1, s0, c0, s1, c1);
+    P::sinCosQuick(x0, e0, f0);
+    P::sinCosQuick(x1, e1, f1);
+    ASSERT_EQ(s0, e0) << x0;
+    ASSERT_EQ(c0, f0) << x0;
+    ASSERT_EQ(s1, e1) << x1;
+    ASSERT_EQ(c1, f1) << x1;
+  }
+}
+
+TEST(Projections, SmallAngleSinesStayWellWithinTheQuickBound) {
+  double worst = 0;
+  for (int i = -500000; i <= 500000; ++i) {
+    const double x = i * (P::kSmallAngle / 500000);
+    double s, c;
+    P::sinCosSmall(x, s, c);
+    worst = std::max({worst, std::abs(s - std::sin(x)), std::abs(c - std::cos(x))});
+  }
+  EXPECT_LT(worst, P::kQuickTrigError / 4);
+}
