@@ -28,6 +28,24 @@ class Sanson {
     lon = x0_ + meridianShare(vx, std::cos(lat * k));
     return true;
   }
+  // The same with the quick cosine: the latitude exactly as inverse's, the
+  // longitude within err (LHT) of inverse's; false next to a pole, where a
+  // small cosine would make the bound useless (inverse answers there).
+  [[gnu::always_inline]] bool inverseQuick(double vx, double vy, double& lon, double& lat,
+                                           double& err) const {
+    lat = y0_ - vy / u;
+    const double a = lat * k;
+    if (!(std::abs(a) <= kQuickTrigRange)) return false;
+    double s, c;
+    sinCosQuick(a, s, c);
+    if (!(std::abs(c) > 1e-6)) return false;
+    const double d = vx / (c * u);
+    lon = x0_ + d;
+    // The cosine's error relative to itself, and each side's three roundings.
+    err = std::abs(d) * (1.01 * kQuickTrigError / std::abs(c) + 4 * kEps) + 4 * kEps * std::abs(lon) +
+          1e-300;
+    return true;
+  }
   // x moves with the latitude by the longitude difference times sin.
   double reach(double, double, double lon, double lat) const {
     if (!(std::abs(cosForBound(lat * k)) > 1e-12)) return kNoReach;
