@@ -124,7 +124,24 @@ int32_t ResolveColor(int32_t color) {
   return static_cast<int32_t>(c & 0xFFFFFFu);
 }
 
+namespace {
+
+// An image about to be painted over whole that shares its pixels with
+// another (the screen layer keeps the persistent image after each refresh)
+// takes new pixels instead of a copy of the old ones.
+void LeaveShared(QImage& img) {
+  if (img.isDetached()) return;
+  QImage fresh(img.size(), img.format());
+  fresh.setDotsPerMeterX(img.dotsPerMeterX());
+  fresh.setDotsPerMeterY(img.dotsPerMeterY());
+  fresh.setDevicePixelRatio(img.devicePixelRatio());
+  img = std::move(fresh);
+}
+
+}  // namespace
+
 void FillWithBackground(Surface::Impl& s, QImage& img) {
+  LeaveShared(img);
   img.fill(raster::ToArgb(ResolveColor(s.backColor)));
   if (s.background.IsEmpty()) return;
   const QImage& bg = PictureImage(s.background);
