@@ -54,6 +54,13 @@ inline bool HatchOn(int style, int64_t x, int64_t y) {
   }
 }
 
+// A thin line's pixel in the pen's colour, as it is (the copy pen).
+struct CopyPixel {
+  const Bitmap& bm;
+  uint32_t color;
+  void operator()(int64_t x, int64_t y, int64_t) const { bm.row(static_cast<int>(y))[x] = color; }
+};
+
 inline void PutPixel(const Bitmap& bm, int64_t x, int64_t y, uint32_t color, int rop2) {
   uint32_t& d = bm.row(static_cast<int>(y))[x];
   d = Rop2(rop2, color, d);
@@ -319,9 +326,7 @@ void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
     return;
   }
   if (pen.rop2 == 13) {
-    const uint32_t c = pen.color;
-    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h,
-                [&](int64_t x, int64_t y, int64_t) { bm.row(static_cast<int>(y))[x] = c; });
+    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h, CopyPixel{bm, pen.color});
   } else {
     ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h,
                 [&](int64_t x, int64_t y, int64_t) { PutPixel(bm, x, y, pen.color, pen.rop2); });
@@ -348,16 +353,25 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
   if (n < 2 || !pen.visible()) return;
   const int segs = closed ? n : n - 1;
   if (pen.width <= 1) {
+    if (pen.rop2 == 13 && !pen.styled()) {
+      // The common pen, each segment walked straight into the bitmap.
+      const CopyPixel plot{bm, pen.color};
+      for (int i = 0; i < segs; ++i) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        ForThinLine(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], false, bm.w, bm.h, plot);
+      }
+      return;
+    }
     Dash dash;
     for (int i = 0; i < segs; ++i) {
-      const int j = (i + 1) % n;
+      const int j = i + 1 == n ? 0 : i + 1;
       ThinLine(bm, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], false, pen, &dash);
     }
     return;
   }
   cov.Begin(bm.w, bm.h);
   for (int i = 0; i < segs; ++i) {
-    const int j = (i + 1) % n;
+    const int j = i + 1 == n ? 0 : i + 1;
     WideSegment(cov, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], pen.width);
   }
   cov.ApplyPen(bm, pen.color, pen.rop2);
@@ -367,7 +381,7 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
 
 namespace detail {
 
-void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonScratch& s, int64_t& lo,
+void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonBuffers& s, int64_t& lo,
                 int64_t& hi) {
   std::vector<Edge>& found = s.found;
   found.clear();
@@ -377,9 +391,12 @@ void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonScr
   hi = INT64_MIN;
   for (int i = 0; i < n; ++i) {
     const int j = i + 1 == n ? 0 : i + 1;
-    double xa = static_cast<double>(Pin(xy[2 * i])), ya = static_cast<double>(Pin(xy[2 * i + 1]));
-    double xb = static_cast<double>(Pin(xy[2 * j])), yb = static_cast<double>(Pin(xy[2 * j + 1]));
-    if (ya == yb) continue;
+    const int32_t y0 = xy[2 * i + 1], y1 = xy[2 * j + 1];
+    // Whole rows: an edge that ends at or above row yMin, or starts at or
+    // below row yMax, covers no row centre in range.
+    if (y0 == y1 || std::max(y0, y1) <= yMin || std::min(y0, y1) >= yMax) continue;
+    double xa = static_cast<double>(Pin(xy[2 * i])), ya = static_cast<double>(Pin(y0));
+    double xb = static_cast<double>(Pin(xy[2 * j])), yb = static_cast<double>(Pin(y1));
     int dir = 1;
     if (ya > yb) {
       std::swap(xa, xb);

@@ -17,9 +17,9 @@
 //    width / 2 of the path (shifted by half a pixel for even widths, so a
 //    2-pixel dot is a 2 x 2 square);
 //  - raster operations combine each pixel once per primitive.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform::raster {
@@ -143,6 +143,15 @@ class EllipseRows {
 // --- primitives (all clip to the bitmap) ---
 
 void Plot(const Bitmap& bm, int64_t x, int64_t y, uint32_t color, int rop2);
+// n pixels of colour c from p, in blocks of eight where it can (a plain loop
+// stores one pixel at a time).
+inline void FillPixels(uint32_t* p, std::size_t n, uint32_t c) {
+  const uint32_t block[8] = {c, c, c, c, c, c, c, c};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(p + i, block, sizeof block);
+  for (; i < n; ++i) p[i] = c;
+}
+
 // A span of a brush, pixels x0..x1 of row y, clipped to the bitmap. A solid
 // brush that copies its colour is laid down here; the rest is painted pixel
 // by pixel in FillSpanPainted.
@@ -153,8 +162,7 @@ inline void FillSpan(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brus
   if (x0 < 0) x0 = 0;
   if (x1 >= bm.w) x1 = bm.w - 1;
   if (x0 > x1) return;
-  uint32_t* row = bm.row(y);
-  std::fill(row + x0, row + x1 + 1, b.color);
+  FillPixels(bm.row(y) + x0, static_cast<std::size_t>(x1 - x0 + 1), b.color);
 }
 
 // A thin line from (x0, y0) to (x1, y1); the end pixel only when includeLast.
@@ -171,8 +179,12 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
 
 // Calls span(y, x0, x1) (inclusive) for each row run of the polygon's
 // interior between rows yMin and yMax - 1. fillMode 1 alternate, 2 winding.
+// buffers: the scan's working space, kept by the caller from one polygon
+// to the next.
+struct PolygonBuffers;
 template <class F>
-void PolygonSpans(const int32_t* xy, int n, int fillMode, int64_t yMin, int64_t yMax, F&& span);
+void PolygonSpans(PolygonBuffers& buffers, const int32_t* xy, int n, int fillMode, int64_t yMin,
+                  int64_t yMax, F&& span);
 
 // Outline and fill of an axis-aligned ellipse; arcs and pies restrict both to
 // the angles a0..a1 (radians, counter-clockwise from the positive x axis, y
@@ -214,17 +226,20 @@ struct Cross {
   int dir;
   uint32_t edge;
 };
-// Buffers of the scan, kept from one polygon to the next.
-struct PolygonScratch {
-  std::vector<Edge> found, edges;
+}  // namespace detail
+
+struct PolygonBuffers {
+  std::vector<detail::Edge> found, edges;
   std::vector<uint32_t> first;  // counting sort: first slot of each row
-  std::vector<Cross> active;
+  std::vector<detail::Cross> active;
 };
+
+namespace detail {
 // The polygon's edges that cover rows of [yMin, yMax), into s.edges in the
 // order of their first row within that range (ties keep the ring's order);
 // lo .. hi - 1 the rows they cover there. Edges wholly above or below the
 // range cannot change a row inside it and are left out.
-void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonScratch& s, int64_t& lo,
+void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonBuffers& s, int64_t& lo,
                 int64_t& hi);
 inline int64_t CeilHalf(double v) {  // ceil(v - 0.5)
   double r = v - 0.5;
@@ -235,10 +250,9 @@ inline int64_t CeilHalf(double v) {  // ceil(v - 0.5)
 }  // namespace detail
 
 template <class F>
-void PolygonSpans(const int32_t* xy, int n, int fillMode, int64_t yMin, int64_t yMax, F&& span) {
+void PolygonSpans(PolygonBuffers& s, const int32_t* xy, int n, int fillMode, int64_t yMin,
+                  int64_t yMax, F&& span) {
   if (n < 3) return;
-  thread_local detail::PolygonScratch scratch;
-  detail::PolygonScratch& s = scratch;  // one look-up of the thread's buffers
   int64_t lo, hi;
   detail::BuildEdges(xy, n, yMin, yMax, s, lo, hi);
   const detail::Edge* edges = s.edges.data();

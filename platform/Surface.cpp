@@ -630,9 +630,10 @@ bool Surface::Polygon(const int32_t* xy, int count) {
   const raster::Bitmap bm = s.bitmap();
   const raster::Brush brush = s.MakeBrush();
   if (brush.visible()) {
-    raster::PolygonSpans(xy, count, s.polyFillMode, 0, bm.h, [&](int64_t y, int64_t a, int64_t b) {
-      raster::FillSpan(bm, static_cast<int>(y), a, b, brush);
-    });
+    raster::PolygonSpans(s.polygon, xy, count, s.polyFillMode, 0, bm.h,
+                         [&](int64_t y, int64_t a, int64_t b) {
+                           raster::FillSpan(bm, static_cast<int>(y), a, b, brush);
+                         });
   }
   raster::Polyline(bm, s.cov, xy, count, true, s.MakePen(s.foreColor));
   AfterDraw();
@@ -804,7 +805,8 @@ Region& Region::operator=(Region&& o) noexcept {
 Region Region::FromPolygon(const int32_t* xy, int count, int fillMode) {
   Region r;
   if (!xy || count < 3) return r;
-  raster::PolygonSpans(xy, count, fillMode == WINDING ? WINDING : ALTERNATE, -kRegionRows, kRegionRows,
+  raster::PolygonBuffers buffers;
+  raster::PolygonSpans(buffers, xy, count, fillMode == WINDING ? WINDING : ALTERNATE, -kRegionRows, kRegionRows,
                        [&](int64_t y, int64_t a, int64_t b) {
                          r.d_->spans.push_back({static_cast<int32_t>(y), static_cast<int32_t>(a),
                                                 static_cast<int32_t>(b)});

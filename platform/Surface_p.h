@@ -44,6 +44,7 @@ struct Surface::Impl {
   double tppX = 15, tppY = 15;
 
   raster::Coverage cov;
+  raster::PolygonBuffers polygon;
 
   raster::Bitmap bitmap() const {
     QImage& t = *target;
