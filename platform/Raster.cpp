@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::raster {
@@ -358,7 +359,14 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
       const CopyPixel plot{bm, pen.color};
       for (int i = 0; i < segs; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
-        ForThinLine(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], false, bm.w, bm.h, plot);
+        const int64_t x0 = xy[2 * i], y0 = xy[2 * i + 1], x1 = xy[2 * j], y1 = xy[2 * j + 1];
+        // A step to a neighbouring pixel (the most common one in a detailed
+        // outline) covers its start pixel only.
+        if (std::llabs(x1 - x0) <= 1 && std::llabs(y1 - y0) <= 1) {
+          if ((x0 != x1 || y0 != y1) && x0 >= 0 && y0 >= 0 && x0 < bm.w && y0 < bm.h) plot(x0, y0, 0);
+          continue;
+        }
+        ForThinLine(x0, y0, x1, y1, false, bm.w, bm.h, plot);
       }
       return;
     }

@@ -241,11 +241,10 @@ namespace detail {
 // range cannot change a row inside it and are left out.
 void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonBuffers& s, int64_t& lo,
                 int64_t& hi);
-inline int64_t CeilHalf(double v) {  // ceil(v - 0.5)
-  double r = v - 0.5;
-  double c = static_cast<double>(static_cast<int64_t>(r));
-  if (c < r) c += 1.0;
-  return static_cast<int64_t>(c);
+inline int64_t CeilHalf(double v) {  // ceil(v - 0.5), without a branch on the fraction
+  const double r = v - 0.5;
+  const int64_t t = static_cast<int64_t>(r);  // toward zero
+  return t + (static_cast<double>(t) < r ? 1 : 0);
 }
 }  // namespace detail
 
