@@ -141,15 +141,26 @@ void LeaveShared(QImage& img) {
 }  // namespace
 
 void FillWithBackground(Surface::Impl& s, QImage& img) {
+  const Surface::Impl::Fill fill{0, raster::ToArgb(ResolveColor(s.backColor)),
+                                 s.background.IsEmpty() ? 0 : PictureImage(s.background).cacheKey()};
+  // An image's key changes with every access that may write its pixels: one
+  // still holding the key this fill would leave is that fill already (a
+  // drawing clears the picture twice: a new back colour, then Cls).
+  if (s.lastFill.key != 0 && img.cacheKey() == s.lastFill.key && s.lastFill.color == fill.color &&
+      s.lastFill.background == fill.background)
+    return;
   LeaveShared(img);
-  img.fill(raster::ToArgb(ResolveColor(s.backColor)));
-  if (s.background.IsEmpty()) return;
-  const QImage& bg = PictureImage(s.background);
-  const raster::Bitmap dst{reinterpret_cast<uint32_t*>(img.bits()), static_cast<int>(img.bytesPerLine() / 4),
-                           img.width(), img.height()};
-  const raster::Bitmap src{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(bg.constBits())),
-                           static_cast<int>(bg.bytesPerLine() / 4), bg.width(), bg.height()};
-  raster::Blit(dst, 0, 0, bg.width(), bg.height(), src, 0, 0, SRCCOPY, 0);
+  img.fill(fill.color);
+  if (!s.background.IsEmpty()) {
+    const QImage& bg = PictureImage(s.background);
+    const raster::Bitmap dst{reinterpret_cast<uint32_t*>(img.bits()), static_cast<int>(img.bytesPerLine() / 4),
+                             img.width(), img.height()};
+    const raster::Bitmap src{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(bg.constBits())),
+                             static_cast<int>(bg.bytesPerLine() / 4), bg.width(), bg.height()};
+    raster::Blit(dst, 0, 0, bg.width(), bg.height(), src, 0, 0, SRCCOPY, 0);
+  }
+  s.lastFill = fill;
+  s.lastFill.key = img.cacheKey();
 }
 
 // ---------------------------------------------------------------------------
