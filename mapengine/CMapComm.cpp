@@ -196,10 +196,11 @@ void CMapComm::CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n) {
 }
 
 int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing,
-                                   bool edgeFlags) {
+                                   bool edgeFlags, bool stopAtHidden) {
   int32_t out = 0;
   anyEdge_ = false;
   sawHidden_ = false;
+  cutShort_ = false;
   quadrants_ = 0;
   try {
     geo::CLhtPic& lpx = *lpx_;
@@ -232,6 +233,7 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
       if (bits != 0) {
         flags |= static_cast<double>(r.factor) >= kLineFactor ? kEdgeRim : kEdgeAway;
         sawHidden_ = true;
+        if (stopAtHidden && !cutShort_) cutShort_ = ClipReady();
       }
       return r.factor;
     };
@@ -246,6 +248,7 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
       for (int32_t i = 0; i <= n; ++i) {
         int32_t x, y;
         project(i, 0, x, y);
+        if (cutShort_) break;
         store(x, y);
       }
     } else if (mode == kConvLine) {
@@ -253,6 +256,7 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
       for (int32_t i = 0; i <= n; ++i) {
         int32_t x, y;
         const float f = project(i, keep ? -1 : 0, x, y);
+        if (cutShort_) break;
         if (keep || static_cast<double>(f) >= kLineFactor) {
           keep = true;
           store(x, y);
@@ -265,15 +269,45 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
   return out - 1;
 }
 
+bool CMapComm::ClipReady() {
+  if (!clip_) clip_ = std::make_unique<geo::CLhtPicClip>();
+  return clip_->Prepare(*lpx_);
+}
+
 int32_t CMapComm::ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
                                const uint8_t* closing, int16_t mode) {
-  if (!clip_) clip_ = std::make_unique<geo::CLhtPicClip>();
-  geo::CLhtPicClip& clip = *clip_;
-  if (!clip.Prepare(*lpx_) || !clip.Clip(*lpx_, ppx, ppy, closing, n, closed)) return -2;
+  if (!ClipReady() || !clip_->Clip(*lpx_, ppx, ppy, closing, n, closed)) return -2;
+  const geo::CLhtPicClip& clip = *clip_;
   const int32_t last = clip.Count() - 1;
   if (last < 0) return -1;
   CopyPoints(clip.X().data(), clip.Y().data(), last);
   return z_LHTtoPICXY_Map(mode, last, clip.Flags().data(), true);
+}
+
+int32_t CMapComm::ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
+                              const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
+  const int16_t clipMode = closed ? kConvArea : kConvLine;
+  clipped = true;
+  if (alwaysClip) {
+    const int32_t c = ClipOnSphere(ppx, ppy, n, closed, closing, clipMode);
+    if (c != -2) return c;
+  }
+  clipped = false;
+  CopyPoints(ppx, ppy, n);
+  // Once a hidden position is met, the clipped item replaces what this
+  // conversion would make: it ends there, and runs again in full only
+  // when the clip declines after all.
+  const int32_t m = z_LHTtoPICXY_Map(mode, n, closing, false, !alwaysClip);
+  if (!sawHidden_ || alwaysClip) return m;
+  const bool cut = cutShort_;
+  const int32_t c = ClipOnSphere(ppx, ppy, n, closed, closing, clipMode);
+  if (c != -2) {
+    clipped = true;
+    return c;
+  }
+  if (!cut) return m;
+  CopyPoints(ppx, ppy, n);
+  return z_LHTtoPICXY_Map(mode, n, closing);
 }
 
 int32_t CMapComm::LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in,
@@ -398,14 +432,10 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
   if (mode != kModeLine && mode != kModeArea && mode != kModeAreaReversed) return;
   if (ppi < 2) return;
   if (!lpx_) throw runtime::Error(runtime::ErrObjectNotSet);
-  CopyPoints(ppx, ppy, ppi - 1);
+  bool clipped = false;
   if (mode == kModeLine) {
     ColSet();
-    int32_t n = z_LHTtoPICXY_Map(kConvLine, ppi - 1, closing);
-    if (sawHidden_) {
-      const int32_t c = ClipOnSphere(ppx, ppy, ppi - 1, false, closing, kConvLine);
-      if (c != -2) n = c;
-    }
+    const int32_t n = ConvertItem(ppx, ppy, ppi - 1, kConvLine, closing, false, false, clipped);
     if (anyEdge_) {
       DrawStrokes(n, false);
     } else {
@@ -413,16 +443,13 @@ void CMapComm::Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_
     }
     return;
   }
-  int32_t n = z_LHTtoPICXY_Map(kConvArea, ppi - 1, closing);
   // The azimuthal maps show all but a small cap round the antipode: a ring
   // wholly in view may still go round it, and is then drawn with a hole.
+  // On the sphere the ring runs along the horizon behind the globe, so no
+  // quadrant rule is needed for what is drawn.
   const int16_t zuho = lpx_->zuho();
-  if (sawHidden_ || ((zuho == 1 || zuho == 2) && lpx_->fukaku() < 10)) {
-    // On the sphere the ring runs along the horizon behind the globe, so
-    // no quadrant rule is needed for what is drawn.
-    const int32_t c = ClipOnSphere(ppx, ppy, ppi - 1, true, closing, kConvArea);
-    if (c != -2) n = c;
-  }
+  const bool aroundAntipode = (zuho == 1 || zuho == 2) && lpx_->fukaku() < 10;
+  const int32_t n = ConvertItem(ppx, ppy, ppi - 1, kConvArea, closing, true, aroundAntipode, clipped);
   const int32_t siho = quadrants_;
   // An area that crossed the globe's horizon in two quadrants or more
   // would be closed along the wrong side of the rim.
@@ -460,16 +487,13 @@ int32_t CMapComm::Compact(platform::PointL* p, int32_t n) {
 
 void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {
   if (ysosu < 1 || !lpx_) return;
-  CopyPoints(ppx, ppy, ysosu);
-  int32_t n = z_LHTtoPICXY_Map(lpm_in, ysosu);
-  if (sawHidden_) {
-    // A line has no inside to close along the horizon: it ends where it
-    // goes behind the globe and starts again where it comes back.
-    const int32_t c = ClipOnSphere(ppx, ppy, ysosu, false, nullptr, kConvLine);
-    if (c != -2) {
-      DrawStrokes(c, false);
-      return;
-    }
+  // A line has no inside to close along the horizon: it ends where it goes
+  // behind the globe and starts again where it comes back.
+  bool clipped = false;
+  const int32_t n = ConvertItem(ppx, ppy, ysosu, lpm_in, nullptr, false, false, clipped);
+  if (clipped) {
+    DrawStrokes(n, false);
+    return;
   }
   if (lpm_in == kConvLine && anyEdge_) {
     DrawStrokes(n, false);

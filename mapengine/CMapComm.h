@@ -288,14 +288,26 @@ class CMapComm {
   // position, rim or away from the engine), and anyEdge_ says whether any
   // point has one.
   // edgeFlags: closing holds the edge flags themselves (a clipped list).
+  // stopAtHidden: the conversion ends at the first hidden globe position
+  // when the view clips on the sphere (cutShort_ then says so; what was
+  // converted is to be replaced by the clipped item).
   int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing = nullptr,
-                           bool edgeFlags = false);
+                           bool edgeFlags = false, bool stopAtHidden = false);
+  // Whether the view clips on the sphere (the clip prepared for it).
+  bool ClipReady();
   // After a conversion that met hidden globe positions: clips positions
   // 0..n on the sphere (geo/CLhtPicClip.h) and converts what is left in
   // mode, the points the clip made on the horizon marked rim. Answers the
   // last index kept, or -2 when the view does not clip (nothing done).
   int32_t ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
                        const uint8_t* closing, int16_t mode);
+  // Positions 0..n of an item converted into the point list as it is
+  // drawn: in mode, or clipped on the sphere (converted as an area when
+  // closed, else as a line) when the conversion meets a hidden globe
+  // position or alwaysClip asks for it and the view clips. clipped says
+  // which. Answers the last index kept.
+  int32_t ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
+                      const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped);
   // Drops repeated consecutive points 0..n; answers the new last index.
   static int32_t Compact(platform::PointL* p, int32_t n);
   void DrawPolyline(const platform::PointL* p, int32_t n);  // points 0..n
@@ -346,6 +358,7 @@ class CMapComm {
   std::vector<uint8_t> edge_;
   bool anyEdge_ = false;
   bool sawHidden_ = false;  // the last conversion met a hidden globe position
+  bool cutShort_ = false;   // and ended there
   int32_t quadrants_ = 0;   // and the quadrants it moved them to
   std::unique_ptr<geo::CLhtPicClip> clip_;
   // One piece of a line or outline being drawn, and the fill of an area

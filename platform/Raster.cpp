@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::raster {
@@ -54,6 +55,13 @@ inline bool HatchOn(int style, int64_t x, int64_t y) {
   }
 }
 
+// A thin line's pixel in the pen's colour, as it is (the copy pen).
+struct CopyPixel {
+  const Bitmap& bm;
+  uint32_t color;
+  void operator()(int64_t x, int64_t y, int64_t) const { bm.row(static_cast<int>(y))[x] = color; }
+};
+
 inline void PutPixel(const Bitmap& bm, int64_t x, int64_t y, uint32_t color, int rop2) {
   uint32_t& d = bm.row(static_cast<int>(y))[x];
   d = Rop2(rop2, color, d);
@@ -81,6 +89,36 @@ int64_t FirstTrue(int64_t lo, int64_t hi, P pred) {  // false ... false true ...
   return lo;
 }
 
+// The index range ilo..ihi of a thin line's pixels narrowed to those inside
+// [0, mLim) along the major axis and [0, nLim) along the minor one; false
+// when none is.
+template <class M>
+bool ClipThinLine(int64_t m0, int64_t n0, int64_t ms, int64_t dm, int64_t mLim, int64_t nLim, M&& minorAt,
+                  int64_t& ilo, int64_t& ihi) {
+  // From the major axis.
+  if (ms > 0) {
+    ilo = std::max(ilo, -m0);
+    ihi = std::min(ihi, mLim - 1 - m0);
+  } else {
+    ilo = std::max(ilo, m0 - (mLim - 1));
+    ihi = std::min(ihi, m0);
+  }
+  if (ilo > ihi) return false;
+  // From the minor axis (monotone in i).
+  const int64_t a0 = minorAt(ilo), a1 = minorAt(ihi);
+  if (!(a0 >= 0 && a0 < nLim && a1 >= 0 && a1 < nLim)) {
+    if (dm >= 0) {
+      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= 0; });
+      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nLim - 1; });
+    } else {
+      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nLim - 1; });
+      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= 0; });
+    }
+    if (ilo > ihi) return false;
+  }
+  return true;
+}
+
 // Walks the pixels of a thin line inside [0, w) x [0, h), calling
 // plot(x, y, i) with i the pixel's index from the start point.
 template <class F>
@@ -101,31 +139,18 @@ void ForThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLas
   const int64_t mLim = xMajor ? w : h, nLim = xMajor ? h : w;
   const int64_t D = 2 * n;
   auto minorAt = [&](int64_t i) { return n0 + CeilDiv(2 * i * dm - n, D); };
-  // Index range from the major axis.
   int64_t ilo = 0, ihi = count - 1;
-  if (ms > 0) {
-    ilo = std::max(ilo, -m0);
-    ihi = std::min(ihi, mLim - 1 - m0);
-  } else {
-    ilo = std::max(ilo, m0 - (mLim - 1));
-    ihi = std::min(ihi, m0);
+  // The walk from index ilo: minor n0 + q, where r = q * D - (2 i dm - n)
+  // stays in [0, D). At the start point q is 0 and r is n.
+  int64_t q = 0, r = n;
+  // A line with both ends in the bitmap lies in it, and needs no clipping.
+  const bool inside = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h;
+  if (!inside) {
+    if (!ClipThinLine(m0, n0, ms, dm, mLim, nLim, minorAt, ilo, ihi)) return;
+    const int64_t a = 2 * ilo * dm - n;
+    q = CeilDiv(a, D);
+    r = q * D - a;  // 0 <= r < D
   }
-  if (ilo > ihi) return;
-  // Index range from the minor axis (monotone in i).
-  const int64_t a0 = minorAt(ilo), a1 = minorAt(ihi);
-  if (!(a0 >= 0 && a0 < nLim && a1 >= 0 && a1 < nLim)) {
-    if (dm >= 0) {
-      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= 0; });
-      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nLim - 1; });
-    } else {
-      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nLim - 1; });
-      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= 0; });
-    }
-    if (ilo > ihi) return;
-  }
-  int64_t a = 2 * ilo * dm - n;
-  int64_t q = CeilDiv(a, D);
-  int64_t r = q * D - a;  // 0 <= r < D
   const int64_t step = 2 * dm;
   int64_t major = m0 + ms * ilo;
   for (int64_t i = ilo; i <= ihi; ++i) {
@@ -186,11 +211,12 @@ void Coverage::Begin(int w, int h) {
     w_ = w;
     h_ = h;
     mask_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    rowLo_.assign(static_cast<size_t>(h), w);
+    rowHi_.assign(static_cast<size_t>(h), -1);
+    y0_ = h_;
+    y1_ = -1;
   }
-  y0_ = h_;
-  y1_ = -1;
-  x0_ = w_;
-  x1_ = -1;
+  Clear();  // whatever a primitive cut short left behind
 }
 
 void Coverage::Add(int y, int64_t x0, int64_t x1) {
@@ -201,51 +227,46 @@ void Coverage::Add(int y, int64_t x0, int64_t x1) {
   std::memset(&mask_[static_cast<size_t>(y) * w_ + x0], 1, static_cast<size_t>(x1 - x0 + 1));
   y0_ = std::min(y0_, y);
   y1_ = std::max(y1_, y);
-  x0_ = std::min<int>(x0_, static_cast<int>(x0));
-  x1_ = std::max<int>(x1_, static_cast<int>(x1));
+  rowLo_[y] = std::min<int>(rowLo_[y], static_cast<int>(x0));
+  rowHi_[y] = std::max<int>(rowHi_[y], static_cast<int>(x1));
+}
+
+template <class F>
+void Coverage::Take(F&& pixel) {
+  for (int y = y0_; y <= y1_; ++y) {
+    uint8_t* m = &mask_[static_cast<size_t>(y) * w_];
+    for (int x = rowLo_[y]; x <= rowHi_[y]; ++x) {
+      if (m[x]) {
+        pixel(x, y);
+        m[x] = 0;
+      }
+    }
+    rowLo_[y] = w_;
+    rowHi_[y] = -1;
+  }
+  y0_ = h_;
+  y1_ = -1;
 }
 
 void Coverage::Clear() {
-  for (int y = y0_; y <= y1_; ++y)
-    std::memset(&mask_[static_cast<size_t>(y) * w_ + x0_], 0, static_cast<size_t>(x1_ - x0_ + 1));
-  y0_ = h_;
-  y1_ = -1;
-  x0_ = w_;
-  x1_ = -1;
+  Take([](int, int) {});
 }
 
 void Coverage::ApplyPen(const Bitmap& bm, uint32_t color, int rop2) {
-  for (int y = y0_; y <= y1_; ++y) {
-    uint8_t* m = &mask_[static_cast<size_t>(y) * w_];
-    uint32_t* row = bm.row(y);
-    for (int x = x0_; x <= x1_; ++x) {
-      if (m[x]) {
-        row[x] = Rop2(rop2, color, row[x]);
-        m[x] = 0;
-      }
-    }
-  }
-  y0_ = h_;
-  y1_ = -1;
-  x0_ = w_;
-  x1_ = -1;
+  Take([&](int x, int y) {
+    uint32_t& d = bm.row(y)[x];
+    d = Rop2(rop2, color, d);
+  });
 }
 
 void Coverage::ApplyBrush(const Bitmap& bm, const Brush& b) {
-  for (int y = y0_; y <= y1_; ++y) {
-    uint8_t* m = &mask_[static_cast<size_t>(y) * w_];
-    uint32_t* row = bm.row(y);
-    for (int x = x0_; x <= x1_; ++x) {
-      if (m[x]) {
-        if (b.visible() && HatchOn(b.style, x, y)) row[x] = Rop2(b.rop2, b.color, row[x]);
-        m[x] = 0;
-      }
+  const bool shown = b.visible();
+  Take([&](int x, int y) {
+    if (shown && HatchOn(b.style, x, y)) {
+      uint32_t& d = bm.row(y)[x];
+      d = Rop2(b.rop2, b.color, d);
     }
-  }
-  y0_ = h_;
-  y1_ = -1;
-  x0_ = w_;
-  x1_ = -1;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -279,18 +300,14 @@ void Plot(const Bitmap& bm, int64_t x, int64_t y, uint32_t color, int rop2) {
   PutPixel(bm, x, y, color, rop2);
 }
 
-void FillSpan(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brush& b) {
+void FillSpanPainted(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brush& b) {
   if (!b.visible() || y < 0 || y >= bm.h) return;
   if (x0 < 0) x0 = 0;
   if (x1 >= bm.w) x1 = bm.w - 1;
   if (x0 > x1) return;
   uint32_t* row = bm.row(y);
   if (b.style == 0) {
-    if (b.rop2 == 13) {
-      std::fill(row + x0, row + x1 + 1, b.color);
-    } else {
-      for (int64_t x = x0; x <= x1; ++x) row[x] = Rop2(b.rop2, b.color, row[x]);
-    }
+    for (int64_t x = x0; x <= x1; ++x) row[x] = Rop2(b.rop2, b.color, row[x]);
     return;
   }
   for (int64_t x = x0; x <= x1; ++x)
@@ -310,9 +327,7 @@ void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
     return;
   }
   if (pen.rop2 == 13) {
-    const uint32_t c = pen.color;
-    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h,
-                [&](int64_t x, int64_t y, int64_t) { bm.row(static_cast<int>(y))[x] = c; });
+    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h, CopyPixel{bm, pen.color});
   } else {
     ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h,
                 [&](int64_t x, int64_t y, int64_t) { PutPixel(bm, x, y, pen.color, pen.rop2); });
@@ -339,16 +354,32 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
   if (n < 2 || !pen.visible()) return;
   const int segs = closed ? n : n - 1;
   if (pen.width <= 1) {
+    if (pen.rop2 == 13 && !pen.styled()) {
+      // The common pen, each segment walked straight into the bitmap.
+      const CopyPixel plot{bm, pen.color};
+      for (int i = 0; i < segs; ++i) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        const int64_t x0 = xy[2 * i], y0 = xy[2 * i + 1], x1 = xy[2 * j], y1 = xy[2 * j + 1];
+        // A step to a neighbouring pixel (the most common one in a detailed
+        // outline) covers its start pixel only.
+        if (std::llabs(x1 - x0) <= 1 && std::llabs(y1 - y0) <= 1) {
+          if ((x0 != x1 || y0 != y1) && x0 >= 0 && y0 >= 0 && x0 < bm.w && y0 < bm.h) plot(x0, y0, 0);
+          continue;
+        }
+        ForThinLine(x0, y0, x1, y1, false, bm.w, bm.h, plot);
+      }
+      return;
+    }
     Dash dash;
     for (int i = 0; i < segs; ++i) {
-      const int j = (i + 1) % n;
+      const int j = i + 1 == n ? 0 : i + 1;
       ThinLine(bm, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], false, pen, &dash);
     }
     return;
   }
   cov.Begin(bm.w, bm.h);
   for (int i = 0; i < segs; ++i) {
-    const int j = (i + 1) % n;
+    const int j = i + 1 == n ? 0 : i + 1;
     WideSegment(cov, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], pen.width);
   }
   cov.ApplyPen(bm, pen.color, pen.rop2);
@@ -358,14 +389,22 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
 
 namespace detail {
 
-void BuildEdges(const int32_t* xy, int n, std::vector<Edge>& edges, int64_t& yLo, int64_t& yHi) {
-  yLo = INT64_MAX;
-  yHi = INT64_MIN;
+void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonBuffers& s, int64_t& lo,
+                int64_t& hi) {
+  std::vector<Edge>& found = s.found;
+  found.clear();
+  s.edges.clear();
+  if (yMin >= yMax) return;
+  lo = INT64_MAX;
+  hi = INT64_MIN;
   for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    double xa = static_cast<double>(Pin(xy[2 * i])), ya = static_cast<double>(Pin(xy[2 * i + 1]));
-    double xb = static_cast<double>(Pin(xy[2 * j])), yb = static_cast<double>(Pin(xy[2 * j + 1]));
-    if (ya == yb) continue;
+    const int j = i + 1 == n ? 0 : i + 1;
+    const int32_t y0 = xy[2 * i + 1], y1 = xy[2 * j + 1];
+    // Whole rows: an edge that ends at or above row yMin, or starts at or
+    // below row yMax, covers no row centre in range.
+    if (y0 == y1 || std::max(y0, y1) <= yMin || std::min(y0, y1) >= yMax) continue;
+    double xa = static_cast<double>(Pin(xy[2 * i])), ya = static_cast<double>(Pin(y0));
+    double xb = static_cast<double>(Pin(xy[2 * j])), yb = static_cast<double>(Pin(y1));
     int dir = 1;
     if (ya > yb) {
       std::swap(xa, xb);
@@ -374,25 +413,24 @@ void BuildEdges(const int32_t* xy, int n, std::vector<Edge>& edges, int64_t& yLo
     }
     // Rows whose centre y + 0.5 lies in [ya, yb).
     const int64_t top = CeilHalf(ya), end = CeilHalf(yb);
-    if (top >= end) continue;
-    edges.push_back({xa, ya, (xb - xa) / (yb - ya), top, end, dir});
-    yLo = std::min(yLo, top);
-    yHi = std::max(yHi, end);
+    if (top >= end || end <= yMin || top >= yMax) continue;
+    found.push_back({xa, ya, (xb - xa) / (yb - ya), top, end, dir});
+    lo = std::min(lo, top);
+    hi = std::max(hi, end);
   }
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
-}
-
-void SortCross(std::vector<Cross>& c) {
-  // Mostly sorted from row to row: insertion sort.
-  for (size_t i = 1; i < c.size(); ++i) {
-    Cross v = c[i];
-    size_t j = i;
-    while (j > 0 && c[j - 1].x > v.x) {
-      c[j] = c[j - 1];
-      --j;
-    }
-    c[j] = v;
-  }
+  std::vector<Edge>& edges = s.edges;
+  edges.resize(found.size());
+  if (found.empty()) return;
+  lo = std::max(lo, yMin);
+  hi = std::min(hi, yMax);
+  // A counting sort by the first row in range: linear in edges and rows.
+  std::vector<uint32_t>& first = s.first;
+  const std::size_t rows = static_cast<std::size_t>(hi - lo);
+  first.assign(rows + 1, 0);
+  auto row = [&](const Edge& e) { return static_cast<std::size_t>(std::max(e.yTop, lo) - lo); };
+  for (const Edge& e : found) ++first[row(e) + 1];
+  for (std::size_t r = 1; r <= rows; ++r) first[r] += first[r - 1];
+  for (const Edge& e : found) edges[first[row(e)]++] = e;
 }
 
 }  // namespace detail

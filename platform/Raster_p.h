@@ -19,6 +19,7 @@
 //  - raster operations combine each pixel once per primitive.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform::raster {
@@ -113,9 +114,14 @@ class Coverage {
   int h() const { return h_; }
 
  private:
+  // Calls pixel(x, y) for each covered pixel and clears it; only each
+  // row's covered extent is looked at.
+  template <class F>
+  void Take(F&& pixel);
   std::vector<uint8_t> mask_;
+  std::vector<int> rowLo_, rowHi_;  // covered extent of each row; lo > hi when none
   int w_ = 0, h_ = 0;
-  int y0_ = 1, y1_ = 0, x0_ = 0, x1_ = -1;
+  int y0_ = 1, y1_ = 0;
 };
 
 // The row extents of a filled ellipse: for row y, pixels lo(y)..hi(y), empty
@@ -137,7 +143,27 @@ class EllipseRows {
 // --- primitives (all clip to the bitmap) ---
 
 void Plot(const Bitmap& bm, int64_t x, int64_t y, uint32_t color, int rop2);
-void FillSpan(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brush& b);
+// n pixels of colour c from p, in blocks of eight where it can (a plain loop
+// stores one pixel at a time).
+inline void FillPixels(uint32_t* p, std::size_t n, uint32_t c) {
+  const uint32_t block[8] = {c, c, c, c, c, c, c, c};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(p + i, block, sizeof block);
+  for (; i < n; ++i) p[i] = c;
+}
+
+// A span of a brush, pixels x0..x1 of row y, clipped to the bitmap. A solid
+// brush that copies its colour is laid down here; the rest is painted pixel
+// by pixel in FillSpanPainted.
+void FillSpanPainted(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brush& b);
+inline void FillSpan(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brush& b) {
+  if (b.style != 0 || b.rop2 != 13) return FillSpanPainted(bm, y, x0, x1, b);
+  if (y < 0 || y >= bm.h) return;
+  if (x0 < 0) x0 = 0;
+  if (x1 >= bm.w) x1 = bm.w - 1;
+  if (x0 > x1) return;
+  FillPixels(bm.row(y) + x0, static_cast<std::size_t>(x1 - x0 + 1), b.color);
+}
 
 // A thin line from (x0, y0) to (x1, y1); the end pixel only when includeLast.
 void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
@@ -153,8 +179,12 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
 
 // Calls span(y, x0, x1) (inclusive) for each row run of the polygon's
 // interior between rows yMin and yMax - 1. fillMode 1 alternate, 2 winding.
+// buffers: the scan's working space, kept by the caller from one polygon
+// to the next.
+struct PolygonBuffers;
 template <class F>
-void PolygonSpans(const int32_t* xy, int n, int fillMode, int64_t yMin, int64_t yMax, F&& span);
+void PolygonSpans(PolygonBuffers& buffers, const int32_t* xy, int n, int fillMode, int64_t yMin,
+                  int64_t yMax, F&& span);
 
 // Outline and fill of an axis-aligned ellipse; arcs and pies restrict both to
 // the angles a0..a1 (radians, counter-clockwise from the positive x axis, y
@@ -190,68 +220,91 @@ struct Edge {
   int64_t yTop, yEnd;    // rows yTop .. yEnd - 1
   int dir;
 };
-void BuildEdges(const int32_t* xy, int n, std::vector<Edge>& edges, int64_t& yLo, int64_t& yHi);
+// An edge crossing the row being scanned: where, which way, and which edge.
 struct Cross {
   double x;
   int dir;
+  uint32_t edge;
 };
-void SortCross(std::vector<Cross>& c);
-inline int64_t CeilHalf(double v) {  // ceil(v - 0.5)
-  double r = v - 0.5;
-  double c = static_cast<double>(static_cast<int64_t>(r));
-  if (c < r) c += 1.0;
-  return static_cast<int64_t>(c);
+}  // namespace detail
+
+struct PolygonBuffers {
+  std::vector<detail::Edge> found, edges;
+  std::vector<uint32_t> first;  // counting sort: first slot of each row
+  std::vector<detail::Cross> active;
+};
+
+namespace detail {
+// The polygon's edges that cover rows of [yMin, yMax), into s.edges in the
+// order of their first row within that range (ties keep the ring's order);
+// lo .. hi - 1 the rows they cover there. Edges wholly above or below the
+// range cannot change a row inside it and are left out.
+void BuildEdges(const int32_t* xy, int n, int64_t yMin, int64_t yMax, PolygonBuffers& s, int64_t& lo,
+                int64_t& hi);
+inline int64_t CeilHalf(double v) {  // ceil(v - 0.5), without a branch on the fraction
+  const double r = v - 0.5;
+  const int64_t t = static_cast<int64_t>(r);  // toward zero
+  return t + (static_cast<double>(t) < r ? 1 : 0);
 }
 }  // namespace detail
 
 template <class F>
-void PolygonSpans(const int32_t* xy, int n, int fillMode, int64_t yMin, int64_t yMax, F&& span) {
+void PolygonSpans(PolygonBuffers& s, const int32_t* xy, int n, int fillMode, int64_t yMin,
+                  int64_t yMax, F&& span) {
   if (n < 3) return;
-  thread_local std::vector<detail::Edge> edges;
-  thread_local std::vector<detail::Cross> cross;
-  thread_local std::vector<std::size_t> active;
-  edges.clear();
   int64_t lo, hi;
-  detail::BuildEdges(xy, n, edges, lo, hi);  // edges sorted by yTop
-  if (edges.empty()) return;
-  if (lo < yMin) lo = yMin;
-  if (hi > yMax) hi = yMax;
+  detail::BuildEdges(xy, n, yMin, yMax, s, lo, hi);
+  const detail::Edge* edges = s.edges.data();
+  const std::size_t count = s.edges.size();
+  if (count == 0) return;
+  std::vector<detail::Cross>& active = s.active;
   active.clear();
   std::size_t next = 0;
-  while (next < edges.size() && edges[next].yTop < lo) {
-    if (edges[next].yEnd > lo) active.push_back(next);
-    ++next;
-  }
   for (int64_t y = lo; y < hi; ++y) {
-    while (next < edges.size() && edges[next].yTop <= y) active.push_back(next++);
+    while (next < count && edges[next].yTop <= y) {
+      active.push_back({0.0, edges[next].dir, static_cast<uint32_t>(next)});
+      ++next;
+    }
+    // The crossings of this row, kept in the order of the last row's, so
+    // that sorting them by x has little to move.
+    detail::Cross* c = active.data();
     std::size_t k = 0;
-    cross.clear();
     const double Y = static_cast<double>(y) + 0.5;
     for (std::size_t i = 0; i < active.size(); ++i) {
-      const detail::Edge& e = edges[active[i]];
+      const detail::Edge& e = edges[c[i].edge];
       if (e.yEnd <= y) continue;
-      active[k++] = active[i];
-      cross.push_back({e.x0 + (Y - e.y0) * e.slope, e.dir});
+      c[k++] = {e.x0 + (Y - e.y0) * e.slope, e.dir, c[i].edge};
     }
     active.resize(k);
-    if (active.empty() && next >= edges.size()) break;
-    detail::SortCross(cross);
+    if (k == 0) {
+      if (next >= count) break;
+      continue;
+    }
+    for (std::size_t i = 1; i < k; ++i) {
+      const detail::Cross v = c[i];
+      std::size_t j = i;
+      while (j > 0 && c[j - 1].x > v.x) {
+        c[j] = c[j - 1];
+        --j;
+      }
+      c[j] = v;
+    }
     if (fillMode == 2) {
       int wind = 0;
       double start = 0;
-      for (const detail::Cross& c : cross) {
+      for (std::size_t i = 0; i < k; ++i) {
         const int before = wind;
-        wind += c.dir;
+        wind += c[i].dir;
         if (before == 0 && wind != 0) {
-          start = c.x;
+          start = c[i].x;
         } else if (before != 0 && wind == 0) {
-          const int64_t a = detail::CeilHalf(start), b = detail::CeilHalf(c.x) - 1;
+          const int64_t a = detail::CeilHalf(start), b = detail::CeilHalf(c[i].x) - 1;
           if (a <= b) span(y, a, b);
         }
       }
     } else {
-      for (std::size_t i = 0; i + 1 < cross.size(); i += 2) {
-        const int64_t a = detail::CeilHalf(cross[i].x), b = detail::CeilHalf(cross[i + 1].x) - 1;
+      for (std::size_t i = 0; i + 1 < k; i += 2) {
+        const int64_t a = detail::CeilHalf(c[i].x), b = detail::CeilHalf(c[i + 1].x) - 1;
         if (a <= b) span(y, a, b);
       }
     }

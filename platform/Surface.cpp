@@ -124,15 +124,43 @@ int32_t ResolveColor(int32_t color) {
   return static_cast<int32_t>(c & 0xFFFFFFu);
 }
 
+namespace {
+
+// An image about to be painted over whole that shares its pixels with
+// another (the screen layer keeps the persistent image after each refresh)
+// takes new pixels instead of a copy of the old ones.
+void LeaveShared(QImage& img) {
+  if (img.isDetached()) return;
+  QImage fresh(img.size(), img.format());
+  fresh.setDotsPerMeterX(img.dotsPerMeterX());
+  fresh.setDotsPerMeterY(img.dotsPerMeterY());
+  fresh.setDevicePixelRatio(img.devicePixelRatio());
+  img = std::move(fresh);
+}
+
+}  // namespace
+
 void FillWithBackground(Surface::Impl& s, QImage& img) {
-  img.fill(raster::ToArgb(ResolveColor(s.backColor)));
-  if (s.background.IsEmpty()) return;
-  const QImage& bg = PictureImage(s.background);
-  const raster::Bitmap dst{reinterpret_cast<uint32_t*>(img.bits()), static_cast<int>(img.bytesPerLine() / 4),
-                           img.width(), img.height()};
-  const raster::Bitmap src{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(bg.constBits())),
-                           static_cast<int>(bg.bytesPerLine() / 4), bg.width(), bg.height()};
-  raster::Blit(dst, 0, 0, bg.width(), bg.height(), src, 0, 0, SRCCOPY, 0);
+  const Surface::Impl::Fill fill{0, raster::ToArgb(ResolveColor(s.backColor)),
+                                 s.background.IsEmpty() ? 0 : PictureImage(s.background).cacheKey()};
+  // An image's key changes with every access that may write its pixels: one
+  // still holding the key this fill would leave is that fill already (a
+  // drawing clears the picture twice: a new back colour, then Cls).
+  if (s.lastFill.key != 0 && img.cacheKey() == s.lastFill.key && s.lastFill.color == fill.color &&
+      s.lastFill.background == fill.background)
+    return;
+  LeaveShared(img);
+  img.fill(fill.color);
+  if (!s.background.IsEmpty()) {
+    const QImage& bg = PictureImage(s.background);
+    const raster::Bitmap dst{reinterpret_cast<uint32_t*>(img.bits()), static_cast<int>(img.bytesPerLine() / 4),
+                             img.width(), img.height()};
+    const raster::Bitmap src{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(bg.constBits())),
+                             static_cast<int>(bg.bytesPerLine() / 4), bg.width(), bg.height()};
+    raster::Blit(dst, 0, 0, bg.width(), bg.height(), src, 0, 0, SRCCOPY, 0);
+  }
+  s.lastFill = fill;
+  s.lastFill.key = img.cacheKey();
 }
 
 // ---------------------------------------------------------------------------
@@ -613,9 +641,10 @@ bool Surface::Polygon(const int32_t* xy, int count) {
   const raster::Bitmap bm = s.bitmap();
   const raster::Brush brush = s.MakeBrush();
   if (brush.visible()) {
-    raster::PolygonSpans(xy, count, s.polyFillMode, 0, bm.h, [&](int64_t y, int64_t a, int64_t b) {
-      raster::FillSpan(bm, static_cast<int>(y), a, b, brush);
-    });
+    raster::PolygonSpans(s.polygon, xy, count, s.polyFillMode, 0, bm.h,
+                         [&](int64_t y, int64_t a, int64_t b) {
+                           raster::FillSpan(bm, static_cast<int>(y), a, b, brush);
+                         });
   }
   raster::Polyline(bm, s.cov, xy, count, true, s.MakePen(s.foreColor));
   AfterDraw();
@@ -787,7 +816,8 @@ Region& Region::operator=(Region&& o) noexcept {
 Region Region::FromPolygon(const int32_t* xy, int count, int fillMode) {
   Region r;
   if (!xy || count < 3) return r;
-  raster::PolygonSpans(xy, count, fillMode == WINDING ? WINDING : ALTERNATE, -kRegionRows, kRegionRows,
+  raster::PolygonBuffers buffers;
+  raster::PolygonSpans(buffers, xy, count, fillMode == WINDING ? WINDING : ALTERNATE, -kRegionRows, kRegionRows,
                        [&](int64_t y, int64_t a, int64_t b) {
                          r.d_->spans.push_back({static_cast<int32_t>(y), static_cast<int32_t>(a),
                                                 static_cast<int32_t>(b)});

@@ -43,7 +43,18 @@ struct Surface::Impl {
   double scaleLeft = 0, scaleTop = 0, scaleWidth = 0, scaleHeight = 0;
   double tppX = 15, tppY = 15;
 
+  // The last fill with the background: the image key it left (QImage's
+  // cacheKey, which every writing access changes), its colour (ARGB) and
+  // the background picture's key (0 for none).
+  struct Fill {
+    qint64 key = 0;
+    uint32_t color = 0;
+    qint64 background = 0;
+  };
+  Fill lastFill;
+
   raster::Coverage cov;
+  raster::PolygonBuffers polygon;
 
   raster::Bitmap bitmap() const {
     QImage& t = *target;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "runtime/Error.h"
@@ -184,4 +187,63 @@ TEST_F(PictureBoxOnForm, ControlArrayElementsCopyTheDrawingState) {
   EXPECT_TRUE(p->AutoRedraw());
   EXPECT_EQ(p->ScaleMode(), platform::vbPixels);
   EXPECT_EQ(p->PixelWidth(), arr.PixelWidth());
+}
+
+TEST_F(PictureBoxOnForm, ClsClearsWhateverWasDrawnSinceTheLastClear) {
+  // A map redraw clears twice (a new back colour, then Cls) before drawing:
+  // the second clear may find the picture as the first left it, but never
+  // after any drawing, on the persistent image or the screen layer.
+  struct Case {
+    const char* what;
+    std::function<void(Box&)> draw;
+  };
+  const platform::Picture blue = platform::Picture::Blank(8, 8, kBlue);
+  const int32_t square[] = {8, 8, 24, 8, 24, 24, 8, 24};
+  const Case cases[] = {
+      {"line", [](Box& p) { p.Line(5, 5, 30, 30, kRed, LineBox::BoxFill); }},
+      {"point", [](Box& p) { p.PSet(12, 12, kRed); }},
+      {"pixel", [](Box& p) { p.SetPixel(12, 12, kRed); }},
+      {"polygon",
+       [&](Box& p) {
+         p.setFillStyle(platform::vbFSSolid);
+         p.setFillColor(kRed);
+         p.Polygon(square, 4);
+       }},
+      {"circle", [](Box& p) { p.Circle(12, 12, 6, kRed); }},
+      {"text",
+       [](Box& p) {
+         p.setForeColor(kRed);
+         p.setFontTransparent(false);
+         p.setCurrentX(0);
+         p.setCurrentY(0);
+         p.Print(u"MMMM");
+       }},
+      {"picture", [&](Box& p) { p.PaintPicture(blue, 8, 8); }},
+  };
+  for (bool autoRedraw : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (autoRedraw ? " on the persistent image" : " on the screen"));
+      pic.setAutoRedraw(false);
+      pic.setBackColor(kWhite);
+      pic.Cls();
+      pic.setAutoRedraw(autoRedraw);
+      pic.Cls();
+      c.draw(pic);
+      if (autoRedraw) pic.Refresh();  // the screen layer would lose it
+      bool drawn = false;
+      for (int y = 0; y < 30 && !drawn; ++y)
+        for (int x = 0; x < 30 && !drawn; ++x) drawn = pic.Point(x, y) != kWhite;
+      ASSERT_TRUE(drawn);
+      pic.Cls();
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(pic.Point(x, y), kWhite) << x << "," << y;
+      // And the same with the back colour set again first, as a redraw does.
+      c.draw(pic);
+      if (autoRedraw) pic.Refresh();
+      pic.setBackColor(kWhite);
+      pic.Cls();
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(pic.Point(x, y), kWhite) << x << "," << y;
+    }
+  }
 }
