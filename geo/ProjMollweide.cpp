@@ -25,6 +25,20 @@ void Mollweide::prepare(const CentreView& v) {
   }
   y0Row_ = kSqrt2 * std::sin(theta(v.y0));
   enough_ = 0.5 / std::abs(static_cast<double>(v.pixelsY));
+  quickOk_ = thetaOk_ && steps_ >= 4 && steps_ <= 30;
+  inside_ = std::abs(x0_) < kFullTurn;
+  g_ = quickOk_ ? Projections::powerOfTwo(-steps_) : 0;
+  cells_ = quickOk_ ? Projections::powerOfTwo(steps_ - 1) : 0;
+  s2g_ = std::sin(2 * g_);
+  c2g_ = std::cos(2 * g_);
+  // As mollweideThetaNear's: the grid's drift and half of a's doubt, and
+  // what d0 leaves of a / 2 + c.
+  const double drift = (steps_ + 1) * 2.3e-16;
+  emTooth_ = drift + 2.5e-14 / 2 + 4e-15 + 4e-15;
+  // Clear of a cell's end by 1e-9 and the drift for every a within
+  // 2.5e-14 where the slope 2 + 2 cos 2x stays below 4; the sines of the
+  // angle sums within 2e-13.
+  toothDoubt_ = 4 * (1e-9 + drift) + 2.5e-14 + 2e-13;
 }
 
 // m = a / 2 + c(a) is the bisection's last midpoint, within g (2^-steps)
@@ -154,8 +168,8 @@ struct Row {
 //    inverse then ends on the one latitude whose row lies at or below t
 //    with the next above it, the last of a tooth: found from the tooth's
 //    end (the root where sin 2r = 1 - 4gK) and confirmed by its angles.
-bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-  if (!thetaOk_ || steps_ < 4 || steps_ > 30) return false;
+bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const {
+  if (!quickOk_) return false;
   const double s = (y0Row_ - vy) * kInvSqrt2;
   // Beyond t = 1.19 inverse also looks past the pole.
   if (!(std::abs(s) < 0.93)) return false;
@@ -286,9 +300,90 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   lat = best.y;
   lon = best.lon;
   err = best.elon;
-  missY_ = best.y;
-  missVy_ = vy;
-  missBound_ = best.e + best.ee;
+  keepMiss(best.y, vy, best.e + best.ee);
+  return true;
+}
+
+// inverseQuickTeeth's first step alone, in one chain: t, the tooth, the
+// latitude y where that tooth reaches t, and y's row. Where that row is
+// within half a pixel (with its bounds) inverse takes it at once, and so
+// does inverseQuickTeeth: the answer is the same. What it changes:
+//  - the row's angle m is taken as a / 2 + c (the tooth's own c, a the
+//    row's a by the series from x) and d0 = m - t straight as (pi / 2)
+//    (a / pi - x), which a / 2 + c - t equals to the roundings of x and c
+//    (below 2e-15); the grid's angle (thetaNear) only confirms that the
+//    row lies in that tooth (it has the same cell within g) and gives em;
+//  - 1 / cos m by the secant's series about t, sec t (1 + tau d0 + (tau^2
+//    + 1/2) d0^2) with tau = tan t: for |d0| < 2e-6 and tau < 2.6 the
+//    omitted terms stay below 2e-16 of it, the roundings of sec t, tau and
+//    the products below 7e-16 (sec t and tau are ready before the second
+//    arc sine ends: no quotient waits on the row).
+// Anything else goes to inverseQuickTeeth.
+bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+  if (!quickOk_) return false;
+  const double s = (y0Row_ - vy) * kInvSqrt2;
+  if (!(std::abs(s) < 0.93)) return false;
+  double ct;
+  const double t = Projections::asinQuick(s, ct);
+  const double et = Projections::kQuickAsinError + 1.5e-15;
+  const double g = g_, cells = cells_;
+  const double f = (-(s * ct) + 0.5) * cells;
+  const double ef = cells * (et + 1.5e-15);
+  const double near = std::floor(f);
+  // Off the chain: the secant, the tangent (below 2.6 as |s| < 0.93) and
+  // the longitude's share at t.
+  const double secT = 1 / ct;
+  const double tau = s * secT;
+  const double kappa = tau * tau + 0.5;
+  const double share = vx * kPerShare * secT;
+  if (!(f - near > ef && near + 1 - f > ef)) return false;
+  const double c = -0.5 + (2 * near + 1) * g;
+  const double x = 2 * (t - c) * kInvPi;
+  if (!(std::abs(x) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
+  double cx;
+  const double phi = Projections::asinQuick(x, cx);
+  const double v = phi * (1 / k);
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
+  const double yd = (v + kShift) - kShift;
+  const double dp = yd * k - phi;
+  // a / pi less x: sin(y k) by the series to the square, as in the teeth.
+  const double da = cx * dp - x * (dp * dp / 2);
+  const double d0 = kHalfPi * da;
+  // The row's sine from t's, its secant from t's.
+  const double sm = s + ct * d0 - s * (d0 * d0 / 2);
+  const double e = std::abs(y0Row_ - kSqrt2 * sm - vy);
+  const double d = share + (share * d0) * (tau + kappa * d0);
+  const double lonQ = x0_ + d;
+  // The checks, the grid's off the chain: it only confirms the tooth.
+  if (!(std::abs(v - yd) < 0.5 - ev) || !(std::abs(d0) < 2e-6)) {
+    return inverseQuickTeeth(vx, vy, lon, lat, err);
+  }
+  // The tooth: the row's root lies inside the cell m -+ g (clear of its
+  // ends by more than the grid's doubt) where 2x + sin 2x - a, rising,
+  // is below 0 at its lower end and above it at its upper: there it is
+  // 2c -+ 2g + sin(2m -+ 2g), by the angle sums with the view's sin 2g
+  // and cos 2g.
+  const double cm = ct - s * d0 - ct * (d0 * d0 / 2);
+  const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
+  const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
+  if (!(base - side < -toothDoubt_ && base + side > toothDoubt_)) {
+    return inverseQuickTeeth(vx, vy, lon, lat, err);
+  }
+  const double em = emTooth_, trig = 7e-15;
+  const double ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
+  // cos m lies within 6e-6 of cos t's ct > 0.367 (|s| < 0.93), so sec t
+  // stands for 1 / cos m in the bound.
+  const double elon = std::abs(d) * ((em + trig + 2e-16) * secT * 1.02 + 2e-15) +
+                      4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
+  if (!(e + ee < enough_) || (inside_ && !(std::abs(lonQ) + elon < kFullTurn))) {
+    return inverseQuickTeeth(vx, vy, lon, lat, err);
+  }
+  const auto y = static_cast<int32_t>(yd);
+  lat = y;
+  lon = lonQ;
+  err = elon;
+  keepMiss(y, vy, e + ee);
   return true;
 }
 

@@ -85,11 +85,28 @@ class Mollweide {
   double angleOf(double a) const {
     return thetaOk_ && steps_ != 0 ? Projections::mollweideThetaQuick(a, steps_) : 0;
   }
+  // inverseQuick's search among the three teeth nearest and, beyond them,
+  // at a tooth's end; inverseQuick answers the first tooth's row itself.
+  bool inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const;
+  // The answer's row for reach.
+  void keepMiss(int32_t y, double vy, double bound) const {
+    missY_ = y;
+    missVy_ = vy;
+    missBound_ = bound;
+  }
   int32_t x0_ = 0, y0_ = 0;
   bool thetaOk_ = false;
   int steps_ = 0;        // halvings, or 0 for a result of 0
   double y0Row_ = 0;     // sqrt(2) sin(theta of the centre)
   double enough_ = 0;    // half a pixel of y, in the vector's units
+  // The quick inverse's view constants: whether it answers at all (a count
+  // of halvings from 4 to 30), the halving g = 2^-steps and 1 / (2g), and
+  // whether the centre lies within a turn.
+  bool quickOk_ = false, inside_ = false;
+  double g_ = 0, cells_ = 0;
+  // sin 2g and cos 2g, the bound on a tooth row's angle and the margin of
+  // the tooth's test (ProjMollweide.cpp).
+  double s2g_ = 0, c2g_ = 1, emTooth_ = 0, toothDoubt_ = 0;
   // The row of the quick inverse's last answer: its latitude, the vy it
   // answered and a bound on the row's miss from it.
   mutable int32_t missY_ = 0;
