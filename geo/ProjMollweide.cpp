@@ -39,6 +39,8 @@ void Mollweide::prepare(const CentreView& v) {
   // 2.5e-14 where the slope 2 + 2 cos 2x stays below 4; the sines of the
   // angle sums within 2e-13.
   toothDoubt_ = 4 * (1e-9 + drift) + 2.5e-14 + 2e-13;
+  // A row of another tooth lies within 8.5g of t, below 1.33 (t < 1.195).
+  otherOk_ = quickOk_ && steps_ >= 6;
 }
 
 // m = a / 2 + c(a) is the bisection's last midpoint, within g (2^-steps)
@@ -304,21 +306,44 @@ bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat
   return true;
 }
 
-// inverseQuickTeeth's first step alone, in one chain: t, the tooth, the
-// latitude y where that tooth reaches t, and y's row. Where that row is
-// within half a pixel (with its bounds) inverse takes it at once, and so
-// does inverseQuickTeeth: the answer is the same. What it changes:
-//  - the row's angle m is taken as a / 2 + c (the tooth's own c, a the
-//    row's a by the series from x) and d0 = m - t straight as (pi / 2)
-//    (a / pi - x), which a / 2 + c - t equals to the roundings of x and c
-//    (below 2e-15); the grid's angle (thetaNear) only confirms that the
-//    row lies in that tooth (it has the same cell within g) and gives em;
+namespace {
+
+// A tooth's row as inverseQuick finds it: clear when the row lies in the
+// tooth (its miss e within ee, its longitude within elon), other when it
+// lies clearly in another tooth (its miss at least eLow), else doubt.
+struct ToothRow {
+  enum State { kDoubt, kClear, kOther } state = kDoubt;
+  double yd = 0, e = 0, ee = 0, eLow = 0, lon = 0, elon = 0;
+  // The bounds inverse's miss of the row lies within.
+  double low() const { return state == kClear ? e - ee : eLow; }
+  double high() const { return state == kClear ? e + ee : HUGE_VAL; }
+};
+
+}  // namespace
+
+// inverseQuickTeeth's steps through the three teeth nearest t, each in one
+// chain, and its choice among their rows as inverse makes it. What it
+// changes:
+//  - a row's angle m is taken as a / 2 + c (the tooth's own c, a the row's
+//    a by the series from x) and d0 = m - t straight as (pi / 2) (a / pi -
+//    x), which a / 2 + c - t equals to the roundings of x and c (below
+//    2e-15);
+//  - the tooth of a row by the sign of 2x + sin 2x - a at the ends of the
+//    cell m -+ g: rising, it is below 0 at the lower end and above at the
+//    upper one exactly where the root lies in the cell (clear of its ends
+//    by more than the grid's doubt, mollweideThetaNear's). There it is 2c
+//    -+ 2g + sin(2m -+ 2g), by the angle sums with the view's sin 2g and
+//    cos 2g. A row whose root lies clearly outside ends on another cell's
+//    midpoint m + 2gi (i != 0, |i| <= 4 as the root lies within 5.3g of t
+//    and m within g of it); the sine rises up to 1.33 < pi / 2 (t < 1.195,
+//    g <= 1/64), so its miss is at least the one of i = 1 or -1;
 //  - 1 / cos m by the secant's series about t, sec t (1 + tau d0 + (tau^2
 //    + 1/2) d0^2) with tau = tan t: for |d0| < 2e-6 and tau < 2.6 the
 //    omitted terms stay below 2e-16 of it, the roundings of sec t, tau and
 //    the products below 7e-16 (sec t and tau are ready before the second
-//    arc sine ends: no quotient waits on the row).
-// Anything else goes to inverseQuickTeeth.
+//    arc sine ends: no quotient waits on a row).
+// Anything else, and every choice the bounds leave open, goes to
+// inverseQuickTeeth.
 bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
   if (!quickOk_) return false;
   const double s = (y0Row_ - vy) * kInvSqrt2;
@@ -330,61 +355,152 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   const double f = (-(s * ct) + 0.5) * cells;
   const double ef = cells * (et + 1.5e-15);
   const double near = std::floor(f);
+  if (!(f - near > ef && near + 1 - f > ef)) return false;
   // Off the chain: the secant, the tangent (below 2.6 as |s| < 0.93) and
   // the longitude's share at t.
   const double secT = 1 / ct;
   const double tau = s * secT;
   const double kappa = tau * tau + 0.5;
   const double share = vx * kPerShare * secT;
-  if (!(f - near > ef && near + 1 - f > ef)) return false;
-  const double c = -0.5 + (2 * near + 1) * g;
-  const double x = 2 * (t - c) * kInvPi;
-  if (!(std::abs(x) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
-  const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
-  double cx;
-  const double phi = Projections::asinQuick(x, cx);
-  const double v = phi * (1 / k);
-  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
-  const double yd = (v + kShift) - kShift;
-  const double dp = yd * k - phi;
-  // a / pi less x: sin(y k) by the series to the square, as in the teeth.
-  const double da = cx * dp - x * (dp * dp / 2);
-  const double d0 = kHalfPi * da;
-  // The row's sine from t's, its secant from t's.
-  const double sm = s + ct * d0 - s * (d0 * d0 / 2);
-  const double e = std::abs(y0Row_ - kSqrt2 * sm - vy);
-  const double d = share + (share * d0) * (tau + kappa * d0);
-  const double lonQ = x0_ + d;
-  // The checks, the grid's off the chain: it only confirms the tooth.
-  if (!(std::abs(v - yd) < 0.5 - ev) || !(std::abs(d0) < 2e-6)) {
-    return inverseQuickTeeth(vx, vy, lon, lat, err);
-  }
-  // The tooth: the row's root lies inside the cell m -+ g (clear of its
-  // ends by more than the grid's doubt) where 2x + sin 2x - a, rising,
-  // is below 0 at its lower end and above it at its upper: there it is
-  // 2c -+ 2g + sin(2m -+ 2g), by the angle sums with the view's sin 2g
-  // and cos 2g.
-  const double cm = ct - s * d0 - ct * (d0 * d0 / 2);
-  const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
-  const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
-  if (!(base - side < -toothDoubt_ && base + side > toothDoubt_)) {
-    return inverseQuickTeeth(vx, vy, lon, lat, err);
-  }
   const double em = emTooth_, trig = 7e-15;
   const double ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
-  // cos m lies within 6e-6 of cos t's ct > 0.367 (|s| < 0.93), so sec t
-  // stands for 1 / cos m in the bound.
-  const double elon = std::abs(d) * ((em + trig + 2e-16) * secT * 1.02 + 2e-15) +
-                      4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
-  if (!(e + ee < enough_) || (inside_ && !(std::abs(lonQ) + elon < kFullTurn))) {
+  // cos m lies within 6e-6 of cos t's ct > 0.367, so sec t stands for
+  // 1 / cos m in the longitude's bound.
+  const double perLon = (em + trig + 2e-16) * secT * 1.02 + 2e-15;
+  const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
+
+  auto rowOf = [&](double j) __attribute__((always_inline)) {
+    ToothRow r;
+    const double c = -0.5 + (2 * (near + j) + 1) * g;
+    const double x = 2 * (t - c) * kInvPi;
+    if (!(std::abs(x) < 0.999)) return r;
+    double cx;
+    const double phi = Projections::asinQuick(x, cx);
+    const double v = phi * (1 / k);
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
+    r.yd = (v + kShift) - kShift;
+    const double dp = r.yd * k - phi;
+    // a / pi less x: sin(y k) by the series to the square, as in the teeth.
+    const double da = cx * dp - x * (dp * dp / 2);
+    const double d0 = kHalfPi * da;
+    // The row's sine and cosine from t's.
+    const double half = d0 * d0 / 2;
+    const double sm = s + ct * d0 - s * half;
+    const double cm = ct - s * d0 - ct * half;
+    r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
+    r.ee = ee;
+    const double d = share + (share * d0) * (tau + kappa * d0);
+    r.lon = x0_ + d;
+    r.elon = std::abs(d) * perLon + 4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
+    if (!(std::abs(v - r.yd) < 0.5 - ev) || !(std::abs(d0) < 2e-6)) return r;
+    const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
+    const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
+    if (base - side < -toothDoubt_ && base + side > toothDoubt_) {
+      if (!inside_ || std::abs(r.lon) + r.elon < kFullTurn) r.state = ToothRow::kClear;
+    } else if (base - side > toothDoubt_ || base + side < -toothDoubt_) {
+      const double up = sm * c2g_ + cm * s2g_, down = sm * c2g_ - cm * s2g_;
+      // The angle sums double the doubt of sm and cm at most.
+      r.eLow = kSqrt2 * std::min(std::abs(s - up), std::abs(s - down)) - 2 * ee - 4e-15;
+      if (otherOk_) r.state = ToothRow::kOther;
+    }
+    return r;
+  };
+  auto answer = [&](const ToothRow& r) {
+    const auto y = static_cast<int32_t>(r.yd);
+    lat = y;
+    lon = r.lon;
+    err = r.elon;
+    keepMiss(y, vy, r.e + r.ee);
+    return true;
+  };
+  const double enough = enough_;
+  // inverse stops at the first row within half a pixel; else it keeps the
+  // row of the least miss, the earlier of equal ones.
+  ToothRow best = rowOf(0);
+  if (best.state == ToothRow::kClear && best.high() < enough) [[likely]] {
+    return answer(best);
+  }
+  if (best.state == ToothRow::kDoubt || !(best.low() > enough)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  // The rows so far: the least of their misses lies within [low, high];
+  // which row has it is known while each new one is clearly above or
+  // clearly below all of them.
+  double low = best.low(), high = best.high();
+  bool known = true;
+  double seen[2] = {best.yd, best.yd};
+  // A row that beats every row so far, or loses to one, leaves inverse's
+  // choice known.
+  auto consider = [&](const ToothRow& r) {
+    if (r.high() < low) {
+      best = r;
+      known = true;
+    } else if (!(r.low() > high)) {
+      known = false;
+    }
+    low = std::min(low, r.low());
+    high = std::min(high, r.high());
+  };
+  for (int j : {1, -1}) {
+    const ToothRow r = rowOf(j);
+    if (r.state == ToothRow::kDoubt || r.yd == seen[0] || r.yd == seen[1]) {
+      return inverseQuickTeeth(vx, vy, lon, lat, err);
+    }
+    seen[j > 0] = r.yd;
+    consider(r);
+    if (high < enough && known && best.state == ToothRow::kClear) return answer(best);
+    if (!(low > enough)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  }
+  // Between two teeth, beyond 45 degrees: inverse halves down to the last
+  // latitude lo of a tooth and the first of the next, whose rows lie below
+  // and above t, and takes the nearer of all five rows. The tooth's end
+  // (as in inverseQuickTeeth) gives lo; each of the two rows is confirmed
+  // in its tooth and on its side of t.
+  if (!(std::abs(t) - 2 * g - 1e-4 > kQuarterPi)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  const double K = std::nearbyint(f);
+  const double q = 1 - 4 * g * K;
+  if (!(std::abs(q) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  double cq, cb;
+  const double twoR = std::copysign(kPi, t) - Projections::asinQuick(q, cq);
+  const double ab = (twoR + q) * kInvPi;
+  if (!(std::abs(ab) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  const double phiB = Projections::asinQuick(ab, cb);
+  const double loD = std::floor(phiB * (1 / k));
+  // The rows of lo (tooth K - 1) and lo + 1 (tooth K): a by the series
+  // from ab (|dp| <= 1.8e-6, exact), the sine and cosine of m quick.
+  auto endRow = [&](double yd, double cell, ToothRow& r, double& m) {
+    const double c = -0.5 + (2 * cell + 1) * g;
+    const double dp = yd * k - phiB;
+    if (!(std::abs(dp) < 1.8e-6)) return false;
+    m = kHalfPi * (ab + cb * dp - ab * (dp * dp / 2)) + c;
+    double sm, cm;
+    sinCosQuick(m, sm, cm);
+    if (!(cm > 0.1)) return false;
+    const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
+    const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
+    if (!(base - side < -toothDoubt_ && base + side > toothDoubt_)) return false;
+    r.yd = yd;
+    r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
+    r.ee = ee;
+    const double perCos = 1 / cm;
+    const double d = vx * kPerShare * perCos;
+    r.lon = x0_ + d;
+    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1e-15) +
+             4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
+    r.state = ToothRow::kClear;
+    return !inside_ || std::abs(r.lon) + r.elon < kFullTurn;
+  };
+  ToothRow r1, r2;
+  double m1, m2;
+  // m within em of inverse's, a / 2 + c within 2e-15 of m's sum.
+  const double side = em + et + 4e-15;
+  if (!endRow(loD, K - 1, r1, m1) || !endRow(loD + 1, K, r2, m2) || !(m1 < t - side) || !(m2 > t + side)) {
     return inverseQuickTeeth(vx, vy, lon, lat, err);
   }
-  const auto y = static_cast<int32_t>(yd);
-  lat = y;
-  lon = lonQ;
-  err = elon;
-  keepMiss(y, vy, e + ee);
-  return true;
+  for (const ToothRow* r : {&r1, &r2}) {
+    if (r->yd == seen[0] || r->yd == seen[1] || r->yd == best.yd) return inverseQuickTeeth(vx, vy, lon, lat, err);
+    consider(*r);
+  }
+  if (known && best.state == ToothRow::kClear) return answer(best);
+  return inverseQuickTeeth(vx, vy, lon, lat, err);
 }
 
 }  // namespace geo::proj

@@ -107,6 +107,7 @@ class Mollweide {
   // sin 2g and cos 2g, the bound on a tooth row's angle and the margin of
   // the tooth's test (ProjMollweide.cpp).
   double s2g_ = 0, c2g_ = 1, emTooth_ = 0, toothDoubt_ = 0;
+  bool otherOk_ = false;  // a row of another tooth may be bounded below
   // The row of the quick inverse's last answer: its latitude, the vy it
   // answered and a bound on the row's miss from it.
   mutable int32_t missY_ = 0;
