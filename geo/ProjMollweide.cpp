@@ -368,6 +368,12 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   // 1 / cos m in the longitude's bound.
   const double perLon = (em + trig + 2e-16) * secT * 1.02 + 2e-15;
   const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
+  // y0Row - sqrt(2) sm - vy = missAtT - missByDa da + missBySquare da^2
+  // for sm = s + ct d0 - s d0^2 / 2 and d0 = (pi / 2) da; the longitude's
+  // d = share (1 + d0 (tau + kappa d0)) likewise.
+  const double missAtT = (y0Row_ - vy) - kSqrt2 * s;
+  const double missByDa = kSqrt2 * kHalfPi * ct, missBySquare = kSqrt2 * kHalfPi * kHalfPi / 2 * s;
+  const double shareByDa = share * kHalfPi, kappaByDa = kappa * kHalfPi;
 
   auto rowOf = [&](double j) __attribute__((always_inline)) {
     ToothRow r;
@@ -387,9 +393,11 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
     const double half = d0 * d0 / 2;
     const double sm = s + ct * d0 - s * half;
     const double cm = ct - s * d0 - ct * half;
-    r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
+    // The miss sqrt(2) |s - sm| and the longitude as polynomials in da
+    // with coefficients from t (the same sums, one product shorter).
+    r.e = std::abs(missAtT + da * (missBySquare * da - missByDa));
     r.ee = ee;
-    const double d = share + (share * d0) * (tau + kappa * d0);
+    const double d = share + (shareByDa * da) * (tau + kappaByDa * da);
     r.lon = x0_ + d;
     r.elon = std::abs(d) * perLon + 4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
     if (!(std::abs(v - r.yd) < 0.5 - ev) || !(std::abs(d0) < 2e-6)) return r;
