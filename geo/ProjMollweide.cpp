@@ -9,6 +9,18 @@ namespace {
 // steps (the smallest positive float gives 120); the bound only guards a
 // future caller with another type.
 constexpr int kMaxThetaSteps = 128;
+
+constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqrt(2) and 1 / pi
+constexpr double kInvPi = 0.3183098861837907;
+constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
+
+// A row the quick inverse tried: its latitude, the miss e of its row from
+// vy and its longitude, within ee and elon of what inverse finds.
+struct Row {
+  int32_t y = 0;
+  double e = 0, ee = 0, lon = 0, elon = 0;
+};
+
 }  // namespace
 
 void Mollweide::prepare(const CentreView& v) {
@@ -41,6 +53,9 @@ void Mollweide::prepare(const CentreView& v) {
   toothDoubt_ = 4 * (1e-9 + drift) + 2.5e-14 + 2e-13;
   // A row of another tooth lies within 8.5g of t, below 1.33 (t < 1.195).
   otherOk_ = quickOk_ && steps_ >= 6;
+  // 2 c / pi = toothShare0 + n toothShare for c = -0.5 + (2n + 1) g.
+  toothShare_ = 4 * g_ * kInvPi;
+  toothShare0_ = (2 * g_ - 1) * kInvPi;
 }
 
 // m = a / 2 + c(a) is the bisection's last midpoint, within g (2^-steps)
@@ -138,20 +153,6 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   return true;
 }
 
-namespace {
-
-constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqrt(2) and 1 / pi
-constexpr double kInvPi = 0.3183098861837907;
-constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
-
-// A row the quick inverse tried: its latitude, the miss e of its row from
-// vy and its longitude, within ee and elon of what inverse finds.
-struct Row {
-  int32_t y = 0;
-  double e = 0, ee = 0, lon = 0, elon = 0;
-};
-
-}  // namespace
 
 // The steps of inverse, each value by quick forms with a bound, each
 // choice taken only where the bounds cannot change it:
@@ -354,7 +355,10 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   const double g = g_, cells = cells_;
   const double f = (-(s * ct) + 0.5) * cells;
   const double ef = cells * (et + 1.5e-15);
-  const double near = std::floor(f);
+  // floor(f) as f - 1/2 rounded (0 <= f <= 2^29, f - 1/2 exact): the two
+  // differ only within ef of a whole f, which the test leaves out.
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
+  const double near = ((f - 0.5) + kShift) - kShift;
   if (!(f - near > ef && near + 1 - f > ef)) return false;
   // Off the chain: the secant, the tangent (below 2.6 as |s| < 0.93) and
   // the longitude's share at t.
@@ -367,7 +371,8 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   // cos m lies within 6e-6 of cos t's ct > 0.367, so sec t stands for
   // 1 / cos m in the longitude's bound.
   const double perLon = (em + trig + 2e-16) * secT * 1.02 + 2e-15;
-  const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
+  const double ev = (22.4 * (0.64 * et + 6e-16) + Projections::kQuickAsinError) / k + 6e-10;
+  const double tShare = t * (2 * kInvPi);
   // y0Row - sqrt(2) sm - vy = missAtT - missByDa da + missBySquare da^2
   // for sm = s + ct d0 - s d0^2 / 2 and d0 = (pi / 2) da; the longitude's
   // d = share (1 + d0 (tau + kappa d0)) likewise.
@@ -378,12 +383,13 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   auto rowOf = [&](double j) __attribute__((always_inline)) {
     ToothRow r;
     const double c = -0.5 + (2 * (near + j) + 1) * g;
-    const double x = 2 * (t - c) * kInvPi;
+    // 2 (t - c) / pi as t's share less the tooth's, each product and sum
+    // within 6e-16 all told.
+    const double x = tShare - ((near + j) * toothShare_ + toothShare0_);
     if (!(std::abs(x) < 0.999)) return r;
     double cx;
     const double phi = Projections::asinQuick(x, cx);
     const double v = phi * (1 / k);
-    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
     r.yd = (v + kShift) - kShift;
     const double dp = r.yd * k - phi;
     // a / pi less x: sin(y k) by the series to the square, as in the teeth.

@@ -108,6 +108,7 @@ class Mollweide {
   // the tooth's test (ProjMollweide.cpp).
   double s2g_ = 0, c2g_ = 1, emTooth_ = 0, toothDoubt_ = 0;
   bool otherOk_ = false;  // a row of another tooth may be bounded below
+  double toothShare_ = 0, toothShare0_ = 0;  // 2 c / pi of tooth n: n times the first plus the second
   // The row of the quick inverse's last answer: its latitude, the vy it
   // answered and a bound on the row's miss from it.
   mutable int32_t missY_ = 0;
