@@ -51,7 +51,8 @@ void Mollweide::prepare(const CentreView& v) {
   // 2.5e-14 where the slope 2 + 2 cos 2x stays below 4; the sines of the
   // angle sums within 2e-13.
   toothDoubt_ = 4 * (1e-9 + drift) + 2.5e-14 + 2e-13;
-  // A row of another tooth lies within 8.5g of t, below 1.33 (t < 1.195).
+  // A row of another tooth is bounded below from six halvings on (g <=
+  // 1/64), inside where the bound holds (g <= 1/16).
   otherOk_ = quickOk_ && steps_ >= 6;
   // 2 c / pi = toothShare0 + n toothShare for c = -0.5 + (2n + 1) g.
   toothShare_ = 4 * g_ * kInvPi;
@@ -152,7 +153,6 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   lon = lonOf(bestM);
   return true;
 }
-
 
 // The steps of inverse, each value by quick forms with a bound, each
 // choice taken only where the bounds cannot change it:
@@ -335,9 +335,11 @@ struct ToothRow {
 //    by more than the grid's doubt, mollweideThetaNear's). There it is 2c
 //    -+ 2g + sin(2m -+ 2g), by the angle sums with the view's sin 2g and
 //    cos 2g. A row whose root lies clearly outside ends on another cell's
-//    midpoint m + 2gi (i != 0, |i| <= 4 as the root lies within 5.3g of t
-//    and m within g of it); the sine rises up to 1.33 < pi / 2 (t < 1.195,
-//    g <= 1/64), so its miss is at least the one of i = 1 or -1;
+//    midpoint m + 2gi (i != 0), within g of a root, so within pi / 2 + g
+//    of 0. As t < 1.195 and g <= 1/16, m + 2g < 1.32 and the sine stays
+//    above sin(m + 2g) from there up to pi - 1.32 > pi / 2 + g (and below
+//    sin(m - 2g) on the other side): its miss is at least the one of i = 1
+//    or -1;
 //  - 1 / cos m by the secant's series about t, sec t (1 + tau d0 + (tau^2
 //    + 1/2) d0^2) with tau = tan t: for |d0| < 2e-6 and tau < 2.6 the
 //    omitted terms stay below 2e-16 of it, the roundings of sec t, tau and

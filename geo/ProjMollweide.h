@@ -46,11 +46,13 @@ class Mollweide {
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const;
-  // inverse's answer by the grid's angles (thetaNear) and quick forms: the
-  // same latitude, the longitude within err; false where a choice of
+  // inverse's answer by quick forms: the same latitude, the longitude
+  // within err. Each row's angle is its tooth's (a / 2 + c), the tooth
+  // confirmed by the angle sums, its sine and secant by series about t;
+  // the rows of the three teeth nearest and of a tooth's end are chosen
+  // among as inverse chooses, by their bounds. False where a choice of
   // inverse's could go otherwise or where it would look further (next to
-  // a pole, a longitude beyond a turn, a row in none of the teeth tried
-  // first where the teeth overlap).
+  // a pole, a longitude beyond a turn).
   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const;
   // The answer's latitude is whole, so its row is the one the inverse
   // chose (its miss from vy counts in full, or a bound on it the quick
@@ -85,8 +87,8 @@ class Mollweide {
   double angleOf(double a) const {
     return thetaOk_ && steps_ != 0 ? Projections::mollweideThetaQuick(a, steps_) : 0;
   }
-  // inverseQuick's search among the three teeth nearest and, beyond them,
-  // at a tooth's end; inverseQuick answers the first tooth's row itself.
+  // The same answer by the grid's angles (thetaNear) where inverseQuick's
+  // bounds leave a choice open: slower, but it answers some of those.
   bool inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const;
   // The answer's row for reach.
   void keepMiss(int32_t y, double vy, double bound) const {
