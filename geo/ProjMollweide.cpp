@@ -9,6 +9,18 @@ namespace {
 // steps (the smallest positive float gives 120); the bound only guards a
 // future caller with another type.
 constexpr int kMaxThetaSteps = 128;
+
+constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqrt(2) and 1 / pi
+constexpr double kInvPi = 0.3183098861837907;
+constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
+
+// A row the quick inverse tried: its latitude, the miss e of its row from
+// vy and its longitude, within ee and elon of what inverse finds.
+struct Row {
+  int32_t y = 0;
+  double e = 0, ee = 0, lon = 0, elon = 0;
+};
+
 }  // namespace
 
 void Mollweide::prepare(const CentreView& v) {
@@ -25,6 +37,26 @@ void Mollweide::prepare(const CentreView& v) {
   }
   y0Row_ = kSqrt2 * std::sin(theta(v.y0));
   enough_ = 0.5 / std::abs(static_cast<double>(v.pixelsY));
+  quickOk_ = thetaOk_ && steps_ >= 4 && steps_ <= 30;
+  inside_ = std::abs(x0_) < kFullTurn;
+  g_ = quickOk_ ? Projections::powerOfTwo(-steps_) : 0;
+  cells_ = quickOk_ ? Projections::powerOfTwo(steps_ - 1) : 0;
+  s2g_ = std::sin(2 * g_);
+  c2g_ = std::cos(2 * g_);
+  // As mollweideThetaNear's: the grid's drift and half of a's doubt, and
+  // what d0 leaves of a / 2 + c.
+  const double drift = (steps_ + 1) * 2.3e-16;
+  emTooth_ = drift + 2.5e-14 / 2 + 4e-15 + 4e-15;
+  // Clear of a cell's end by 1e-9 and the drift for every a within
+  // 2.5e-14 where the slope 2 + 2 cos 2x stays below 4; the sines of the
+  // angle sums within 2e-13.
+  toothDoubt_ = 4 * (1e-9 + drift) + 2.5e-14 + 2e-13;
+  // A row of another tooth is bounded below from six halvings on (g <=
+  // 1/64), inside where the bound holds (g <= 1/16).
+  otherOk_ = quickOk_ && steps_ >= 6;
+  // 2 c / pi = toothShare0 + n toothShare for c = -0.5 + (2n + 1) g.
+  toothShare_ = 4 * g_ * kInvPi;
+  toothShare0_ = (2 * g_ - 1) * kInvPi;
 }
 
 // m = a / 2 + c(a) is the bisection's last midpoint, within g (2^-steps)
@@ -122,21 +154,6 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   return true;
 }
 
-namespace {
-
-constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqrt(2) and 1 / pi
-constexpr double kInvPi = 0.3183098861837907;
-constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
-
-// A row the quick inverse tried: its latitude, the miss e of its row from
-// vy and its longitude, within ee and elon of what inverse finds.
-struct Row {
-  int32_t y = 0;
-  double e = 0, ee = 0, lon = 0, elon = 0;
-};
-
-}  // namespace
-
 // The steps of inverse, each value by quick forms with a bound, each
 // choice taken only where the bounds cannot change it:
 //  - t within et (asinQuick, the quotient by sqrt 2 as a product);
@@ -154,8 +171,8 @@ struct Row {
 //    inverse then ends on the one latitude whose row lies at or below t
 //    with the next above it, the last of a tooth: found from the tooth's
 //    end (the root where sin 2r = 1 - 4gK) and confirmed by its angles.
-bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-  if (!thetaOk_ || steps_ < 4 || steps_ > 30) return false;
+bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const {
+  if (!quickOk_) return false;
   const double s = (y0Row_ - vy) * kInvSqrt2;
   // Beyond t = 1.19 inverse also looks past the pole.
   if (!(std::abs(s) < 0.93)) return false;
@@ -286,10 +303,220 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   lat = best.y;
   lon = best.lon;
   err = best.elon;
-  missY_ = best.y;
-  missVy_ = vy;
-  missBound_ = best.e + best.ee;
+  keepMiss(best.y, vy, best.e + best.ee);
   return true;
+}
+
+namespace {
+
+// A tooth's row as inverseQuick finds it: clear when the row lies in the
+// tooth (its miss e within ee, its longitude within elon), other when it
+// lies clearly in another tooth (its miss at least eLow), else doubt.
+struct ToothRow {
+  enum State { kDoubt, kClear, kOther } state = kDoubt;
+  double yd = 0, e = 0, ee = 0, eLow = 0, lon = 0, elon = 0;
+  // The bounds inverse's miss of the row lies within.
+  double low() const { return state == kClear ? e - ee : eLow; }
+  double high() const { return state == kClear ? e + ee : HUGE_VAL; }
+};
+
+}  // namespace
+
+// inverseQuickTeeth's steps through the three teeth nearest t, each in one
+// chain, and its choice among their rows as inverse makes it. What it
+// changes:
+//  - a row's angle m is taken as a / 2 + c (the tooth's own c, a the row's
+//    a by the series from x) and d0 = m - t straight as (pi / 2) (a / pi -
+//    x), which a / 2 + c - t equals to the roundings of x and c (below
+//    2e-15);
+//  - the tooth of a row by the sign of 2x + sin 2x - a at the ends of the
+//    cell m -+ g: rising, it is below 0 at the lower end and above at the
+//    upper one exactly where the root lies in the cell (clear of its ends
+//    by more than the grid's doubt, mollweideThetaNear's). There it is 2c
+//    -+ 2g + sin(2m -+ 2g), by the angle sums with the view's sin 2g and
+//    cos 2g. A row whose root lies clearly outside ends on another cell's
+//    midpoint m + 2gi (i != 0), within g of a root, so within pi / 2 + g
+//    of 0. As t < 1.195 and g <= 1/16, m + 2g < 1.32 and the sine stays
+//    above sin(m + 2g) from there up to pi - 1.32 > pi / 2 + g (and below
+//    sin(m - 2g) on the other side): its miss is at least the one of i = 1
+//    or -1;
+//  - 1 / cos m by the secant's series about t, sec t (1 + tau d0 + (tau^2
+//    + 1/2) d0^2) with tau = tan t: for |d0| < 2e-6 and tau < 2.6 the
+//    omitted terms stay below 2e-16 of it, the roundings of sec t, tau and
+//    the products below 7e-16 (sec t and tau are ready before the second
+//    arc sine ends: no quotient waits on a row).
+// Anything else, and every choice the bounds leave open, goes to
+// inverseQuickTeeth.
+bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
+  if (!quickOk_) return false;
+  const double s = (y0Row_ - vy) * kInvSqrt2;
+  if (!(std::abs(s) < 0.93)) return false;
+  double ct;
+  const double t = Projections::asinQuick(s, ct);
+  const double et = Projections::kQuickAsinError + 1.5e-15;
+  const double g = g_, cells = cells_;
+  const double f = (-(s * ct) + 0.5) * cells;
+  const double ef = cells * (et + 1.5e-15);
+  // floor(f) as f - 1/2 rounded (0 <= f <= 2^29, f - 1/2 exact): the two
+  // differ only within ef of a whole f, which the test leaves out.
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
+  const double near = ((f - 0.5) + kShift) - kShift;
+  if (!(f - near > ef && near + 1 - f > ef)) return false;
+  // Off the chain: the secant, the tangent (below 2.6 as |s| < 0.93) and
+  // the longitude's share at t.
+  const double secT = 1 / ct;
+  const double tau = s * secT;
+  const double kappa = tau * tau + 0.5;
+  const double share = vx * kPerShare * secT;
+  const double em = emTooth_, trig = 7e-15;
+  const double ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
+  // cos m lies within 6e-6 of cos t's ct > 0.367, so sec t stands for
+  // 1 / cos m in the longitude's bound.
+  const double perLon = (em + trig + 2e-16) * secT * 1.02 + 2e-15;
+  const double ev = (22.4 * (0.64 * et + 6e-16) + Projections::kQuickAsinError) / k + 6e-10;
+  const double tShare = t * (2 * kInvPi);
+  // y0Row - sqrt(2) sm - vy = missAtT - missByDa da + missBySquare da^2
+  // for sm = s + ct d0 - s d0^2 / 2 and d0 = (pi / 2) da; the longitude's
+  // d = share (1 + d0 (tau + kappa d0)) likewise.
+  const double missAtT = (y0Row_ - vy) - kSqrt2 * s;
+  const double missByDa = kSqrt2 * kHalfPi * ct, missBySquare = kSqrt2 * kHalfPi * kHalfPi / 2 * s;
+  const double shareByDa = share * kHalfPi, kappaByDa = kappa * kHalfPi;
+
+  auto rowOf = [&](double j) __attribute__((always_inline)) {
+    ToothRow r;
+    const double c = -0.5 + (2 * (near + j) + 1) * g;
+    // 2 (t - c) / pi as t's share less the tooth's, each product and sum
+    // within 6e-16 all told.
+    const double x = tShare - ((near + j) * toothShare_ + toothShare0_);
+    if (!(std::abs(x) < 0.999)) return r;
+    double cx;
+    const double phi = Projections::asinQuick(x, cx);
+    const double v = phi * (1 / k);
+    r.yd = (v + kShift) - kShift;
+    const double dp = r.yd * k - phi;
+    // a / pi less x: sin(y k) by the series to the square, as in the teeth.
+    const double da = cx * dp - x * (dp * dp / 2);
+    const double d0 = kHalfPi * da;
+    // The row's sine and cosine from t's.
+    const double half = d0 * d0 / 2;
+    const double sm = s + ct * d0 - s * half;
+    const double cm = ct - s * d0 - ct * half;
+    // The miss sqrt(2) |s - sm| and the longitude as polynomials in da
+    // with coefficients from t (the same sums, one product shorter).
+    r.e = std::abs(missAtT + da * (missBySquare * da - missByDa));
+    r.ee = ee;
+    const double d = share + (shareByDa * da) * (tau + kappaByDa * da);
+    r.lon = x0_ + d;
+    r.elon = std::abs(d) * perLon + 4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
+    if (!(std::abs(v - r.yd) < 0.5 - ev) || !(std::abs(d0) < 2e-6)) return r;
+    const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
+    const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
+    if (base - side < -toothDoubt_ && base + side > toothDoubt_) {
+      if (!inside_ || std::abs(r.lon) + r.elon < kFullTurn) r.state = ToothRow::kClear;
+    } else if (base - side > toothDoubt_ || base + side < -toothDoubt_) {
+      const double up = sm * c2g_ + cm * s2g_, down = sm * c2g_ - cm * s2g_;
+      // The angle sums double the doubt of sm and cm at most.
+      r.eLow = kSqrt2 * std::min(std::abs(s - up), std::abs(s - down)) - 2 * ee - 4e-15;
+      if (otherOk_) r.state = ToothRow::kOther;
+    }
+    return r;
+  };
+  auto answer = [&](const ToothRow& r) {
+    const auto y = static_cast<int32_t>(r.yd);
+    lat = y;
+    lon = r.lon;
+    err = r.elon;
+    keepMiss(y, vy, r.e + r.ee);
+    return true;
+  };
+  const double enough = enough_;
+  // inverse stops at the first row within half a pixel; else it keeps the
+  // row of the least miss, the earlier of equal ones.
+  ToothRow best = rowOf(0);
+  if (best.state == ToothRow::kClear && best.high() < enough) [[likely]] {
+    return answer(best);
+  }
+  if (best.state == ToothRow::kDoubt || !(best.low() > enough)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  // The rows so far: the least of their misses lies within [low, high];
+  // which row has it is known while each new one is clearly above or
+  // clearly below all of them.
+  double low = best.low(), high = best.high();
+  bool known = true;
+  double seen[2] = {best.yd, best.yd};
+  // A row that beats every row so far, or loses to one, leaves inverse's
+  // choice known.
+  auto consider = [&](const ToothRow& r) {
+    if (r.high() < low) {
+      best = r;
+      known = true;
+    } else if (!(r.low() > high)) {
+      known = false;
+    }
+    low = std::min(low, r.low());
+    high = std::min(high, r.high());
+  };
+  for (int j : {1, -1}) {
+    const ToothRow r = rowOf(j);
+    if (r.state == ToothRow::kDoubt || r.yd == seen[0] || r.yd == seen[1]) {
+      return inverseQuickTeeth(vx, vy, lon, lat, err);
+    }
+    seen[j > 0] = r.yd;
+    consider(r);
+    if (high < enough && known && best.state == ToothRow::kClear) return answer(best);
+    if (!(low > enough)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  }
+  // Between two teeth, beyond 45 degrees: inverse halves down to the last
+  // latitude lo of a tooth and the first of the next, whose rows lie below
+  // and above t, and takes the nearer of all five rows. The tooth's end
+  // (as in inverseQuickTeeth) gives lo; each of the two rows is confirmed
+  // in its tooth and on its side of t.
+  if (!(std::abs(t) - 2 * g - 1e-4 > kQuarterPi)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  const double K = std::nearbyint(f);
+  const double q = 1 - 4 * g * K;
+  if (!(std::abs(q) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  double cq, cb;
+  const double twoR = std::copysign(kPi, t) - Projections::asinQuick(q, cq);
+  const double ab = (twoR + q) * kInvPi;
+  if (!(std::abs(ab) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
+  const double phiB = Projections::asinQuick(ab, cb);
+  const double loD = std::floor(phiB * (1 / k));
+  // The rows of lo (tooth K - 1) and lo + 1 (tooth K): a by the series
+  // from ab (|dp| <= 1.8e-6, exact), the sine and cosine of m quick.
+  auto endRow = [&](double yd, double cell, ToothRow& r, double& m) {
+    const double c = -0.5 + (2 * cell + 1) * g;
+    const double dp = yd * k - phiB;
+    if (!(std::abs(dp) < 1.8e-6)) return false;
+    m = kHalfPi * (ab + cb * dp - ab * (dp * dp / 2)) + c;
+    double sm, cm;
+    sinCosQuick(m, sm, cm);
+    if (!(cm > 0.1)) return false;
+    const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
+    const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
+    if (!(base - side < -toothDoubt_ && base + side > toothDoubt_)) return false;
+    r.yd = yd;
+    r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
+    r.ee = ee;
+    const double perCos = 1 / cm;
+    const double d = vx * kPerShare * perCos;
+    r.lon = x0_ + d;
+    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1e-15) +
+             4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
+    r.state = ToothRow::kClear;
+    return !inside_ || std::abs(r.lon) + r.elon < kFullTurn;
+  };
+  ToothRow r1, r2;
+  double m1, m2;
+  // m within em of inverse's, a / 2 + c within 2e-15 of m's sum.
+  const double side = em + et + 4e-15;
+  if (!endRow(loD, K - 1, r1, m1) || !endRow(loD + 1, K, r2, m2) || !(m1 < t - side) || !(m2 > t + side)) {
+    return inverseQuickTeeth(vx, vy, lon, lat, err);
+  }
+  for (const ToothRow* r : {&r1, &r2}) {
+    if (r->yd == seen[0] || r->yd == seen[1] || r->yd == best.yd) return inverseQuickTeeth(vx, vy, lon, lat, err);
+    consider(*r);
+  }
+  if (known && best.state == ToothRow::kClear) return answer(best);
+  return inverseQuickTeeth(vx, vy, lon, lat, err);
 }
 
 }  // namespace geo::proj

@@ -46,11 +46,13 @@ class Mollweide {
     return true;
   }
   bool inverse(double vx, double vy, double& lon, double& lat) const;
-  // inverse's answer by the grid's angles (thetaNear) and quick forms: the
-  // same latitude, the longitude within err; false where a choice of
+  // inverse's answer by quick forms: the same latitude, the longitude
+  // within err. Each row's angle is its tooth's (a / 2 + c), the tooth
+  // confirmed by the angle sums, its sine and secant by series about t;
+  // the rows of the three teeth nearest and of a tooth's end are chosen
+  // among as inverse chooses, by their bounds. False where a choice of
   // inverse's could go otherwise or where it would look further (next to
-  // a pole, a longitude beyond a turn, a row in none of the teeth tried
-  // first where the teeth overlap).
+  // a pole, a longitude beyond a turn).
   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const;
   // The answer's latitude is whole, so its row is the one the inverse
   // chose (its miss from vy counts in full, or a bound on it the quick
@@ -85,11 +87,30 @@ class Mollweide {
   double angleOf(double a) const {
     return thetaOk_ && steps_ != 0 ? Projections::mollweideThetaQuick(a, steps_) : 0;
   }
+  // The same answer by the grid's angles (thetaNear) where inverseQuick's
+  // bounds leave a choice open: slower, but it answers some of those.
+  bool inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const;
+  // The answer's row for reach.
+  void keepMiss(int32_t y, double vy, double bound) const {
+    missY_ = y;
+    missVy_ = vy;
+    missBound_ = bound;
+  }
   int32_t x0_ = 0, y0_ = 0;
   bool thetaOk_ = false;
   int steps_ = 0;        // halvings, or 0 for a result of 0
   double y0Row_ = 0;     // sqrt(2) sin(theta of the centre)
   double enough_ = 0;    // half a pixel of y, in the vector's units
+  // The quick inverse's view constants: whether it answers at all (a count
+  // of halvings from 4 to 30), the halving g = 2^-steps and 1 / (2g), and
+  // whether the centre lies within a turn.
+  bool quickOk_ = false, inside_ = false;
+  double g_ = 0, cells_ = 0;
+  // sin 2g and cos 2g, the bound on a tooth row's angle and the margin of
+  // the tooth's test (ProjMollweide.cpp).
+  double s2g_ = 0, c2g_ = 1, emTooth_ = 0, toothDoubt_ = 0;
+  bool otherOk_ = false;  // a row of another tooth may be bounded below
+  double toothShare_ = 0, toothShare0_ = 0;  // 2 c / pi of tooth n: n times the first plus the second
   // The row of the quick inverse's last answer: its latitude, the vy it
   // answered and a bound on the row's miss from it.
   mutable int32_t missY_ = 0;

@@ -79,4 +79,35 @@ TEST(ProjMollweide, QuickInverseAnswersAsTheInverse) {
   }
 }
 
+TEST(ProjMollweide, QuickInverseAnswersAsTheInverseAroundEveryRow) {
+  // Each row's own vector and the vectors near half a pixel off it: where
+  // the teeth meet, the quick inverse chooses among the rows of three
+  // teeth and of a tooth's end, each by a bound.
+  for (const View& v : kViews) {
+    const Mollweide m = prepared(v);
+    const double pixel = 1.0 / static_cast<double>(std::lround(56.7 / v.bai / 1.57 / 15 * 900000));
+    int tried = 0, answered = 0;
+    for (int32_t y = -880000; y <= 880000; y += 397) {
+      double unused, row;
+      m.plain(v.x0, y, unused, row);
+      for (double off : {0.0, 0.45, -0.45, 0.55, -0.55, 1.5}) {
+        const double vy = row + off * pixel;
+        for (double vx : {0.0, 1.1}) {
+          double lon, lat, qlon, qlat, err;
+          ASSERT_TRUE(m.inverse(vx, vy, lon, lat));
+          ++tried;
+          if (!m.inverseQuick(vx, vy, qlon, qlat, err)) continue;
+          ++answered;
+          ASSERT_EQ(qlat, lat) << v.bai << " " << y << " " << off << " " << vx;
+          ASSERT_LE(std::abs(qlon - lon), err) << v.bai << " " << y << " " << off << " " << vx;
+          ASSERT_LT(err, 1e-3);
+        }
+      }
+    }
+    if (v.bai >= 40 && v.bai <= 10000) {
+      EXPECT_GT(answered, tried / 2) << v.bai;
+    }
+  }
+}
+
 }  // namespace
