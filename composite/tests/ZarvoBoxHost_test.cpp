@@ -4,8 +4,6 @@
 // class factory, starts it on a fixture folder of its own, types a place
 // name and an address, and shuts it down.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/FakeOpener.h"
 #include "platform/tests/LibraryExports.h"
 #include "BoxHost.h"
 #include "placestore/tests/GazFixture.h"
@@ -91,21 +90,15 @@ TEST(ZarvoBoxHost, StartsBothControlsJumpsToATypedPlaceAndShutsDown) {
 
   // An address goes to the desktop's opener (a fake one, which only notes
   // what it was given), not to the place look-up.
-  const fs::path bin = r.settings.root() / "bin";
-  fs::create_directories(bin);
-  const fs::path record = r.settings.root() / "opened.txt";
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string()
-                                  << "'\n";
-  ::chmod((bin / "xdg-open").c_str(), 0755);
-  const std::string path = std::getenv("PATH");
-  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-  r.Type(u"https://example.org/zarvo");
-  const bool opened = PumpUntil([&] {
-    std::ifstream in(record);
-    std::string line;
-    return std::getline(in, line) && line == "https://example.org/zarvo";
-  });
-  ::setenv("PATH", path.c_str(), 1);
+  bool opened = false;
+  {
+    const testing_opener::FakeOpener opener(r.settings.root() / "bin");
+    r.Type(u"https://example.org/zarvo");
+    opened = PumpUntil([&] {
+      const std::vector<std::string> lines = opener.Opened();
+      return !lines.empty() && lines[0] == "https://example.org/zarvo";
+    });
+  }
   EXPECT_TRUE(opened);
   EXPECT_FALSE(r.host.Saw(101, 2, u"https://example.org/zarvo"));
 

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <optional>
 
 #include "BoxWindow_fixture.h"
 #include "composite/WinIni.h"
@@ -19,6 +18,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Snapshot.h"
 #include "platform/UserInput.h"
+#include "platform/tests/FakeOpener.h"
 #include "runtime/Cp932.h"
 
 namespace {
@@ -30,16 +30,8 @@ using runtime::Variant;
 using Ev = hostapi::ZarvoBoxEventId;
 
 struct Window : BoxWindow {
-  // The fake opener, first on PATH, notes each argument on a line of its own.
-  void Prepare() override {
-    fs::create_directories(root / "bin");
-    record = root / "opened.txt";
-    std::ofstream(root / "bin" / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
-    fs::permissions(root / "bin" / "xdg-open", fs::perms::owner_all);
-    path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", ((root / "bin").string() + ":" + path).c_str(), 1);
-  }
-  void Restore() override { ::setenv("PATH", path.c_str(), 1); }
+  void Prepare() override { opener.emplace(root / "bin"); }
+  void Restore() override { opener.reset(); }
 
   void Fly(int32_t pval, const char16_t* text = u"Fly") {
     box->Raise(Ev::Command, {Variant(int16_t(103)), Variant(pval), Variant(text)});
@@ -49,20 +41,8 @@ struct Window : BoxWindow {
                              Variant(180.0), Variant(2000.0), Variant(5.0), Variant(mbank), Variant(mkodo),
                              Variant(24.0), Variant(10.0), Variant(175.0), Variant(automode)});
   }
-  // The lines the fake opener noted (waiting a little for the first).
-  std::vector<std::string> Opened(size_t expect = 1) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 200; ++i) {
-      lines.clear();
-      std::ifstream in(record);
-      for (std::string l; std::getline(in, l);) lines.push_back(l);
-      if (lines.size() >= expect) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (expect == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    fs::remove(record);
-    return lines;
-  }
+  // The lines the fake opener noted since the last look.
+  std::vector<std::string> Opened(size_t expect = 1) { return opener->Take(expect); }
   std::string HelpUrl() const {
     std::string p;
     for (unsigned char c : (root / "mainwindow_frmMapPanel.html").string()) {
@@ -78,8 +58,7 @@ struct Window : BoxWindow {
     return "file://" + p;
   }
 
-  fs::path record;
-  std::string path;
+  std::optional<testing_opener::FakeOpener> opener;
 };
 
 TEST_F(Window, FlightModeShowsThePanelAndGivesThePaneBack) {

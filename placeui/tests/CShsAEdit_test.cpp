@@ -4,16 +4,15 @@
 #include "placeui/CShsAEdit.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "EditFixture.h"
 #include "ShsFixture.h"
 #include "platform/MsgBox.h"
+#include "platform/tests/FakeOpener.h"
 #include "runtime/Number.h"
 
 namespace {
@@ -231,12 +230,7 @@ TEST_F(Commands, ALinkOrTheFirstImageGoesToTheOpenerAndNothingElseDoes) {
 
 // The desktop opener itself: a fake one first on PATH notes its argument.
 TEST_F(Commands, TheDesktopOpenerGetsDocumentsButNeverPrograms) {
-  const fs::path bin = dir.path / "bin", record = dir.path / "opened.txt";
-  fs::create_directories(bin);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  const std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (bin.string() + ":" + before).c_str(), 1);
+  const testing_opener::FakeOpener opener(dir.path / "bin");
   std::ofstream(dir.path / "photo.jpg") << "jpg";
   std::ofstream(dir.path / "run.sh") << "#!/bin/sh\n";
   fs::permissions(dir.path / "run.sh", fs::perms::owner_all);
@@ -248,18 +242,8 @@ TEST_F(Commands, TheDesktopOpenerGetsDocumentsButNeverPrograms) {
   s.Set_flink(3, 3, u"photo.jpg");
   owner.item = 3;
   for (int16_t n : {1, 2, 3}) real.Request(58, n, u"");
-  std::string got;
-  for (int i = 0; i < 200 && got.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::ifstream in(record);
-    std::getline(in, got);
-  }
-  ::setenv("PATH", before.c_str(), 1);
-  EXPECT_EQ(got, (dir.path / "photo.jpg").string());
-  std::ifstream in(record);
-  int lines = 0;
-  for (std::string l; std::getline(in, l);) ++lines;
-  EXPECT_EQ(lines, 1);  // the program and the climb out were refused
+  // The program and the climb out were refused.
+  EXPECT_EQ(opener.Opened(1), std::vector<std::string>{(dir.path / "photo.jpg").string()});
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ class FakeOpener {
     return Read();
   }
 
+  // As Opened, and the record starts empty again, so that the next Take
+  // sees only what is opened after it. With n = 0 (nothing expected) a late
+  // opener is given a moment first, so that it is not missed.
+  std::vector<std::string> Take(std::size_t n = 1) {
+    if (n == 0) ::usleep(200000);
+    std::vector<std::string> lines = Opened(n);
+    std::filesystem::remove(record_);
+    return lines;
+  }
+
  private:
   std::vector<std::string> Read() const {
     std::vector<std::string> lines;
