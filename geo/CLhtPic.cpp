@@ -442,12 +442,9 @@ float CLhtPic::pictureWith(CLhtPic& e, int32_t& x, int32_t& y) {
     double F;
     int32_t px, py;
     if (e.quickForward(*std::get_if<U>(&e.unit_), lx, ly, proj::kModePlain, px, py, F)) [[likely]] {
-      // The picture's clamp (PicClamp, target 0).
-      const int64_t cx = static_cast<int64_t>(std::clamp(px, -4095, 4095)) + e.psmx_;
-      const int64_t cy = static_cast<int64_t>(std::clamp(py, -4095, 4095)) + e.psmy_;
-      if (!fits32(cx) || !fits32(cy)) throw runtime::Error(runtime::ErrOverflow);
-      x = static_cast<int32_t>(cx);
-      y = static_cast<int32_t>(cy);
+      e.PicClamp(px, py, 0);
+      x = px;
+      y = py;
       return static_cast<float>(F);
     }
   }
@@ -580,11 +577,8 @@ inline bool uncertainUnit(double v, double err) {
 template <class U>
 [[gnu::always_inline]] inline bool CLhtPic::quickInverse(const U& unit, int32_t X, int32_t Y,
                                                          int32_t& ax, int32_t& ay) const {
-  if (Sx_ == 0 || Sy_ == 0) return false;
-  const double vx = (static_cast<double>(X) - psmx_) / Sx_;
-  const double vy = (static_cast<double>(Y) - psmy_ - psyp_) / Sy_;
-  double lon, lat, err;
-  if (!finiteBoth(vx, vy) || !unit.inverseQuick(vx, vy, lon, lat, err) || !finiteBoth(lon, lat)) {
+  double vx, vy, lon, lat, err;
+  if (!vectorOfPixel(X, Y, vx, vy) || !unit.inverseQuick(vx, vy, lon, lat, err) || !finiteBoth(lon, lat)) {
     return false;
   }
   if (err != 0 && (uncertainUnit(lon, err) || uncertainUnit(lat, err))) return false;

@@ -154,6 +154,20 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   return true;
 }
 
+// The quick inverse's first step, shared by both of its searches: the
+// auxiliary angle t of the row vy (its sine s, cosine ct) within et, or
+// false where the quick inverse does not answer. Beyond t = 1.19 inverse
+// also looks past the pole.
+bool Mollweide::rowAngleQuick(double vy, double& s, double& t, double& ct, double& et) const {
+  if (!quickOk_) return false;
+  s = (y0Row_ - vy) * kInvSqrt2;
+  if (!(std::abs(s) < 0.93)) return false;
+  t = Projections::asinQuick(s, ct);
+  // The product moves s by 4.4e-16 of it, t by that over cos t > 0.367.
+  et = Projections::kQuickAsinError + 1.5e-15;
+  return true;
+}
+
 // The steps of inverse, each value by quick forms with a bound, each
 // choice taken only where the bounds cannot change it:
 //  - t within et (asinQuick, the quotient by sqrt 2 as a product);
@@ -172,16 +186,9 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
 //    with the next above it, the last of a tooth: found from the tooth's
 //    end (the root where sin 2r = 1 - 4gK) and confirmed by its angles.
 bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const {
-  if (!quickOk_) return false;
-  const double s = (y0Row_ - vy) * kInvSqrt2;
-  // Beyond t = 1.19 inverse also looks past the pole.
-  if (!(std::abs(s) < 0.93)) return false;
-  double ct;
-  const double t = Projections::asinQuick(s, ct);
-  // The product moves s by 4.4e-16 of it, t by that over cos t > 0.367.
-  const double et = Projections::kQuickAsinError + 1.5e-15;
-  const double g = Projections::powerOfTwo(-steps_);
-  const double cells = Projections::powerOfTwo(steps_ - 1);  // 1 / (2g)
+  double s, t, ct, et;
+  if (!rowAngleQuick(vy, s, t, ct, et)) return false;
+  const double g = g_, cells = cells_;  // cells = 1 / (2g)
   // sin 2t = 2 s cos t: within 2 et of the library's sine of 2t, and the
   // roundings of cos t and the products.
   const double f = (-(s * ct) + 0.5) * cells;
@@ -348,12 +355,8 @@ struct ToothRow {
 // Anything else, and every choice the bounds leave open, goes to
 // inverseQuickTeeth.
 bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-  if (!quickOk_) return false;
-  const double s = (y0Row_ - vy) * kInvSqrt2;
-  if (!(std::abs(s) < 0.93)) return false;
-  double ct;
-  const double t = Projections::asinQuick(s, ct);
-  const double et = Projections::kQuickAsinError + 1.5e-15;
+  double s, t, ct, et;
+  if (!rowAngleQuick(vy, s, t, ct, et)) return false;
   const double g = g_, cells = cells_;
   const double f = (-(s * ct) + 0.5) * cells;
   const double ef = cells * (et + 1.5e-15);

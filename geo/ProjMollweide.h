@@ -90,6 +90,7 @@ class Mollweide {
   // The same answer by the grid's angles (thetaNear) where inverseQuick's
   // bounds leave a choice open: slower, but it answers some of those.
   bool inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const;
+  [[gnu::always_inline]] bool rowAngleQuick(double vy, double& s, double& t, double& ct, double& et) const;
   // The answer's row for reach.
   void keepMiss(int32_t y, double vy, double bound) const {
     missY_ = y;
