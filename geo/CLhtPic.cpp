@@ -106,6 +106,8 @@ void CLhtPic::MaphyojiXYSRote(int32_t tppx, int32_t tppy) {
   Dy_ = picbaiptwy_ * 900000;
   Sx_ = runtime::CLng(Dx_);
   Sy_ = runtime::CLng(Dy_);
+  perSx_ = Sx_ != 0 ? 1.0 / Sx_ : 0;
+  perSy_ = Sy_ != 0 ? 1.0 / Sy_ : 0;
   pixelX_ = Sx_;
   pixelY_ = Sy_;
   pixelsPerUnit_ = std::max(std::abs(static_cast<double>(Sx_)), std::abs(static_cast<double>(Sy_)));
@@ -560,7 +562,7 @@ namespace {
 // Whether v, off by up to err, could round to another whole unit (by the
 // shift of toInt32, which rounds as the conversion does); answers beyond
 // 2^51 are left to the plain formulas.
-inline bool uncertainUnit(double v, double err) {
+[[gnu::always_inline]] inline bool uncertainUnit(double v, double err) {
   constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
   if (!(std::abs(v) < 2251799813685248.0)) return true;
   return !(std::abs(v - ((v + kShift) - kShift)) < 0.5 - err);
@@ -578,13 +580,20 @@ template <class U>
 [[gnu::always_inline]] inline bool CLhtPic::quickInverse(const U& unit, int32_t X, int32_t Y,
                                                          int32_t& ax, int32_t& ay) const {
   double vx, vy, lon, lat, err;
-  if (!vectorOfPixel(X, Y, vx, vy) || !unit.inverseQuick(vx, vy, lon, lat, err) || !finiteBoth(lon, lat)) {
+  if (!vectorOfPixel(X, Y, vx, vy, false, U::kFacts.quickInverseInputDoubt) ||
+      !unit.inverseQuick(vx, vy, lon, lat, err)) {
     return false;
   }
-  if (err != 0 && (uncertainUnit(lon, err) || uncertainUnit(lat, err))) return false;
+  if constexpr (U::kFacts.wholeQuickLatitude) {
+    if (!std::isfinite(lon) || uncertainUnit(lon, err)) return false;
+    ay = static_cast<int32_t>(lat);
+  } else {
+    if (!finiteBoth(lon, lat)) return false;
+    if (err != 0 && (uncertainUnit(lon, err) || uncertainUnit(lat, err))) return false;
+    if (!(std::abs(lat) <= kPole) || !toInt32(lat, ay)) return false;
+  }
   if (std::abs(sbnowx_) < kFullTurn && !(std::abs(lon) <= kTurnInside)) return false;
-  if (!(std::abs(lat) <= kPole)) return false;
-  if (!toInt32(lon, ax) || !toInt32(lat, ay)) return false;
+  if (!toInt32(lon, ax)) return false;
   return unit.reach(vx, vy, lon, lat) * pixelsPerUnit_ < 0.45;
 }
 
@@ -593,7 +602,8 @@ void CLhtPic::inverseOf(CLhtPic& e, int32_t& x, int32_t& y) {
   // The certain answers of the quick inverse by a lean path; anything else
   // the whole way, out of line so that this stays small.
   if constexpr (requires(const U& u, double& d) { u.inverseQuick(0.0, 0.0, d, d, d); }) {
-    const bool projected = (e.zuho_ >= 0 && e.zuho_ <= 10) || e.zuho_ == 12;
+    // A flat unit is only ever chosen for its own number (3 to 10, 12).
+    const bool projected = !U::kFacts.globe || (e.zuho_ >= 0 && e.zuho_ <= 10) || e.zuho_ == 12;
     int32_t ax, ay;
     if (!e.perspective_ && e.Zarja_ == 0 && e.sh_ == 0 && projected &&
         e.quickInverse(*std::get_if<U>(&e.unit_), x, y, ax, ay)) [[likely]] {
@@ -688,19 +698,25 @@ int64_t CLhtPic::searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, 
   return best;
 }
 
-// The projected vector of a picture point: the centre, the bank, psyp and
-// the integer pixel factors taken off. False for a view without scale.
-inline bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const {
+// The projected vector of a picture point: the centre, the bank (unless
+// the caller has seen there is none), psyp and the integer pixel factors
+// taken off, without a bank by products with their reciprocals where the
+// caller allows two roundings. False for a view without scale or a bank
+// that leaves no finite vector.
+inline bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy, bool banked,
+                                   bool byProducts) const {
   double dx = static_cast<double>(X) - psmx_, dy = static_cast<double>(Y) - psmy_;
-  if (Zarja_ != 0) {
-    const double bx = dx * cb_ + dy * sb_, by = -dx * sb_ + dy * cb_;
-    dx = bx;
-    dy = by;
-  }
   if (Sx_ == 0 || Sy_ == 0) return false;
-  vx = dx / Sx_;
-  vy = (dy - psyp_) / Sy_;
-  return finiteBoth(vx, vy);
+  if (banked && Zarja_ != 0) {
+    const double bx = dx * cb_ + dy * sb_, by = -dx * sb_ + dy * cb_;
+    vx = bx / Sx_;
+    vy = (by - psyp_) / Sy_;
+    return finiteBoth(vx, vy);
+  }
+  // Whole numbers over whole factors other than 0: always finite.
+  vx = byProducts ? dx * perSx_ : dx / Sx_;
+  vy = byProducts ? (dy - psyp_) * perSy_ : (dy - psyp_) / Sy_;
+  return true;
 }
 
 template <class U>

@@ -360,7 +360,8 @@ class CLhtPic {
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
   int64_t missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty);
   int64_t searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best, double pixels);
-  bool vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy) const;
+  bool vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy, bool banked = true,
+                     bool byProducts = false) const;
   bool untilt(double& vx, double& vy) const;
   template <class U>
   bool inverseGlobeTilted(const U& unit, double vx, double vy, double& lon, double& lat) const;
@@ -379,6 +380,7 @@ class CLhtPic {
   double sh_ = 0, ch_ = 0;  // sin(-h), cos(-h)
   double sb_ = 0, cb_ = 0;  // sin(-rbank), cos(-rbank)
   int32_t Sx_ = 0, Sy_ = 0;
+  double perSx_ = 0, perSy_ = 0;  // 1 / Sx_ and 1 / Sy_ (0 with the factor)
   double Dx_ = 0, Dy_ = 0;
   bool globe_ = false;
   bool perspective_ = false;

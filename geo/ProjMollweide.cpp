@@ -14,6 +14,12 @@ constexpr double kInvSqrt2 = 0.7071067811865476;  // the doubles nearest 1 / sqr
 constexpr double kInvPi = 0.3183098861837907;
 constexpr double kPerShare = 1 / (1.5707963267948966 * u);  // a longitude unit over (pi/2) u
 
+// The doubt of the quick inverse's t: the arc sine's, and the product by
+// 1 / sqrt 2 moves s by 4.4e-16 of it, t by that over cos t > 0.367.
+// Another 1.5e-15 allows vy two roundings of its own (2.3e-16 of |vy| <=
+// 2.74, as |s| < 0.93), which moves s by 4.5e-16 and t by 1.2e-15.
+constexpr double kRowAngleError = Projections::kQuickAsinError + 1.5e-15 + 1.5e-15;
+
 // A row the quick inverse tried: its latitude, the miss e of its row from
 // vy and its longitude, within ee and elon of what inverse finds.
 struct Row {
@@ -57,6 +63,16 @@ void Mollweide::prepare(const CentreView& v) {
   // 2 c / pi = toothShare0 + n toothShare for c = -0.5 + (2n + 1) g.
   toothShare_ = 4 * g_ * kInvPi;
   toothShare0_ = (2 * g_ - 1) * kInvPi;
+  // f moves by cells times t's doubt and the roundings of sin 2t as 2 s
+  // cos t; a row's latitude (v) by 2 et / pi and its roundings through the
+  // second arc sine, whose slope stays below 22.4, and its own roundings
+  // (4.4e-16 / k = 2.5e-10), the product by 1 / k below 2.5e-10.
+  constexpr double et = kRowAngleError, trig = 7e-15;
+  efTooth_ = cells_ * (et + 1.5e-15);
+  evRow_ = (22.4 * (0.64 * et + 6e-16) + Projections::kQuickAsinError) / k + 6e-10;
+  // vy's own two roundings move a miss by 6.3e-16 more.
+  eeRow_ = kSqrt2 * (emTooth_ + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2) + 7e-16;
+  perLonRow_ = (emTooth_ + trig + 2e-16) * 1.02;
 }
 
 // m = a / 2 + c(a) is the bisection's last midpoint, within g (2^-steps)
@@ -163,8 +179,7 @@ bool Mollweide::rowAngleQuick(double vy, double& s, double& t, double& ct, doubl
   s = (y0Row_ - vy) * kInvSqrt2;
   if (!(std::abs(s) < 0.93)) return false;
   t = Projections::asinQuick(s, ct);
-  // The product moves s by 4.4e-16 of it, t by that over cos t > 0.367.
-  et = Projections::kQuickAsinError + 1.5e-15;
+  et = kRowAngleError;
   return true;
 }
 
@@ -215,13 +230,13 @@ bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat
     if (!(cm > 0.1)) return false;
     r.y = y;
     r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
-    r.ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
+    r.ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy)) + 7e-16;
     // The longitude by one quotient, 1 / cos m, within 4 roundings of the
     // inverse's.
     const double perCos = 1 / cm;
     const double d = vx * kPerShare * perCos;
     r.lon = x0_ + d;
-    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1e-15) + 4e-16 * (std::abs(x0_) + std::abs(d));
+    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1.25e-15) + 4e-16 * (std::abs(x0_) + std::abs(d));
     // A longitude beyond a turn would send inverse further.
     return !inside || std::abs(r.lon) + r.elon < kFullTurn;
   };
@@ -314,12 +329,10 @@ bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat
   return true;
 }
 
-namespace {
-
 // A tooth's row as inverseQuick finds it: clear when the row lies in the
 // tooth (its miss e within ee, its longitude within elon), other when it
 // lies clearly in another tooth (its miss at least eLow), else doubt.
-struct ToothRow {
+struct Mollweide::ToothRow {
   enum State { kDoubt, kClear, kOther } state = kDoubt;
   double yd = 0, e = 0, ee = 0, eLow = 0, lon = 0, elon = 0;
   // The bounds inverse's miss of the row lies within.
@@ -327,7 +340,21 @@ struct ToothRow {
   double high() const { return state == kClear ? e + ee : HUGE_VAL; }
 };
 
-}  // namespace
+// What every row the quick inverse tries for one vector is worked out
+// from: the row's angle t (sine s, cosine ct, within et), the place f of
+// its tooth (near its floor), and the coefficients of each row's miss and
+// longitude as polynomials in its offset.
+// (No initial values: chainOf sets every one before it answers true.)
+struct Mollweide::Chain {
+  double vx, vy;
+  double s, t, ct, et;
+  double f, near;
+  double tau, share, ee, perLon, tShare;
+  double missAtT, missByDa, missBySquare, shareByDa, kappaByDa;
+  double sinLow, cosLow, sinHigh, cosHigh;
+};
+
+double Mollweide::rowMiss(int32_t y, double vy) const { return std::abs(y0Row_ - kSqrt2 * std::sin(theta(y)) - vy); }
 
 // inverseQuickTeeth's steps through the three teeth nearest t, each in one
 // chain, and its choice among their rows as inverse makes it. What it
@@ -340,8 +367,11 @@ struct ToothRow {
 //    cell m -+ g: rising, it is below 0 at the lower end and above at the
 //    upper one exactly where the root lies in the cell (clear of its ends
 //    by more than the grid's doubt, mollweideThetaNear's). There it is 2c
-//    -+ 2g + sin(2m -+ 2g), by the angle sums with the view's sin 2g and
-//    cos 2g. A row whose root lies clearly outside ends on another cell's
+//    -+ 2g + sin(2m -+ 2g), each sine from sin and cos of 2t -+ 2g (the
+//    angle sums of t's with the view's sin 2g and cos 2g, all before the
+//    second arc sine) by the series in 2 d0 to its square: for |d0| < 2e-6
+//    the omitted terms stay below 2e-17, and t's own doubt moves the sines
+//    by 2 et, well within the test's margin. A row whose root lies clearly outside ends on another cell's
 //    midpoint m + 2gi (i != 0), within g of a root, so within pi / 2 + g
 //    of 0. As t < 1.195 and g <= 1/16, m + 2g < 1.32 and the sine stays
 //    above sin(m + 2g) from there up to pi - 1.32 > pi / 2 + g (and below
@@ -353,99 +383,139 @@ struct ToothRow {
 //    the products below 7e-16 (sec t and tau are ready before the second
 //    arc sine ends: no quotient waits on a row).
 // Anything else, and every choice the bounds leave open, goes to
-// inverseQuickTeeth.
+// inverseQuickTeeth. Nearly every vector is settled by the row of its own
+// tooth alone; the rest of the choice is kept out of line so that this
+// path stays short.
 bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const {
-  double s, t, ct, et;
-  if (!rowAngleQuick(vy, s, t, ct, et)) return false;
-  const double g = g_, cells = cells_;
-  const double f = (-(s * ct) + 0.5) * cells;
-  const double ef = cells * (et + 1.5e-15);
+  Chain c;
+  if (!chainOf(vx, vy, c)) return false;
+  const ToothRow first = toothRow<false>(c, 0);
+  if (first.state == ToothRow::kClear && first.high() < enough_) [[likely]] {
+    return answer(first, vy, lon, lat, err);
+  }
+  return inverseQuickRest(vx, vy, c.s, c.t, c.ct, lon, lat, err);
+}
+
+bool Mollweide::chainOf(double vx, double vy, Chain& c) const {
+  return rowAngleQuick(vy, c.s, c.t, c.ct, c.et) && chainRows(vx, vy, c);
+}
+
+bool Mollweide::chainRows(double vx, double vy, Chain& c) const {
+  c.vx = vx;
+  c.vy = vy;
+  const double s = c.s, ct = c.ct;
+  c.f = (-(s * ct) + 0.5) * cells_;
   // floor(f) as f - 1/2 rounded (0 <= f <= 2^29, f - 1/2 exact): the two
-  // differ only within ef of a whole f, which the test leaves out.
+  // differ only within efTooth_ of a whole f, which the test leaves out.
   constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: rounds |v| < 2^51
-  const double near = ((f - 0.5) + kShift) - kShift;
-  if (!(f - near > ef && near + 1 - f > ef)) return false;
+  c.near = ((c.f - 0.5) + kShift) - kShift;
+  if (!(c.f - c.near > efTooth_ && c.near + 1 - c.f > efTooth_)) return false;
   // Off the chain: the secant, the tangent (below 2.6 as |s| < 0.93) and
   // the longitude's share at t.
   const double secT = 1 / ct;
-  const double tau = s * secT;
-  const double kappa = tau * tau + 0.5;
-  const double share = vx * kPerShare * secT;
-  const double em = emTooth_, trig = 7e-15;
-  const double ee = kSqrt2 * (em + trig + 2e-16) + 8 * kEps * (std::abs(y0Row_) + 2 + std::abs(vy));
+  c.tau = s * secT;
+  const double kappa = c.tau * c.tau + 0.5;
+  c.share = vx * kPerShare * secT;
+  c.ee = eeRow_ + 8 * kEps * std::abs(vy);
   // cos m lies within 6e-6 of cos t's ct > 0.367, so sec t stands for
   // 1 / cos m in the longitude's bound.
-  const double perLon = (em + trig + 2e-16) * secT * 1.02 + 2e-15;
-  const double ev = (22.4 * (0.64 * et + 6e-16) + Projections::kQuickAsinError) / k + 6e-10;
-  const double tShare = t * (2 * kInvPi);
+  c.perLon = perLonRow_ * secT + 2.25e-15;  // with vx's two roundings
+  c.tShare = c.t * (2 * kInvPi);
   // y0Row - sqrt(2) sm - vy = missAtT - missByDa da + missBySquare da^2
   // for sm = s + ct d0 - s d0^2 / 2 and d0 = (pi / 2) da; the longitude's
   // d = share (1 + d0 (tau + kappa d0)) likewise.
-  const double missAtT = (y0Row_ - vy) - kSqrt2 * s;
-  const double missByDa = kSqrt2 * kHalfPi * ct, missBySquare = kSqrt2 * kHalfPi * kHalfPi / 2 * s;
-  const double shareByDa = share * kHalfPi, kappaByDa = kappa * kHalfPi;
+  c.missAtT = (y0Row_ - vy) - kSqrt2 * s;
+  c.missByDa = kSqrt2 * kHalfPi * ct;
+  c.missBySquare = kSqrt2 * kHalfPi * kHalfPi / 2 * s;
+  c.shareByDa = c.share * kHalfPi;
+  c.kappaByDa = kappa * kHalfPi;
+  // sin(2t -+ 2g) and cos(2t -+ 2g) for the tooth's test, by the angle
+  // sums from sin 2t = 2 s ct and cos 2t = 1 - 2 s^2.
+  const double s2t = 2 * s * ct, c2t = 1 - 2 * s * s;
+  c.sinLow = s2t * c2g_ - c2t * s2g_;
+  c.cosLow = c2t * c2g_ + s2t * s2g_;
+  c.sinHigh = s2t * c2g_ + c2t * s2g_;
+  c.cosHigh = c2t * c2g_ - s2t * s2g_;
+  return true;
+}
 
-  auto rowOf = [&](double j) __attribute__((always_inline)) {
-    ToothRow r;
-    const double c = -0.5 + (2 * (near + j) + 1) * g;
-    // 2 (t - c) / pi as t's share less the tooth's, each product and sum
-    // within 6e-16 all told.
-    const double x = tShare - ((near + j) * toothShare_ + toothShare0_);
-    if (!(std::abs(x) < 0.999)) return r;
-    double cx;
-    const double phi = Projections::asinQuick(x, cx);
-    const double v = phi * (1 / k);
-    r.yd = (v + kShift) - kShift;
-    const double dp = r.yd * k - phi;
-    // a / pi less x: sin(y k) by the series to the square, as in the teeth.
-    const double da = cx * dp - x * (dp * dp / 2);
-    const double d0 = kHalfPi * da;
+// The row of tooth near + j. Without kFull a row that is not clearly in
+// its tooth is left in doubt: only the first tooth's clear row is asked
+// for then.
+template <bool kFull>
+Mollweide::ToothRow Mollweide::toothRow(const Chain& ch, double j) const {
+  constexpr double kShift = 6755399441055744.0;
+  ToothRow r;
+  const double s = ch.s, ct = ch.ct;
+  const double c = -0.5 + (2 * (ch.near + j) + 1) * g_;
+  // 2 (t - c) / pi as t's share less the tooth's, each product and sum
+  // within 6e-16 all told.
+  const double x = ch.tShare - ((ch.near + j) * toothShare_ + toothShare0_);
+  if (!(std::abs(x) < 0.999)) return r;
+  double cx;
+  const double phi = Projections::asinQuick(x, cx);
+  const double v = phi * (1 / k);
+  r.yd = (v + kShift) - kShift;
+  const double dp = r.yd * k - phi;
+  // a / pi less x: sin(y k) by the series to the square, as in the teeth.
+  const double da = cx * dp - x * (dp * dp / 2);
+  const double d0 = kHalfPi * da;
+  // The miss sqrt(2) |s - sm| and the longitude as polynomials in da
+  // with coefficients from t (the same sums, one product shorter).
+  r.e = std::abs(ch.missAtT + da * (ch.missBySquare * da - ch.missByDa));
+  r.ee = ch.ee;
+  const double d = ch.share + (ch.shareByDa * da) * (ch.tau + ch.kappaByDa * da);
+  r.lon = x0_ + d;
+  r.elon = std::abs(d) * ch.perLon + 4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
+  if (!(std::abs(v - r.yd) < 0.5 - evRow_) || !(std::abs(d0) < 2e-6)) return r;
+  // 2 (c -+ g) + sin(2m -+ 2g) with each sine by its series about 2t -+ 2g
+  // to the square of 2 d0.
+  const double d2 = 2 * d0;
+  const double lowEnd = (2 * (c - g_) + ch.sinLow) + d2 * (ch.cosLow - ch.sinLow * d0);
+  const double highEnd = (2 * (c + g_) + ch.sinHigh) + d2 * (ch.cosHigh - ch.sinHigh * d0);
+  if (lowEnd < -toothDoubt_ && highEnd > toothDoubt_) {
+    if (!inside_ || std::abs(r.lon) + r.elon < kFullTurn) r.state = ToothRow::kClear;
+  } else if (kFull && (lowEnd > toothDoubt_ || highEnd < -toothDoubt_)) {
     // The row's sine and cosine from t's.
     const double half = d0 * d0 / 2;
     const double sm = s + ct * d0 - s * half;
     const double cm = ct - s * d0 - ct * half;
-    // The miss sqrt(2) |s - sm| and the longitude as polynomials in da
-    // with coefficients from t (the same sums, one product shorter).
-    r.e = std::abs(missAtT + da * (missBySquare * da - missByDa));
-    r.ee = ee;
-    const double d = share + (shareByDa * da) * (tau + kappaByDa * da);
-    r.lon = x0_ + d;
-    r.elon = std::abs(d) * perLon + 4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
-    if (!(std::abs(v - r.yd) < 0.5 - ev) || !(std::abs(d0) < 2e-6)) return r;
-    const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
-    const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
-    if (base - side < -toothDoubt_ && base + side > toothDoubt_) {
-      if (!inside_ || std::abs(r.lon) + r.elon < kFullTurn) r.state = ToothRow::kClear;
-    } else if (base - side > toothDoubt_ || base + side < -toothDoubt_) {
-      const double up = sm * c2g_ + cm * s2g_, down = sm * c2g_ - cm * s2g_;
-      // The angle sums double the doubt of sm and cm at most.
-      r.eLow = kSqrt2 * std::min(std::abs(s - up), std::abs(s - down)) - 2 * ee - 4e-15;
-      if (otherOk_) r.state = ToothRow::kOther;
-    }
-    return r;
-  };
-  auto answer = [&](const ToothRow& r) {
-    const auto y = static_cast<int32_t>(r.yd);
-    lat = y;
-    lon = r.lon;
-    err = r.elon;
-    keepMiss(y, vy, r.e + r.ee);
-    return true;
-  };
+    const double up = sm * c2g_ + cm * s2g_, down = sm * c2g_ - cm * s2g_;
+    // The angle sums double the doubt of sm and cm at most.
+    r.eLow = kSqrt2 * std::min(std::abs(s - up), std::abs(s - down)) - 2 * ch.ee - 4e-15;
+    if (otherOk_) r.state = ToothRow::kOther;
+  }
+  return r;
+}
+
+bool Mollweide::answer(const ToothRow& r, double vy, double& lon, double& lat, double& err) const {
+  const auto y = static_cast<int32_t>(r.yd);
+  lat = y;
+  lon = r.lon;
+  err = r.elon;
+  keepMiss(y, vy, r.e + r.ee);
+  return true;
+}
+
+bool Mollweide::inverseQuickRest(double vx, double vy, double s, double t, double ct, double& lon, double& lat,
+                                 double& err) const {
+  Chain c;
+  c.s = s;
+  c.t = t;
+  c.ct = ct;
+  c.et = kRowAngleError;
+  if (!chainRows(vx, vy, c)) return false;
+  const double g = g_;
   const double enough = enough_;
   // inverse stops at the first row within half a pixel; else it keeps the
-  // row of the least miss, the earlier of equal ones.
-  ToothRow best = rowOf(0);
-  if (best.state == ToothRow::kClear && best.high() < enough) [[likely]] {
-    return answer(best);
-  }
-  if (best.state == ToothRow::kDoubt || !(best.low() > enough)) return inverseQuickTeeth(vx, vy, lon, lat, err);
-  // The rows so far: the least of their misses lies within [low, high];
-  // which row has it is known while each new one is clearly above or
-  // clearly below all of them.
-  double low = best.low(), high = best.high();
+  // row of the least miss, the earlier of equal ones. The rows so far: the
+  // least of their misses lies within [low, high]; which row has it is
+  // known while each new one is clearly above or clearly below all of
+  // them.
+  ToothRow best;
+  double low = HUGE_VAL, high = HUGE_VAL;
   bool known = true;
-  double seen[2] = {best.yd, best.yd};
+  double seen[3];
   // A row that beats every row so far, or loses to one, leaves inverse's
   // choice known.
   auto consider = [&](const ToothRow& r) {
@@ -458,14 +528,17 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
     low = std::min(low, r.low());
     high = std::min(high, r.high());
   };
-  for (int j : {1, -1}) {
-    const ToothRow r = rowOf(j);
-    if (r.state == ToothRow::kDoubt || r.yd == seen[0] || r.yd == seen[1]) {
+  // The teeth in inverse's order; one body for the three keeps this short.
+  static constexpr double kTeeth[3] = {0, 1, -1};
+#pragma GCC unroll 1
+  for (int i = 0; i < 3; ++i) {
+    const ToothRow r = toothRow<true>(c, kTeeth[i]);
+    if (r.state == ToothRow::kDoubt || std::find(seen, seen + i, r.yd) != seen + i) {
       return inverseQuickTeeth(vx, vy, lon, lat, err);
     }
-    seen[j > 0] = r.yd;
+    seen[i] = r.yd;
     consider(r);
-    if (high < enough && known && best.state == ToothRow::kClear) return answer(best);
+    if (high < enough && known && best.state == ToothRow::kClear) return answer(best, vy, lon, lat, err);
     if (!(low > enough)) return inverseQuickTeeth(vx, vy, lon, lat, err);
   }
   // Between two teeth, beyond 45 degrees: inverse halves down to the last
@@ -474,7 +547,8 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   // (as in inverseQuickTeeth) gives lo; each of the two rows is confirmed
   // in its tooth and on its side of t.
   if (!(std::abs(t) - 2 * g - 1e-4 > kQuarterPi)) return inverseQuickTeeth(vx, vy, lon, lat, err);
-  const double K = std::nearbyint(f);
+  constexpr double kShift = 6755399441055744.0;  // f >= 0: its nearest whole, as nearbyint rounds
+  const double K = (c.f + kShift) - kShift;
   const double q = 1 - 4 * g * K;
   if (!(std::abs(q) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
   double cq, cb;
@@ -483,26 +557,27 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   if (!(std::abs(ab) < 0.999)) return inverseQuickTeeth(vx, vy, lon, lat, err);
   const double phiB = Projections::asinQuick(ab, cb);
   const double loD = std::floor(phiB * (1 / k));
+  const double em = emTooth_, trig = 7e-15;
   // The rows of lo (tooth K - 1) and lo + 1 (tooth K): a by the series
   // from ab (|dp| <= 1.8e-6, exact), the sine and cosine of m quick.
   auto endRow = [&](double yd, double cell, ToothRow& r, double& m) {
-    const double c = -0.5 + (2 * cell + 1) * g;
+    const double cc = -0.5 + (2 * cell + 1) * g;
     const double dp = yd * k - phiB;
     if (!(std::abs(dp) < 1.8e-6)) return false;
-    m = kHalfPi * (ab + cb * dp - ab * (dp * dp / 2)) + c;
+    m = kHalfPi * (ab + cb * dp - ab * (dp * dp / 2)) + cc;
     double sm, cm;
     sinCosQuick(m, sm, cm);
     if (!(cm > 0.1)) return false;
     const double s2m = 2 * sm * cm, c2m = 1 - 2 * sm * sm;
-    const double base = 2 * c + s2m * c2g_, side = 2 * g + c2m * s2g_;
+    const double base = 2 * cc + s2m * c2g_, side = 2 * g + c2m * s2g_;
     if (!(base - side < -toothDoubt_ && base + side > toothDoubt_)) return false;
     r.yd = yd;
     r.e = std::abs(y0Row_ - kSqrt2 * sm - vy);
-    r.ee = ee;
+    r.ee = c.ee;
     const double perCos = 1 / cm;
     const double d = vx * kPerShare * perCos;
     r.lon = x0_ + d;
-    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1e-15) +
+    r.elon = std::abs(d) * ((em + trig + 2e-16) * perCos * 1.01 + 1.25e-15) +
              4e-16 * (std::abs(static_cast<double>(x0_)) + std::abs(d));
     r.state = ToothRow::kClear;
     return !inside_ || std::abs(r.lon) + r.elon < kFullTurn;
@@ -510,15 +585,15 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
   ToothRow r1, r2;
   double m1, m2;
   // m within em of inverse's, a / 2 + c within 2e-15 of m's sum.
-  const double side = em + et + 4e-15;
+  const double side = em + c.et + 4e-15;
   if (!endRow(loD, K - 1, r1, m1) || !endRow(loD + 1, K, r2, m2) || !(m1 < t - side) || !(m2 > t + side)) {
     return inverseQuickTeeth(vx, vy, lon, lat, err);
   }
   for (const ToothRow* r : {&r1, &r2}) {
-    if (r->yd == seen[0] || r->yd == seen[1] || r->yd == best.yd) return inverseQuickTeeth(vx, vy, lon, lat, err);
+    if (std::find(seen, seen + 3, r->yd) != seen + 3) return inverseQuickTeeth(vx, vy, lon, lat, err);
     consider(*r);
   }
-  if (known && best.state == ToothRow::kClear) return answer(best);
+  if (known && best.state == ToothRow::kClear) return answer(best, vy, lon, lat, err);
   return inverseQuickTeeth(vx, vy, lon, lat, err);
 }
 

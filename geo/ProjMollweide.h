@@ -19,7 +19,7 @@ namespace geo::proj {
 
 class Mollweide {
  public:
-  static constexpr Facts kFacts{1.57, false, false, true, kPole, 0};
+  static constexpr Facts kFacts{1.57, false, false, true, kPole, 0, true, true};
   void prepare(const CentreView& v);
   void plain(int32_t x, int32_t y, double& vx, double& vy) const {
     const double t = theta(y);
@@ -52,20 +52,27 @@ class Mollweide {
   // the rows of the three teeth nearest and of a tooth's end are chosen
   // among as inverse chooses, by their bounds. False where a choice of
   // inverse's could go otherwise or where it would look further (next to
-  // a pole, a longitude beyond a turn).
+  // a pole, a longitude beyond a turn). The bounds allow each component of
+  // the vector two roundings of its own: the answer is inverse's for the
+  // vector those roundings came from.
   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const;
   // The answer's latitude is whole, so its row is the one the inverse
   // chose (its miss from vy counts in full, or a bound on it the quick
   // inverse kept); rounding the longitude moves x by half a unit at most.
-  double reach(double, double vy, double, double lat) const {
+  [[gnu::always_inline]] double reach(double, double vy, double, double lat) const {
     const int32_t y = static_cast<int32_t>(lat);
     if (y != lat || !thetaOk_ || steps_ == 0) return kNoReach;
-    const double miss = y == missY_ && vy == missVy_ ? missBound_
-                                                     : std::abs(y0Row_ - kSqrt2 * std::sin(theta(y)) - vy);
+    const double miss = y == missY_ && vy == missVy_ ? missBound_ : rowMiss(y, vy);
     return std::max(miss, 0.505 * kHalfPi * u) + 1e-12;
   }
 
  private:
+  // The quick inverse's values for one vector and a row of one of its
+  // teeth (ProjMollweide.cpp).
+  struct Chain;
+  struct ToothRow;
+  // How far row y lies from vy.
+  [[gnu::noinline]] double rowMiss(int32_t y, double vy) const;
   // The auxiliary angle of a latitude as drawn. The last one is kept: the
   // inverse asks again for the latitude it chose.
   double theta(int32_t y) const {
@@ -90,7 +97,17 @@ class Mollweide {
   // The same answer by the grid's angles (thetaNear) where inverseQuick's
   // bounds leave a choice open: slower, but it answers some of those.
   bool inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const;
-  [[gnu::always_inline]] bool rowAngleQuick(double vy, double& s, double& t, double& ct, double& et) const;
+  [[gnu::always_inline]] inline bool rowAngleQuick(double vy, double& s, double& t, double& ct, double& et) const;
+  [[gnu::always_inline]] inline bool chainOf(double vx, double vy, Chain& c) const;
+  // chainOf after t: the tooth of t and what every row needs of t.
+  [[gnu::always_inline]] inline bool chainRows(double vx, double vy, Chain& c) const;
+  template <bool kFull>
+  [[gnu::always_inline]] inline ToothRow toothRow(const Chain& c, double j) const;
+  bool answer(const ToothRow& r, double vy, double& lon, double& lat, double& err) const;
+  // The choices among the three teeth and a tooth's end where the first
+  // tooth's row does not settle the answer alone.
+  [[gnu::noinline]] bool inverseQuickRest(double vx, double vy, double s, double t, double ct, double& lon,
+                                          double& lat, double& err) const;
   // The answer's row for reach.
   void keepMiss(int32_t y, double vy, double bound) const {
     missY_ = y;
@@ -110,6 +127,9 @@ class Mollweide {
   // sin 2g and cos 2g, the bound on a tooth row's angle and the margin of
   // the tooth's test (ProjMollweide.cpp).
   double s2g_ = 0, c2g_ = 1, emTooth_ = 0, toothDoubt_ = 0;
+  // The parts of a row's bounds that stay with the view: the tooth's test
+  // on f, the rounding of a row's latitude, the miss's and the longitude's.
+  double efTooth_ = 0, evRow_ = 0, eeRow_ = 0, perLonRow_ = 0;
   bool otherOk_ = false;  // a row of another tooth may be bounded below
   double toothShare_ = 0, toothShare0_ = 0;  // 2 c / pi of tooth n: n times the first plus the second
   // The row of the quick inverse's last answer: its latitude, the vy it

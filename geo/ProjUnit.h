@@ -86,6 +86,12 @@ struct Facts {
   // The far hemisphere (from the centre's) is cut this far beyond the
   // equator; 0 where the map has no cut.
   int32_t farCut;
+  // inverseQuick's latitude is always a whole unit within the poles, its
+  // err a bound on the longitude alone.
+  bool wholeQuickLatitude = false;
+  // inverseQuick answers as inverse does for every vector within two
+  // roundings of each component of the one it is given.
+  bool quickInverseInputDoubt = false;
 };
 
 // The live values of a view the units read: its centre (LHT), its scale

@@ -79,6 +79,39 @@ TEST(ProjMollweide, QuickInverseAnswersAsTheInverse) {
   }
 }
 
+// The component two roundings away from v, up or down (0 stays 0: a
+// product of 0 is exact).
+double roundedTwice(double v, double toward) {
+  return v == 0 ? 0 : std::nextafter(std::nextafter(v, toward), toward);
+}
+
+TEST(ProjMollweide, QuickInverseAnswersAsTheInverseForAVectorRoundedTwice) {
+  // The lean pixel inverse forms its vector by products with the pixel
+  // factors' reciprocals, which may lie two roundings from the quotients:
+  // the quick answer for either must be the inverse's for the quotient.
+  for (const View& v : kViews) {
+    const Mollweide m = prepared(v);
+    const double pixel = 1.0 / static_cast<double>(std::lround(56.7 / v.bai / 1.57 / 15 * 900000));
+    for (int32_t y = -880000; y <= 880000; y += 1009) {
+      double unused, row;
+      m.plain(v.x0, y, unused, row);
+      for (double off : {0.0, 0.5, -0.5, 0.37}) {
+        const double vy = row + off * pixel;
+        for (double vx : {0.0, 0.8, -2.3}) {
+          double lon, lat;
+          ASSERT_TRUE(m.inverse(vx, vy, lon, lat));
+          for (double toward : {HUGE_VAL, -HUGE_VAL}) {
+            double qlon, qlat, err;
+            if (!m.inverseQuick(roundedTwice(vx, toward), roundedTwice(vy, -toward), qlon, qlat, err)) continue;
+            ASSERT_EQ(qlat, lat) << v.bai << " " << y << " " << off << " " << vx;
+            ASSERT_LE(std::abs(qlon - lon), err) << v.bai << " " << y << " " << off << " " << vx;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(ProjMollweide, QuickInverseAnswersAsTheInverseAroundEveryRow) {
   // Each row's own vector and the vectors near half a pixel off it: where
   // the teeth meet, the quick inverse chooses among the rows of three
