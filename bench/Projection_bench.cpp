@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -160,7 +161,8 @@ void projInverse(benchmark::State& st, const Projection& pr) {
   proj_destroy(p);
 }
 
-// Keeps every rate for the closing table, and shows the usual output.
+// Keeps every rate for the closing table (the best of repeated runs), and
+// shows the usual output.
 class Collector : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> rates;
@@ -168,7 +170,9 @@ class Collector : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
       const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
+      if (it == r.counters.end()) continue;
+      double& best = rates[r.run_name.str()];
+      best = std::max(best, it->second.value);
     }
     ConsoleReporter::ReportRuns(runs);
   }
