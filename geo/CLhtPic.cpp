@@ -580,7 +580,7 @@ template <class U>
 [[gnu::always_inline]] inline bool CLhtPic::quickInverse(const U& unit, int32_t X, int32_t Y,
                                                          int32_t& ax, int32_t& ay) const {
   double vx, vy, lon, lat, err;
-  if (!vectorOfPixel(X, Y, vx, vy, false, U::kFacts.quickInverseInputDoubt) ||
+  if (!vectorOfPixel(X, Y, vx, vy, U::kFacts.quickInverseInputDoubt) ||
       !unit.inverseQuick(vx, vy, lon, lat, err)) {
     return false;
   }
@@ -698,16 +698,14 @@ int64_t CLhtPic::searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, 
   return best;
 }
 
-// The projected vector of a picture point: the centre, the bank (unless
-// the caller has seen there is none), psyp and the integer pixel factors
-// taken off, without a bank by products with their reciprocals where the
-// caller allows two roundings. False for a view without scale or a bank
-// that leaves no finite vector.
-inline bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy, bool banked,
-                                   bool byProducts) const {
+// The projected vector of a picture point: the centre, the bank, psyp and
+// the integer pixel factors taken off, without a bank by products with
+// their reciprocals where the caller allows two roundings. False for a
+// view without scale or a bank that leaves no finite vector.
+inline bool CLhtPic::vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy, bool byProducts) const {
   double dx = static_cast<double>(X) - psmx_, dy = static_cast<double>(Y) - psmy_;
   if (Sx_ == 0 || Sy_ == 0) return false;
-  if (banked && Zarja_ != 0) {
+  if (Zarja_ != 0) {
     const double bx = dx * cb_ + dy * sb_, by = -dx * sb_ + dy * cb_;
     vx = bx / Sx_;
     vy = (by - psyp_) / Sy_;

@@ -360,8 +360,7 @@ class CLhtPic {
   void PicXYtoLht_Refine(int32_t& ax, int32_t& ay, int32_t bx, int32_t by);
   int64_t missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty);
   int64_t searchAround(int32_t& ax, int32_t& ay, int64_t tx, int64_t ty, int64_t best, double pixels);
-  bool vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy, bool banked = true,
-                     bool byProducts = false) const;
+  bool vectorOfPixel(int32_t X, int32_t Y, double& vx, double& vy, bool byProducts = false) const;
   bool untilt(double& vx, double& vy) const;
   template <class U>
   bool inverseGlobeTilted(const U& unit, double vx, double vy, double& lon, double& lat) const;

@@ -64,9 +64,10 @@ void Mollweide::prepare(const CentreView& v) {
   toothShare_ = 4 * g_ * kInvPi;
   toothShare0_ = (2 * g_ - 1) * kInvPi;
   // f moves by cells times t's doubt and the roundings of sin 2t as 2 s
-  // cos t; a row's latitude (v) by 2 et / pi and its roundings through the
-  // second arc sine, whose slope stays below 22.4, and its own roundings
-  // (4.4e-16 / k = 2.5e-10), the product by 1 / k below 2.5e-10.
+  // cos t; a row's latitude (v) by 2 et / pi and the roundings of x (6e-16)
+  // through the second arc sine, whose slope stays below 22.4 (|x| <
+  // 0.999), by that arc sine's own doubt, and by its roundings over k
+  // (4.4e-16 / k = 2.5e-10) and the product by 1 / k (below 2.5e-10).
   constexpr double et = kRowAngleError, trig = 7e-15;
   efTooth_ = cells_ * (et + 1.5e-15);
   evRow_ = (22.4 * (0.64 * et + 6e-16) + Projections::kQuickAsinError) / k + 6e-10;
@@ -109,6 +110,24 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
     const double a = 2 * angle + std::sin(2 * angle);
     return toInt32(std::asin(std::clamp(a / kPi, -1.0, 1.0)) / k, y);
   };
+  // The last latitude lo whose m lies at or below angle and the next, hi:
+  // m rises with the latitude apart from its teeth, so they lie between
+  // the latitudes of angle -+ 2g (a row or so wider), at most 21 halvings.
+  auto halveTo = [&](double angle, int32_t& lo, int32_t& hi) {
+    if (!latitudeOf(angle - 2 * g, lo) || !latitudeOf(angle + 2 * g, hi)) return false;
+    lo = std::max(lo - 1, -kPole);
+    hi = std::min(hi + 1, kPole);
+    if (hi < lo) std::swap(lo, hi);
+    while (hi - lo > 1) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (thetaAt(mid) <= angle) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+    return true;
+  };
   const double near = std::floor((-std::sin(2 * t) / 2 + 0.5) / (2 * g));
   for (int j : {0, 1, -1}) {
     int32_t y;
@@ -123,19 +142,7 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   for (const double angle : {t, turned}) {
     if (bestErr <= enough) break;
     int32_t lo, hi;
-    if (!latitudeOf(angle - 2 * g, lo) || !latitudeOf(angle + 2 * g, hi)) continue;
-    lo = std::max(lo - 1, -kPole);
-    hi = std::min(hi + 1, kPole);
-    if (hi < lo) std::swap(lo, hi);
-    // m rises with the latitude apart from its teeth: at most 21 halvings.
-    while (hi - lo > 1) {
-      const int32_t mid = lo + (hi - lo) / 2;
-      if (thetaAt(mid) <= angle) {
-        lo = mid;
-      } else {
-        hi = mid;
-      }
-    }
+    if (!halveTo(angle, lo, hi)) continue;
     tryLatitude(lo);
     tryLatitude(hi);
     if (std::abs(t) < 1.2) break;
@@ -148,17 +155,7 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
     if (room > 0 && cosMin < 1) {
       const double limit = std::copysign(std::acos(cosMin), t);
       int32_t lo, hi;
-      if (latitudeOf(limit - 2 * g, lo) && latitudeOf(limit + 2 * g, hi)) {
-        lo = std::max(lo - 1, -kPole);
-        hi = std::min(hi + 1, kPole);
-        while (hi - lo > 1) {
-          const int32_t mid = lo + (hi - lo) / 2;
-          if (thetaAt(mid) <= limit) {
-            lo = mid;
-          } else {
-            hi = mid;
-          }
-        }
+      if (halveTo(limit, lo, hi)) {
         for (int d = 0; d < 4; ++d) {
           tryLatitude(limit > 0 ? lo - d : hi + d);
         }
@@ -171,15 +168,14 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
 }
 
 // The quick inverse's first step, shared by both of its searches: the
-// auxiliary angle t of the row vy (its sine s, cosine ct) within et, or
-// false where the quick inverse does not answer. Beyond t = 1.19 inverse
-// also looks past the pole.
-bool Mollweide::rowAngleQuick(double vy, double& s, double& t, double& ct, double& et) const {
+// auxiliary angle t of the row vy (its sine s, cosine ct) within
+// kRowAngleError, or false where the quick inverse does not answer. Beyond
+// t = 1.19 inverse also looks past the pole.
+bool Mollweide::rowAngleQuick(double vy, double& s, double& t, double& ct) const {
   if (!quickOk_) return false;
   s = (y0Row_ - vy) * kInvSqrt2;
   if (!(std::abs(s) < 0.93)) return false;
   t = Projections::asinQuick(s, ct);
-  et = kRowAngleError;
   return true;
 }
 
@@ -201,15 +197,15 @@ bool Mollweide::rowAngleQuick(double vy, double& s, double& t, double& ct, doubl
 //    with the next above it, the last of a tooth: found from the tooth's
 //    end (the root where sin 2r = 1 - 4gK) and confirmed by its angles.
 bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const {
-  double s, t, ct, et;
-  if (!rowAngleQuick(vy, s, t, ct, et)) return false;
+  double s, t, ct;
+  if (!rowAngleQuick(vy, s, t, ct)) return false;
+  constexpr double et = kRowAngleError;
   const double g = g_, cells = cells_;  // cells = 1 / (2g)
   // sin 2t = 2 s cos t: within 2 et of the library's sine of 2t, and the
-  // roundings of cos t and the products.
+  // roundings of cos t and the products (efTooth_).
   const double f = (-(s * ct) + 0.5) * cells;
-  const double ef = cells * (et + 1.5e-15);
   const double near = std::floor(f);
-  if (!(f - near > ef && near + 1 - f > ef)) return false;
+  if (!(f - near > efTooth_ && near + 1 - f > efTooth_)) return false;
 
   const bool inside = std::abs(x0_) < kFullTurn;
   auto rowOf = [&](int32_t y, double m, double em, Row& r) __attribute__((always_inline)) {
@@ -266,15 +262,12 @@ bool Mollweide::inverseQuickTeeth(double vx, double vy, double& lon, double& lat
     const double c = -0.5 + (2 * (near + j) + 1) * g;
     const double x = 2 * (t - c) * kInvPi;
     if (!(std::abs(x) < 0.999)) return false;
-    // x moves by 2 et / pi and its roundings, the library's asin by that
-    // over sqrt(1 - x^2) > 1 / 22.4 and its own roundings (4.4e-16 / k =
-    // 2.5e-10); the quotient or product by k rounds below 2.5e-10.
-    const double ev = (22.4 * (0.64 * et + 4.5e-16) + Projections::kQuickAsinError) / k + 6e-10;
+    // v within evRow_ (as the three teeth's rows in inverseQuick).
     double cx;
     const double phi = Projections::asinQuick(x, cx);
     const double v = phi * (1 / k);
     int32_t y;
-    if (!toInt32(v, y) || !(std::abs(v - y) < 0.5 - ev)) return false;
+    if (!toInt32(v, y) || !(std::abs(v - y) < 0.5 - evRow_)) return false;
     // The row's a from x: sin(y k) = sin(phi + dp) by the series to the
     // square (dp = y k - phi, exact, below 9e-7), within 6.3e-15 of the
     // library's sine; a within 2.5e-14.
@@ -341,13 +334,12 @@ struct Mollweide::ToothRow {
 };
 
 // What every row the quick inverse tries for one vector is worked out
-// from: the row's angle t (sine s, cosine ct, within et), the place f of
-// its tooth (near its floor), and the coefficients of each row's miss and
-// longitude as polynomials in its offset.
+// from: the row's angle t (sine s, cosine ct, within kRowAngleError), the
+// place f of its tooth (near its floor), and the coefficients of each
+// row's miss and longitude as polynomials in its offset.
 // (No initial values: chainOf sets every one before it answers true.)
 struct Mollweide::Chain {
-  double vx, vy;
-  double s, t, ct, et;
+  double s, t, ct;
   double f, near;
   double tau, share, ee, perLon, tShare;
   double missAtT, missByDa, missBySquare, shareByDa, kappaByDa;
@@ -371,8 +363,9 @@ double Mollweide::rowMiss(int32_t y, double vy) const { return std::abs(y0Row_ -
 //    angle sums of t's with the view's sin 2g and cos 2g, all before the
 //    second arc sine) by the series in 2 d0 to its square: for |d0| < 2e-6
 //    the omitted terms stay below 2e-17, and t's own doubt moves the sines
-//    by 2 et, well within the test's margin. A row whose root lies clearly outside ends on another cell's
-//    midpoint m + 2gi (i != 0), within g of a root, so within pi / 2 + g
+//    by 2 et, well within the test's margin. A row whose root lies
+//    clearly outside ends on another cell's midpoint m + 2gi (i != 0),
+//    within g of a root, so within pi / 2 + g
 //    of 0. As t < 1.195 and g <= 1/16, m + 2g < 1.32 and the sine stays
 //    above sin(m + 2g) from there up to pi - 1.32 > pi / 2 + g (and below
 //    sin(m - 2g) on the other side): its miss is at least the one of i = 1
@@ -397,12 +390,10 @@ bool Mollweide::inverseQuick(double vx, double vy, double& lon, double& lat, dou
 }
 
 bool Mollweide::chainOf(double vx, double vy, Chain& c) const {
-  return rowAngleQuick(vy, c.s, c.t, c.ct, c.et) && chainRows(vx, vy, c);
+  return rowAngleQuick(vy, c.s, c.t, c.ct) && chainRows(vx, vy, c);
 }
 
 bool Mollweide::chainRows(double vx, double vy, Chain& c) const {
-  c.vx = vx;
-  c.vy = vy;
   const double s = c.s, ct = c.ct;
   c.f = (-(s * ct) + 0.5) * cells_;
   // floor(f) as f - 1/2 rounded (0 <= f <= 2^29, f - 1/2 exact): the two
@@ -503,7 +494,6 @@ bool Mollweide::inverseQuickRest(double vx, double vy, double s, double t, doubl
   c.s = s;
   c.t = t;
   c.ct = ct;
-  c.et = kRowAngleError;
   if (!chainRows(vx, vy, c)) return false;
   const double g = g_;
   const double enough = enough_;
@@ -585,7 +575,7 @@ bool Mollweide::inverseQuickRest(double vx, double vy, double s, double t, doubl
   ToothRow r1, r2;
   double m1, m2;
   // m within em of inverse's, a / 2 + c within 2e-15 of m's sum.
-  const double side = em + c.et + 4e-15;
+  const double side = em + kRowAngleError + 4e-15;
   if (!endRow(loD, K - 1, r1, m1) || !endRow(loD + 1, K, r2, m2) || !(m1 < t - side) || !(m2 > t + side)) {
     return inverseQuickTeeth(vx, vy, lon, lat, err);
   }

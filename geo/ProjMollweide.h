@@ -97,7 +97,7 @@ class Mollweide {
   // The same answer by the grid's angles (thetaNear) where inverseQuick's
   // bounds leave a choice open: slower, but it answers some of those.
   bool inverseQuickTeeth(double vx, double vy, double& lon, double& lat, double& err) const;
-  [[gnu::always_inline]] inline bool rowAngleQuick(double vy, double& s, double& t, double& ct, double& et) const;
+  [[gnu::always_inline]] inline bool rowAngleQuick(double vy, double& s, double& t, double& ct) const;
   [[gnu::always_inline]] inline bool chainOf(double vx, double vy, Chain& c) const;
   // chainOf after t: the tooth of t and what every row needs of t.
   [[gnu::always_inline]] inline bool chainRows(double vx, double vy, Chain& c) const;

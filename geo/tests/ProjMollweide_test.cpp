@@ -92,6 +92,7 @@ TEST(ProjMollweide, QuickInverseAnswersAsTheInverseForAVectorRoundedTwice) {
   for (const View& v : kViews) {
     const Mollweide m = prepared(v);
     const double pixel = 1.0 / static_cast<double>(std::lround(56.7 / v.bai / 1.57 / 15 * 900000));
+    int tried = 0, answered = 0;
     for (int32_t y = -880000; y <= 880000; y += 1009) {
       double unused, row;
       m.plain(v.x0, y, unused, row);
@@ -102,12 +103,18 @@ TEST(ProjMollweide, QuickInverseAnswersAsTheInverseForAVectorRoundedTwice) {
           ASSERT_TRUE(m.inverse(vx, vy, lon, lat));
           for (double toward : {HUGE_VAL, -HUGE_VAL}) {
             double qlon, qlat, err;
+            ++tried;
             if (!m.inverseQuick(roundedTwice(vx, toward), roundedTwice(vy, -toward), qlon, qlat, err)) continue;
+            ++answered;
             ASSERT_EQ(qlat, lat) << v.bai << " " << y << " " << off << " " << vx;
             ASSERT_LE(std::abs(qlon - lon), err) << v.bai << " " << y << " " << off << " " << vx;
           }
         }
       }
+    }
+    // The rounded vectors are answered as often as the others are.
+    if (v.bai >= 40 && v.bai <= 10000) {
+      EXPECT_GT(answered, tried / 2) << v.bai;
     }
   }
 }
