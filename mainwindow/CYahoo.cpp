@@ -5,6 +5,7 @@
 #include "composite/WinShell.h"
 #include "geo/WinPath.h"
 #include "platform/MsgBox.h"
+#include "platform/Process.h"
 #include "platform/Url.h"
 #include "runtime/Cp932.h"
 #include "runtime/Number.h"
@@ -42,17 +43,12 @@ void OpenWithDesktop(const std::string& address) {
   composite::WinShell::OpenTarget(runtime::FromUtf8(address), geo::WinPath::GetAppPath());
 }
 
-bool StartsWithNoCase(ustring_view s, std::u16string_view prefix) {
-  return s.size() >= prefix.size() && runtime::LCase(s.substr(0, prefix.size())) == prefix;
-}
-
-// An http(s) address with a host, printable ASCII without blanks, with a
-// query and no fragment: text appended to it stays in the query.
+// A web address (platform::Process::IsWebAddress) with a host, printable
+// ASCII without blanks, with a query and no fragment: text appended to it
+// stays in the query.
 bool IsQueryPrefix(ustring_view p) {
-  size_t start = 0;
-  for (std::u16string_view scheme : {u"http://", u"https://"})
-    if (StartsWithNoCase(p, scheme)) start = scheme.size();
-  if (start == 0) return false;
+  if (!platform::Process::IsWebAddress(p)) return false;
+  const size_t start = p[4] == u's' || p[4] == u'S' ? 8 : 7;  // past "http://" or "https://"
   for (char16_t c : p)
     if (c <= 0x20 || c >= 0x7F || c == u'#' || c == u'\\') return false;
   const size_t hostEnd = p.find_first_of(u"/?", start);
