@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/Cp932.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
 
@@ -70,13 +71,18 @@ ustring SplitNameYomi(int16_t mode, ustring_view text) {
   return {};
 }
 
-int16_t ReadAllText(ustring_view path, ustring& text) {
+int16_t ReadAllText(ustring_view path, ustring& text, ReadNote* note) {
   try {
-    ustring all = runtime::ReadAllText(path);  // code page 932, cut at the first NUL
+    ustring all = runtime::FromCp932(runtime::ReadAllBytes(path));
+    const size_t nul = all.find(u'\0');
+    if (nul != ustring::npos) all.resize(nul);
+    if (note != nullptr) *note = ReadNote{0, nul != ustring::npos};
     text = std::move(all);
     return ReadOk;
-  } catch (const runtime::Error&) {
-    // Missing, unreadable or badly named: the caller's text stays as it was.
+  } catch (const runtime::Error& e) {
+    // Missing, unreadable, badly named or too long: the caller's text stays
+    // as it was.
+    if (note != nullptr) *note = ReadNote{e.number, false};
     return ReadFailed;
   }
 }

@@ -49,10 +49,18 @@ runtime::ustring CutAtNull(runtime::ustring_view text);
 // the empty text.
 runtime::ustring SplitNameYomi(int16_t mode, runtime::ustring_view text);
 
+// What ReadAllText saw beyond its answer, for callers that tell the user.
+struct ReadNote {
+  int error = 0;     // the runtime error of ReadFailed (7: longer than runtime::kMaxWholeFileBytes)
+  bool cut = false;  // ReadOk, but the file holds a NUL: the text is only what stands before it
+};
+
 // Reads a whole file as code page 932 text, cut at its first NUL. Answers
 // ReadOk with the text stored, or ReadFailed for a missing or unreadable
-// file, leaving text as it was. An empty file gives the empty text.
-int16_t ReadAllText(runtime::ustring_view path, runtime::ustring& text);
+// file (or one beyond the runtime's ceiling), leaving text as it was. An
+// empty file gives the empty text. note, when given, says why it failed or
+// that the text was cut.
+int16_t ReadAllText(runtime::ustring_view path, runtime::ustring& text, ReadNote* note = nullptr);
 
 // The title of an HTML file passed through SplitNameYomi(mode, ...). Lines
 // are joined without separators until the first line holding "</TITLE>",

@@ -45,15 +45,32 @@ ustring OneLine(ustring_view v) {
 
 // "lat,lon" as the native page writes a POS value, so both formats carry a
 // position alike.
-ustring PositionFields(int32_t x, int32_t y) {
-  const ustring pos = CShsFsub().FormPos(0, x, y);  // POS="lat,lon"
-  constexpr size_t kOpen = 5;                       // POS="
-  return pos.substr(kOpen, pos.size() - kOpen - 1);
-}
+ustring PositionFields(int32_t x, int32_t y) { return CShsFsub::PosValue(x, y); }
 
 void AppendField(ustring& row, ustring_view value, bool first = false) {
   if (!first) row.push_back(u',');
   row += ImportText::CsvValue(OneLine(value), first);
+}
+
+// A text a spreadsheet would take for a formula: "=", "+", "-" or "@" first,
+// after any apostrophes.
+bool LooksLikeFormula(ustring_view v) {
+  const size_t p = v.find_first_not_of(u'\'');
+  return p != ustring_view::npos && (v[p] == u'=' || v[p] == u'+' || v[p] == u'-' || v[p] == u'@');
+}
+
+// A text cell as written: one that looks like a formula gets an apostrophe
+// before it, which makes a spreadsheet show it as text. A text that already
+// begins with apostrophes before such a character gets one more, so the
+// reader takes exactly one off and every text reads back as it was.
+void AppendText(ustring& row, ustring_view value, bool first = false) {
+  const ustring line = OneLine(value);
+  AppendField(row, LooksLikeFormula(line) ? u"'" + line : line, first);
+}
+
+ustring ReadText(ustring_view cell) {
+  if (!cell.empty() && cell.front() == u'\'' && LooksLikeFormula(cell)) cell.remove_prefix(1);
+  return ustring(cell);
 }
 
 }  // namespace
@@ -90,8 +107,8 @@ void CShsFCsv::JFilereadsubCSV(int32_t shsofset, int32_t& lineofset, ustring_vie
     ImportText::SplitCsv(line, f, kRowFields);
     if (!PassOver([&] { set.Open(k); }) || sx.Item(k) == nullptr) continue;
     int32_t x = 0, y = 0;
-    PassOver([&] { sx.setName(ImportText::Field(f, Name)); });
-    PassOver([&] { sx.setYomi(ImportText::Field(f, Yomi)); });
+    PassOver([&] { sx.setName(ReadText(ImportText::Field(f, Name))); });
+    PassOver([&] { sx.setYomi(ReadText(ImportText::Field(f, Yomi))); });
     PassOver([&] {
       y = CShsFHtmS::ReadDmsPart(ImportText::Field(f, Lat));
       x = CShsFHtmS::ReadDmsPart(ImportText::Field(f, Lon));
@@ -102,9 +119,9 @@ void CShsFCsv::JFilereadsubCSV(int32_t shsofset, int32_t& lineofset, ustring_vie
     PassOver([&] { sx.setPlevel(runtime::CByte(runtime::Val(ImportText::Field(f, Level)))); });
     PassOver([&] { sx.setCodeStr(ImportText::Field(f, Code)); });
     PassOver([&] { sx.setVsize(static_cast<float>(runtime::Val(ImportText::Field(f, Size)))); });
-    PassOver([&] { sx.Set_Johostr(k, CShsFsub::InfoForPage(ImportText::Field(f, Info))); });
+    PassOver([&] { sx.Set_Johostr(k, CShsFsub::InfoForPage(ReadText(ImportText::Field(f, Info)))); });
     PassOver([&] {
-      for (int16_t j = 1; j <= 3; ++j) sx.Set_flink(k, j, ImportText::Field(f, Link1 + j - 1));
+      for (int16_t j = 1; j <= 3; ++j) sx.Set_flink(k, j, ReadText(ImportText::Field(f, Link1 + j - 1)));
     });
 
     sx.setSno(k);
@@ -137,16 +154,16 @@ void CShsFCsv::AppendRow(ustring& out, CShsData& sx, int32_t n, int16_t pxysc) c
   int32_t x = 0, y = 0;
   sx.OpenPxy(x, y, pxysc);
   ustring row;
-  AppendField(row, sx.Get_Shsname(n), true);
-  AppendField(row, sx.Get_Shssyomi(n));
+  AppendText(row, sx.Get_Shsname(n), true);
+  AppendText(row, sx.Get_Shssyomi(n));
   row.push_back(u',');
   row += PositionFields(x, y);
   AppendField(row, kinds_.Get_Itemtype(kind));
   AppendField(row, runtime::CStr(static_cast<int>(sx.plevel())));
   AppendField(row, sx.CodeStr());
   AppendField(row, ListText::TrimView(runtime::CStr(sx.vsize())));
-  AppendField(row, CShsFsub::PlainInfo(sx, n));
-  for (int16_t j = 1; j <= 3; ++j) AppendField(row, sx.Get_flink(n, j));
+  AppendText(row, CShsFsub::PlainInfo(sx, n));
+  for (int16_t j = 1; j <= 3; ++j) AppendText(row, sx.Get_flink(n, j));
   out += row;
   out += kCrLf;
   if (!sx.IsLine(n)) return;

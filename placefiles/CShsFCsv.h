@@ -23,6 +23,10 @@
 // kind word unknown, directly after a line item (the arrow itself means
 // nothing). A line item's own row is its first point. Lines that are empty
 // or begin with ";" are passed over.
+// A text cell (name, reading, information, links) that a spreadsheet would
+// take for a formula - "=", "+", "-" or "@" first, after any apostrophes -
+// is written with one apostrophe more in front, so a spreadsheet shows it
+// as text; the reader takes that one apostrophe off again.
 //
 // Reading (JFilereadsubCSV): rows fill items shsofset (1 when less) on in
 // group 0, line points lineofset on; an unknown kind becomes 130, and a

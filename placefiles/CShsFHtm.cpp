@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "placefiles/ListText.h"
+#include "placestore/CShsItemk.h"
 #include "placestore/WinHtml.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -18,6 +19,7 @@ using placestore::CShsData;
 using placestore::ShsItem;
 using runtime::ustring;
 using runtime::ustring_view;
+namespace ShsKind = placestore::ShsKind;
 
 constexpr int32_t kGrowStep = 100;
 constexpr int32_t kDefaultX = 1395000;  // 139.5 E
@@ -75,6 +77,25 @@ ustring SingleText(float v) {
 
 float ReadSingle(ustring_view t) { return static_cast<float>(runtime::Val(t)); }
 
+constexpr int64_t kMaxColour = 0xFFFFFF;
+
+// The value of a colour text's hexadecimal digits ("#" optional), as far as
+// it matters: anything beyond 24 bits is kMaxColour + 1.
+int64_t ColourDigits(ustring_view t) {
+  if (!t.empty() && t.front() == u'#') t.remove_prefix(1);
+  int64_t v = 0;
+  for (char16_t c : t) {
+    int d;
+    if (c >= u'0' && c <= u'9') d = c - u'0';
+    else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
+    else break;
+    v = v * 16 + d;
+    if (v > kMaxColour) return kMaxColour + 1;
+  }
+  return v;
+}
+
 // The attributes of links 1, 2 and 3.
 constexpr std::array<ustring_view, 3> kLinks{u"HREF", u"HREF2", u"HREF3"};
 
@@ -90,6 +111,8 @@ struct CShsFHtm::Read {
   bool nameFlag = false;   // an ALT name was read
   bool posFlag = false;    // a position was read (point items)
   bool attributed = false; // a tag's attributes were applied
+  ustring contents;        // the content comments, given to the set at the end
+  bool hasContents = false;
 
   bool IsLine() const { return sx.IsLine(next); }
   // A line item's points are its own when it has any.
@@ -151,6 +174,7 @@ void CShsFHtm::JFilereadsubHTML(int32_t shsofset, int32_t& lineofset, ustring_vi
     from = gt + 1;
   }
   Try(u"JfilereadsubHTML", [&] { z_HtmlItemEnd(r, end); });
+  if (r.hasContents) Try(u"z_Html1Htc", [&] { sx.setHtmlcontstr(r.contents); });
 
   lineofset = r.nextPoint - 1;
   if (linkMode_) return;
@@ -167,7 +191,10 @@ void CShsFHtm::z_Html1Htc(Read& r, size_t tagStart, ustring_view tag) {
     switch (KindOf(tag)) {
       case TagKind::SystemComment:
         if (FindUpper(tag, u"ZARVOCONT") != ustring_view::npos) {
-          r.sx.setHtmlcontstr(r.sx.Htmlcontstr() + ustring(tag));
+          // Gathered here and stored once: a page may hold very many.
+          if (!r.hasContents) r.contents = r.sx.Htmlcontstr();
+          r.hasContents = true;
+          r.contents += tag;
         } else {
           tag_.Parse(tag);
           PointComment(r);
@@ -244,8 +271,21 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
     }
     sx.setKubun(kinds_.Get_Itemkubun(type));
     const ustring colour = tag.Value(u"COLOR");
-    if (!colour.empty()) sx.setCodeStr(colour);
+    if (!colour.empty()) {
+      if (ShsKind::IsColourKind(sx.kubun()) && ColourDigits(colour) > kMaxColour) {
+        throw runtime::Error(runtime::ErrOverflow);  // no colour: the code stays as it is
+      }
+      sx.setCodeStr(colour);
+    }
     if (tag.Find(u"VAL", v) && !v.empty()) sx.setVsize(ReadSingle(v));
+  });
+  Try(u"z_Htmlmapcode", [&] {
+    // A colour is 24 bits; a wider one would be written back as another.
+    const int32_t code = sx.code();
+    if (ShsKind::IsColourKind(sx.kubun()) && (code < 0 || code > kMaxColour)) {
+      sx.setCode(0);
+      throw runtime::Error(runtime::ErrOverflow);
+    }
   });
   Try(u"z_Htmlmapcode", [&] {
     if (!tag.Find(u"VL", v) || v.empty()) {

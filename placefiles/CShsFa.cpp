@@ -187,6 +187,11 @@ bool CShsFa::JOpensubfile(const ustring& text, const ustring& mZarvodir, CShsDat
     msx.setsFileName(named ? full : placestore::WinHtml::FileUrlCut(text));
   }
   if (len <= 0 || msx.Tempfname().empty()) return false;
+  if (len > runtime::kMaxWholeFileBytes) {  // no list is this long: neither copied nor read
+    Report(runtime::ErrOutOfMemory, u"JOpensubfile");
+    return false;
+  }
+  partRead_ = false;
   const ustring ext = Ext3(full);
   // A copy that could not be made would read as an empty list.
   const bool copied = OneOf(ext, kNativeExts)
@@ -195,7 +200,24 @@ bool CShsFa::JOpensubfile(const ustring& text, const ustring& mZarvodir, CShsDat
   if (!copied) return false;
   int16_t r = 0;
   Try(u"JOpensubfile", true, [&] { r = Jfileopen_zml(msx.Tempfname(), msx); });
+  // What could not be read would be lost by a save over the file: a save
+  // asks for a name instead.
+  if (partRead_ && !linkMode_) msx.setsFileName(u"");
   return r == -1;
+}
+
+bool CShsFa::ReadText(const ustring& path, ustring& text, const char16_t* routine) {
+  geo::WinHtml::ReadNote note;
+  if (geo::WinHtml::ReadAllText(path, text, &note) == geo::WinHtml::ReadFailed) {
+    if (note.error == runtime::ErrOutOfMemory) Report(note.error, routine);
+    return false;
+  }
+  if (note.cut) {
+    // A NUL byte: only what stands before it was read.
+    Report(runtime::ErrBadFileFormat, routine);
+    partRead_ = true;
+  }
+  return true;
 }
 
 bool CShsFa::ImportToCopy(const ustring& ext, const ustring& path, const ustring& copy, const CShsData& syssx) {
@@ -219,7 +241,7 @@ int16_t CShsFa::z_readtosx(const ustring& ext, const ustring& path, CShsData& se
   const Importer* imp = ImporterFor(ext);
   ustring text;
   if (!imp->binary) {
-    if (geo::WinHtml::ReadAllText(path, text) == geo::WinHtml::ReadFailed) return -2;
+    if (!ReadText(path, text, u"z_readtosx")) return -2;
     set.setSTitle(FileNamePart(path));
     set.Let_GrpName(0, set.STitle());
   }
@@ -229,7 +251,7 @@ int16_t CShsFa::z_readtosx(const ustring& ext, const ustring& path, CShsData& se
 
 int16_t CShsFa::Jfileopen_zml(const ustring& file, CShsData& msx) {
   ustring text;
-  if (geo::WinHtml::ReadAllText(file, text) == geo::WinHtml::ReadFailed) return -2;
+  if (!ReadText(file, text, u"Jfileopen_zml")) return -2;
   Try(u"Jfileopen_zml", false, [&] {
     ustring title = ListText::Decode(geo::WinHtml::MidBetween(text, u"<TITLE>", u"</TITLE>", u"IN"));
     if (title.empty()) title = file;
@@ -333,6 +355,7 @@ void CShsFa::DropWorkingCopy(CShsData& msx) {
     runtime::Kill(msx.Tempfname());
   } catch (const runtime::Error&) {  // already gone
   }
+  placestore::modFile::Release(msx.Tempfname());
   msx.setTempfname(u"");
 }
 

@@ -78,7 +78,11 @@ class CShsFa {
   // in link mode) and answers True when it was read. Outside link mode msx
   // takes fFileName = nfname and sFileName = the full file name. mZarvodir is
   // the program folder with its trailing separator; syssx the built-in set
-  // (plain name lists are resolved against it).
+  // (plain name lists are resolved against it). A file longer than
+  // runtime::kMaxWholeFileBytes is reported (error 7) and neither copied nor
+  // read; one holding a NUL byte is read up to it, reported (error 321), and
+  // its sFileName is left empty so that no save writes the shorter list over
+  // it.
   bool MFileRead(const ustring& nfname, placestore::CShsData& msx, const ustring& mZarvodir,
                  const placestore::CShsData& syssx);
   // Closes the file side of msx: -1 when the person cancelled the save
@@ -140,6 +144,10 @@ class CShsFa {
   int16_t z_readtosx(const ustring& ext, const ustring& path, placestore::CShsData& set,
                      const placestore::CShsData& syssx);
   int16_t Jfileopen_zml(const ustring& file, placestore::CShsData& msx);
+  // The whole file as text; False when it could not be read (one beyond the
+  // ceiling reported). A file read only in part (a NUL byte) is reported
+  // and marks the read partRead_.
+  bool ReadText(const ustring& path, ustring& text, const char16_t* routine);
   bool ImportToCopy(const ustring& ext, const ustring& path, const ustring& copy,
                     const placestore::CShsData& syssx);
   // The save the save question asked for: False when none was made.
@@ -153,6 +161,7 @@ class CShsFa {
   Events& events_;
   std::unique_ptr<Relay> relay_;
   bool linkMode_ = false;
+  bool partRead_ = false;  // the file being opened was read only in part
 };
 
 }  // namespace placefiles

@@ -16,6 +16,8 @@ using runtime::ustring_view;
 namespace ShsKind = placestore::ShsKind;
 
 constexpr int64_t kHundredthsPerUnit = 36;
+constexpr int64_t kHalfTurn = 1800000;    // 180 degrees in map units
+constexpr int64_t kQuarterTurn = 900000;  // 90 degrees
 
 void AppendDigits(ustring& out, int64_t v, int width) {
   ustring d;
@@ -64,12 +66,23 @@ void AppendAttr(ustring& out, ustring_view name, ustring_view value) {
   out.push_back(u'"');
 }
 
+// Beyond the globe: a latitude past either pole or a longitude past 180
+// degrees either way. Only the hexadecimal form carries such a position as
+// it was read.
+bool BeyondTheGlobe(int32_t x, int32_t y) {
+  return std::llabs(static_cast<int64_t>(x)) > kHalfTurn || std::llabs(static_cast<int64_t>(y)) > kQuarterTurn;
+}
+
 }  // namespace
 
 ustring CShsFsub::FormPos(int16_t mode, int32_t idatx, int32_t idaty) const {
-  if (mode == 1 || mode == 2) return geo::CZahyo::FormPos(mode, idatx, idaty);
-  return u"POS=\"" + DmsText(idaty, true) + u"," + DmsText(idatx, false) + u"\"";
+  if (mode == 1 || BeyondTheGlobe(idatx, idaty)) return geo::CZahyo::FormPos(1, idatx, idaty);
+  if (mode == 2) return geo::CZahyo::FormPos(mode, idatx, idaty);
+  return u"POS=\"" + PosValue(idatx, idaty) + u"\"";
 }
+
+ustring CShsFsub::PosValue(int32_t x, int32_t y) { return DmsText(y, true) + u"," + DmsText(x, false); }
+
 
 ustring CShsFsub::Html_JohoH0() const { return u"<!-- ZARVOCONT JOHOHEIGHT=\"0\" -->"; }
 
@@ -93,9 +106,11 @@ ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view
   out += FormPos(pxysc, x, y);
   AppendAttr(out, u"TYPE", kind == ShsKind::None ? ustring(u"点0") : kinds_.Get_Itemtype(kind));
   AppendAttr(out, u"VL", runtime::CStr(static_cast<int>(sx.plevel())));
-  if (ShsKind::IsMunicipality(kind)) {
+  // What the reader takes from any kind is written for any kind that holds it.
+  if (ShsKind::IsMunicipality(kind) || (!ShsKind::IsColourKind(kind) && sx.code() != 0)) {
     AppendAttr(out, u"CODE", sx.CodeStr());
-  } else if (WritesVal(kind)) {
+  }
+  if (WritesVal(kind) || sx.Get_Shsvsize(sno) != 0) {
     AppendAttr(out, u"VAL", ListText::TrimView(runtime::CStr(sx.vsize())));
   }
   if (ShsKind::IsColourKind(kind)) AppendAttr(out, u"COLOR", sx.CodeStr());

@@ -3,7 +3,9 @@
 // position texts and point comments - and the two fixed content comments.
 //
 // Position texts (FormPos), for x = longitude and y = latitude in map units:
-//  - style 1: SCPS="<hex y>,<hex x>";
+//  - style 1, and a position beyond the globe (a latitude past a pole, a
+//    longitude past 180 degrees) in every style, which no other form
+//    carries as it is: SCPS="<hex y>,<hex x>";
 //  - style 2: dLAT=<y / 10000> dLON=<x / 10000>;
 //  - any other style: POS="<lat>,<lon>" in D.MMSS. A position that whole
 //    seconds hold exactly (it reads back as the same map unit) is written
@@ -16,8 +18,11 @@
 //   <A HREF="l1"[ HREF2="l2"][ HREF3="l3"] ALT="name(reading)" <position>
 //      TYPE="word" VL="level"[ CODE="00000" | VAL="size"][ COLOR="#RRGGBB"]>
 //   name</a> jstr [point comments]
-// CODE for kinds 21..27; VAL for 101, 102, 120 and 160..168 (the size read
-// through vsize); COLOR for 160..169, 206, 207, 210 and 211. TYPE is the
+// CODE for kinds 21..27 and for every other kind but the colour kinds that
+// holds a code; VAL for 101, 102, 120 and 160..168 and every kind that holds
+// a size (the size read through vsize); COLOR (six hexadecimal digits) for
+// 160..169, 206, 207, 210 and 211. So whatever the reader took is written
+// again. TYPE is the
 // kind word; kind 0, which has none, is written "点0" so that it reads back
 // as 0 rather than as the default kind 130; other kinds without a word are
 // written empty. The position is the item's OpenPxy for the style (so
@@ -37,6 +42,8 @@ namespace placefiles {
 class CShsFsub {
  public:
   runtime::ustring FormPos(int16_t mode, int32_t idatx, int32_t idaty) const;
+  // The D.MMSS value "lat,lon" of a POS text, whatever the position.
+  static runtime::ustring PosValue(int32_t idatx, int32_t idaty);
   // <!-- ZARVOCONT JOHOHEIGHT="0" -->
   runtime::ustring Html_JohoH0() const;
   // <!-- ZARVOCONT JOHOHEIGHT="0" LISTFIT="1" -->

@@ -1,6 +1,7 @@
 #include "placefiles/ListText.h"
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -43,49 +44,109 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 // The runtime's stand-ins for file bytes that do not decode.
 bool IsByteEscape(char16_t c) { return c >= 0xDC00 && c <= 0xDCFF; }
+bool IsLeadByte(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Whether the units, written as bytes, read back as the very same units.
+bool ReadsBack(std::initializer_list<char16_t> units) {
+  const std::u16string_view v(units.begin(), units.size());
+  return runtime::FromCp932(runtime::ToCp932(v)) == v;
+}
 
 enum class Extra { None, Quote, QuoteAndBrackets };
+
+// The escaped text, built so that raw bytes read back as the bytes they
+// are: a byte escape is written as its byte only where the reader takes that
+// byte for an undecodable one again, and never joins the character after it.
+class Out {
+ public:
+  explicit Out(ustring& out) : out_(out) {}
+  // A reference (it starts with "&", which no lead byte takes).
+  void Ref(char32_t code) {
+    AppendNumericRef(out_, code);
+    lead_ = 0;
+  }
+  void Refs(ustring_view text) {
+    out_ += text;
+    lead_ = 0;
+  }
+  // A character code page 932 holds.
+  void Plain(char16_t c) {
+    if (lead_ != 0 && !ReadsBack({lead_, c})) return Ref(c);
+    out_.push_back(c);
+    lead_ = 0;
+  }
+  void ByteEscape(char16_t c) {
+    const unsigned b = c - 0xDC00u;
+    if (lead_ != 0) {
+      // Taken with the lead byte before it, or on its own after it; neither
+      // a lead byte nor, unless the pair reads back, a byte of its own.
+      if (ReadsBack({lead_, c}) || b >= 0x80) {
+        out_.push_back(c);
+      } else {
+        Ref(b);
+      }
+      lead_ = 0;
+      return;
+    }
+    // On its own, an ASCII byte would read as that character: a quote or a
+    // bracket would become markup.
+    if (b < 0x80) return Ref(b);
+    out_.push_back(c);
+    lead_ = IsLeadByte(b) ? c : 0;
+  }
+
+ private:
+  ustring& out_;
+  char16_t lead_ = 0;  // a raw lead byte the reader pairs with the next byte
+};
 
 ustring Escape(ustring_view text, Extra extra) {
   ustring out;
   out.reserve(text.size() + 8);
+  Out o(out);
   // A value loses blanks at its ends when read; written as references they stay.
   const size_t keepFrom = extra == Extra::None ? 0 : text.find_first_not_of(u' ');
   const size_t keepTo = extra == Extra::None ? text.size() : text.find_last_not_of(u' ');
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u' ' && (keepFrom == ustring_view::npos || i < keepFrom || i > keepTo)) {
-      out += u"&#32;";
+      o.Refs(u"&#32;");
       continue;
     }
     switch (c) {
-      case u'<': out += u"&lt;"; continue;
-      case u'>': out += u"&gt;"; continue;
+      case u'<': o.Refs(u"&lt;"); continue;
+      case u'>': o.Refs(u"&gt;"); continue;
       case u'&':
-        out += placestore::WinHtml::CharRefAt(text, i).length != 0 ? u"&amp;" : u"&";
+        if (placestore::WinHtml::CharRefAt(text, i).length != 0) {
+          o.Refs(u"&amp;");
+        } else {
+          o.Plain(c);
+        }
         continue;
       case u'"':
         if (extra != Extra::None) {
-          out += u"&quot;";
+          o.Refs(u"&quot;");
           continue;
         }
         break;
       case u'(':
       case u')':
         if (extra == Extra::QuoteAndBrackets) {
-          out += c == u'(' ? u"&#40;" : u"&#41;";
+          o.Refs(c == u'(' ? u"&#40;" : u"&#41;");
           continue;
         }
         break;
       default: break;
     }
     if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendNumericRef(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      o.Ref(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
-    } else if (IsByteEscape(c) || (c != 0 && Cp932Holds(c))) {
-      out.push_back(c);
+    } else if (IsByteEscape(c)) {
+      o.ByteEscape(c);
+    } else if (c != 0 && Cp932Holds(c)) {
+      o.Plain(c);
     } else {
-      AppendNumericRef(out, c);
+      o.Ref(c);
     }
   }
   return out;

@@ -18,13 +18,21 @@
 //  - EscapeText (anchor text, information text, title): < > and a "&" that
 //    would read as a reference; characters code page 932 cannot hold
 //    (U+0000, characters outside the code page, surrogate pairs) as "&#N;".
-//    The escapes U+DC00..U+DCFF that stand for undecodable file bytes are
-//    kept: they write back as the bytes they came from;
+//    The escapes U+DC00..U+DCFF that stand for undecodable file bytes
+//    write back as the bytes they came from where the reader takes them for
+//    the same undecodable bytes again. An ASCII byte (U+DC00..U+DC7F) that
+//    would read as its character on its own (a quote or a bracket turned
+//    into markup) is written as the reference of that character, and a
+//    character that would join a raw lead byte before it into another
+//    character is written as its reference;
 //  - EscapeValue (attribute values): the same, the double quote, and blanks
 //    at either end (the reader trims values) as "&#32;";
 //  - EscapeAltPart (the name and the reading inside ALT): the same and the
 //    two brackets, so the reader's split at "(" and ")" finds the writer's.
-// Decode undoes all three. Decode(Escape*(t)) == t for every text t.
+// Decode undoes all three. Decode(Escape*(t)) == t for every text t but
+// those whose raw bytes cannot stand where they are (above): there the
+// reader gets the same characters as markup sees them, never markup of its
+// own.
 #include "runtime/Strings.h"
 
 namespace placefiles::ListText {
@@ -37,8 +45,8 @@ ustring EscapeValue(ustring_view text);
 ustring EscapeAltPart(ustring_view text);
 
 // Turns every reference listed above back into its character; everything
-// else is kept. A numeric reference beyond U+10FFFF, or of more than seven
-// digits, is no reference.
+// else is kept. A numeric reference beyond U+10FFFF, of a surrogate code
+// (U+D800..U+DFFF) or of more than seven digits is no reference.
 ustring Decode(ustring_view text);
 
 // Name and reading of an ALT value or a visible item text "name(reading)",

@@ -10,6 +10,7 @@
 #include "placestore/CShsInMap.h"
 #include "placestore/CShsStr.h"
 #include "placestore/ShsItemKey.h"
+#include "placestore/modFile.h"
 #include "placeui/CShSeA.h"
 #include "placeui/CShsAEdit.h"
 #include "placeui/CShsJhyoji.h"
@@ -182,6 +183,7 @@ CShsA::~CShsA() {
 void CShsA::Init0(platform::Form* fm, const ustring& zarvodir, platform::PictureBox* johopic, platform::TreeView* tv,
                   platform::ListView* lv, platform::ImageList* iml, int32_t& Sfonth, const ustring& Jfname,
                   const ustring& wfname, const ustring& mfname, const ustring& treefname) {
+  modFile::RemoveStale();  // working copies of programs that were killed
   IniRead();
   johopic_ = johopic;
   slots_[0] = std::make_unique<CShsData>();

@@ -50,12 +50,45 @@ void AppendCode(ustring& out, char32_t c) {
 constexpr char16_t kCrlf[] = u"\r\n";
 constexpr char16_t kIdeographicBlank = u'\u3000';
 
-// Replaces the first occurrence of tag (any case) by CRLF; false when none.
-bool ReplaceFirstTag(ustring& s, ustring_view tag) {
-  const long p = InStr(runtime::UCase(s), tag);
-  if (p == 0) return false;
-  s.replace(static_cast<size_t>(p - 1), tag.size(), kCrlf);
-  return true;
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Position of tag (upper case ASCII) in s, in any case; npos for none.
+size_t FindAnyCase(ustring_view s, ustring_view tag, size_t from = 0) {
+  if (tag.size() > s.size()) return ustring_view::npos;
+  for (size_t i = from; i + tag.size() <= s.size(); ++i) {
+    size_t k = 0;
+    while (k < tag.size() && AsciiUpper(s[i + k]) == tag[k]) ++k;
+    if (k == tag.size()) return i;
+  }
+  return ustring_view::npos;
+}
+
+// Every tag (upper case ASCII, in any case) replaced by CRLF.
+ustring ReplaceAnyCase(ustring_view s, ustring_view tag) {
+  ustring out;
+  out.reserve(s.size());
+  size_t from = 0;
+  for (size_t p; (p = FindAnyCase(s, tag, from)) != ustring_view::npos; from = p + tag.size()) {
+    out.append(s.substr(from, p - from));
+    out += kCrlf;
+  }
+  out.append(s.substr(from));
+  return out;
+}
+
+bool IsByteEscape(char16_t c) { return c >= 0xDC00 && c <= 0xDCFF; }
+bool IsLeadByteEscape(char16_t c) {
+  return (c >= 0xDC81 && c <= 0xDC9F) || (c >= 0xDCE0 && c <= 0xDCFC);
+}
+
+// Appends c; where markup between them was taken out, a blank keeps an
+// undecodable lead byte from meeting another undecodable byte, which it was
+// never next to: written out, the two would read as one other character.
+void PutApart(ustring& out, char16_t c, bool afterRemoval) {
+  if (afterRemoval && IsByteEscape(c) && !out.empty() && IsLeadByteEscape(out.back())) {
+    out.push_back(u' ');
+  }
+  out.push_back(c);
 }
 
 // Position (from 1) of the first blank or ideographic blank, 0 for none.
@@ -113,27 +146,53 @@ ustring HtmlFoot() { return u"</TABLE>\r\n</BODY>\r\n</HTML>"; }
 ustring CrlfToBr(ustring_view text) { return runtime::Replace(text, kCrlf, u"<BR>\r\n"); }
 
 ustring HtmlToText(ustring_view text) {
-  ustring s(text);
-  const long a = InStr(runtime::UCase(s), u"</A>");
-  if (a > 0) s.erase(0, static_cast<size_t>(a - 1 + 4));
-  if (InStr(s, u"<BR>") > 0 || InStr(s, u"<P>") > 0) {
-    s = runtime::Replace(s, kCrlf, u"");
-    // Each "<P>" is taken only when no "<BR>" is left, as the tags were
-    // replaced one at a time, "<BR>" looked for first.
-    while (ReplaceFirstTag(s, u"<BR>") || ReplaceFirstTag(s, u"<P>")) {
+  // Each step walks its text once: pages hold many thousands of breaks.
+  ustring_view rest = text;
+  const size_t a = FindAnyCase(rest, u"</A>");
+  if (a != ustring_view::npos) rest.remove_prefix(a + 4);
+  ustring broken;
+  if (rest.find(u"<BR>") != ustring_view::npos || rest.find(u"<P>") != ustring_view::npos) {
+    // Line ends go, then every "<BR>" and every "<P>" becomes one: the tags
+    // were always replaced in that order.
+    ustring joined;
+    joined.reserve(rest.size());
+    bool cut = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (rest.compare(i, 2, kCrlf) == 0) {
+        ++i;
+        cut = true;
+        continue;
+      }
+      PutApart(joined, rest[i], cut);
+      cut = false;
     }
+    broken = ReplaceAnyCase(ReplaceAnyCase(joined, u"<BR>"), u"<P>");
+    rest = broken;
   }
-  for (;;) {
-    const size_t lt = s.find(u'<');
-    if (lt == ustring::npos) break;
-    const size_t gt = s.find(u'>', lt);
-    if (gt == ustring::npos) break;
-    size_t end = gt + 1;
-    if (s.compare(end, 2, kCrlf) == 0) end += 2;
-    s.erase(lt, end - lt);
+  ustring out;
+  out.reserve(rest.size());
+  bool removed = false;
+  for (size_t i = 0; i < rest.size();) {
+    if (rest[i] == u'<') {
+      const size_t gt = rest.find(u'>', i);
+      if (gt != ustring_view::npos) {
+        i = gt + 1;
+        if (rest.compare(i, 2, kCrlf) == 0) i += 2;
+        removed = true;
+        continue;
+      }
+      // An unclosed "<" and everything after it stay.
+      for (; i < rest.size(); ++i) {
+        PutApart(out, rest[i], removed);
+        removed = false;
+      }
+      break;
+    }
+    PutApart(out, rest[i++], removed);
+    removed = false;
   }
-  if (s == kCrlf) return {};
-  return s;
+  if (out == kCrlf) return {};
+  return out;
 }
 
 ustring LineEndSet(ustring& text) {
@@ -171,7 +230,10 @@ int32_t ColorStrToLong(const ustring& text) {
 ustring ColorLongToStr(const int32_t& colour) {
   const int32_t x = colour;
   const int64_t swapped = int64_t{x % 256} * 65536 + ((x / 256) % 256) * 256 + x / 65536;
-  return u"#" + runtime::Hex(swapped);
+  ustring digits = runtime::Hex(swapped);
+  // Six digits, so that every reader takes "#RRGGBB" as it stands.
+  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), u'0');
+  return u"#" + digits;
 }
 
 ustring FileUrlCut(const ustring& text) {
@@ -240,8 +302,10 @@ CharRef CharRefAt(ustring_view text, size_t i) {
     v = v * base + d;
   }
   const size_t digits = k - first;
+  // A surrogate code is no character: taken as one, it would come back as
+  // the stand-in of a raw file byte, a quote or a bracket among them.
   if (digits == 0 || digits > kMaxRefDigits || k >= rest.size() || rest[k] != u';' ||
-      v > 0x10FFFF) {
+      v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
     return {};
   }
   return {k + 1, v};

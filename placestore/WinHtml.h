@@ -42,8 +42,9 @@ ustring HtmlToText(ustring_view text);
 
 // The character references that list pages write for characters their
 // syntax would misread: "&lt;" "&gt;" "&amp;" "&quot;" "&#40;" "&#41;",
-// "&#N;" and "&#xH;" (at most seven digits, at most U+10FFFF). Nothing else
-// is a reference, so a plain "&" stays text.
+// "&#N;" and "&#xH;" (at most seven digits, at most U+10FFFF, none of the
+// surrogate codes U+D800..U+DFFF). Nothing else is a reference, so a plain
+// "&" stays text.
 struct CharRef {
   size_t length = 0;  // 0: no reference starts there
   char32_t code = 0;
@@ -59,9 +60,10 @@ ustring LineEndSet(ustring& text);
 
 // "#RRGGBB" (the "#" optional, hexadecimal up to the first other
 // character, none gives 0) to the colour value blue * 65536 + green * 256 +
-// red; and back, "#" and upper-case hexadecimal without leading zeros
-// ("#0" for black), so the text can be shorter than seven characters.
-// Digits worth more than 32 bits are error 6.
+// red; and back, "#" and six upper-case hexadecimal digits ("#000000" for
+// black, more digits only for a value beyond 24 bits). The reader takes
+// shorter texts too ("#FF80" is "#00FF80"). Digits worth more than 32 bits
+// are error 6.
 int32_t ColorStrToLong(const ustring& text);
 ustring ColorLongToStr(const int32_t& colour);
 

@@ -21,7 +21,19 @@ runtime::ustring TempPath();
 
 // Creates a new empty file "zvt" + four hexadecimal digits + ".tmp" in
 // TempPath() and answers its full name; the empty text when none could be
-// made (a full or unwritable folder).
+// made (a full or unwritable folder). While the program has the file, it
+// holds a lock on "zvt" + the same digits + ".lck" beside it; the lock ends
+// with Release or with the program, however it ends.
 runtime::ustring TempFileName();
+
+// Gives up the lock of a file TempFileName made (the caller deletes the
+// file itself); nothing for any other name.
+void Release(const runtime::ustring& name);
+
+// At start-up: deletes the files "zvt*.tmp" in the folder of this user
+// alone (never in the shared temporary folder) that no running program
+// holds and that are older than a minute - the working copies of programs
+// that were killed or crashed. Answers how many were deleted.
+int RemoveStale();
 
 }  // namespace placestore::modFile

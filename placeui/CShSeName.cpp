@@ -191,6 +191,63 @@ int32_t CShSeName::Search_Name1(int16_t sxno, ustring_view SeaWord, int32_t stas
   return store ? FirstMatch(*store, ShsSeaWord::From(SeaWord), stasno) : 0;
 }
 
+namespace {
+
+// Kinds the address lookup passes over: prefectures, subprefectures,
+// counties and lines; and items without a name.
+bool PassedOver(const CShsData& store, int32_t n) {
+  const uint8_t kind = store.Get_Shskubun(n);
+  return (kind >= 21 && kind <= 23) || ShsKind::IsLineKind(kind) || store.Get_Shsname(n).empty();
+}
+
+// Whether ward mode has the wards open at item n, as the walk in item order
+// would find them: back from n over wards and cities (and items passed
+// over) to the ward with code 13101 or a city the text names; any other
+// item closes them.
+bool WardsOpenAt(const CShsData& store, ustring_view t, int32_t n) {
+  for (int32_t m = n; m >= store.Shsmin(); --m) {
+    if (PassedOver(store, m)) continue;
+    const uint8_t kind = store.Get_Shskubun(m);
+    if (kind == ShsKind::Ward) {
+      if (store.Get_Shscode(m) == 13101) return true;
+    } else if (kind == ShsKind::City) {
+      if (Contains(t, store.Get_Shsname(m))) return true;
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+// The items up to last not passed over whose whole name the text holds,
+// ascending, from the index: every piece of the text is looked up as a
+// whole name.
+std::vector<int32_t> NamedInText(const CShsNameIndex& index, const CShsData& store, ustring_view t,
+                                 int32_t last) {
+  std::vector<int32_t> named, hits;
+  // The index starts at item 1; the built-in set may hold an item 0.
+  for (int32_t n = store.Shsmin(); n < 1 && n <= last; ++n)
+    if (!PassedOver(store, n) && Contains(t, store.Get_Shsname(n))) named.push_back(n);
+  ShsSeaWord word;
+  word.valid = true;
+  for (size_t i = 0; i < t.size(); ++i) {
+    for (size_t len = 1; len <= static_cast<size_t>(placestore::kShsNameChars) && i + len <= t.size(); ++len) {
+      const ustring_view piece = t.substr(i, len);
+      word.w = runtime::LCase(piece) + u" ";
+      word.latin = false;
+      hits.clear();
+      index.Matches(word, store.Shsmin(), hits);
+      for (int32_t n : hits)
+        if (n <= last && !PassedOver(store, n) && store.Get_Shsname(n) == piece) named.push_back(n);
+    }
+  }
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  return named;
+}
+
+}  // namespace
+
 int32_t CShSeName::Search_Nameshs(ustring_view nstr) {
   static constexpr char16_t kAdministrative[] = u"道都府県区村町市";
   const bool administrative = std::any_of(std::begin(kAdministrative), std::end(kAdministrative) - 1,
@@ -204,22 +261,31 @@ int32_t CShSeName::Search_Nameshs(ustring_view nstr) {
 
   bool inside = false;
   const int32_t last = LastItem(*store, store->Shsmax());
-  for (int32_t n = store->Shsmin(); n <= last; ++n) {
-    const uint8_t kind = store->Get_Shskubun(n);
-    if ((kind >= 21 && kind <= 23) || ShsKind::IsLineKind(kind)) continue;
-    const ustring name = store->Get_Shsname(n);
-    if (name.empty()) continue;
-    if (!wardMode) {
-      if (Contains(t, name)) return n;
-      continue;
+  if (const CShsNameIndex* index = IndexFor(*store)) {
+    // A plain name list asks once per line: the index answers without a
+    // walk over the whole gazetteer, the same item the walk would.
+    for (int32_t n : NamedInText(*index, *store, t, last)) {
+      if (!wardMode) return n;
+      if (store->Get_Shskubun(n) == ShsKind::Ward && WardsOpenAt(*store, t, n)) return n;
     }
-    if (kind == ShsKind::City) {
-      if (Contains(t, name)) inside = true;
-    } else if (kind == ShsKind::Ward) {
-      if (store->Get_Shscode(n) == 13101) inside = true;
-      if (inside && Contains(t, name)) return n;
-    } else {
-      inside = false;
+  } else {
+    for (int32_t n = store->Shsmin(); n <= last; ++n) {
+      const uint8_t kind = store->Get_Shskubun(n);
+      if ((kind >= 21 && kind <= 23) || ShsKind::IsLineKind(kind)) continue;
+      const ustring name = store->Get_Shsname(n);
+      if (name.empty()) continue;
+      if (!wardMode) {
+        if (Contains(t, name)) return n;
+        continue;
+      }
+      if (kind == ShsKind::City) {
+        if (Contains(t, name)) inside = true;
+      } else if (kind == ShsKind::Ward) {
+        if (store->Get_Shscode(n) == 13101) inside = true;
+        if (inside && Contains(t, name)) return n;
+      } else {
+        inside = false;
+      }
     }
   }
   for (int g = store->GrpSta(); g <= store->Grpend(); ++g) {

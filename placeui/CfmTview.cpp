@@ -165,6 +165,7 @@ void CfmTview::Init_tvw(ustring_view zarvodir, ustring_view treefile, const runt
 void CfmTview::Init_tvw1(ustring_view zarvodir, ustring_view treefile, const runtime::Array<ustring>& seadatf) {
   zarvodir_ = ustring(zarvodir);
   dataRoots_.clear();
+  treeFilesRead_.clear();
   if (seadatf.Count() > 0 && !seadatf[seadatf.LBound()].empty()) {
     for (long i = seadatf.LBound(); i <= seadatf.UBound(); ++i) {
       ustring parent;
@@ -183,6 +184,10 @@ void CfmTview::ReadTreeFile(ustring_view name, ustring parent) {
   if (file.empty() || reading_.size() >= static_cast<std::size_t>(kMaxNesting) || !Inside(file, folder)) return;
   const ustring id = runtime::FromUtf8(file.string());
   if (std::find(reading_.begin(), reading_.end(), id) != reading_.end()) return;
+  // Once per tree and parent: files naming each other many times would be
+  // read an exponential number of times, and reading one again under the
+  // same parent adds nothing new there.
+  if (!treeFilesRead_.emplace(id, parent).second) return;
   reading_.push_back(id);
   try {
     runtime::TextReader in(path);

@@ -33,8 +33,9 @@
 // unreadable file adds nothing from there on and its nesting file goes on;
 // a node whose parent key is missing or whose key is taken is not added. A
 // nested file that is already being read (a file nesting itself, directly
-// or through others), one nested deeper than kMaxNesting, and one outside
-// the program folder are refused the same way. The folder listing does not
+// or through others), one already read for this tree under the same parent
+// key (each file is read once per tree and parent), one nested deeper than
+// kMaxNesting, and one outside the program folder are refused the same way. The folder listing does not
 // follow symbolic links and goes at most kMaxFolderDepth folders deep, so a
 // link loop cannot make it endless.
 //
@@ -45,6 +46,8 @@
 // Expand selects the node and closes its open siblings (walking from the
 // first to the one whose text is the last sibling's) and its open children.
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "runtime/Array.h"
@@ -112,8 +115,10 @@ class CfmTview {
   runtime::ustring lastLevel1Key_, lastMKey_;
   int16_t folderNo_ = 0, fileNo_ = 0;
   std::vector<runtime::ustring> childKeys_;
-  // The tree files being read, outermost first.
+  // The tree files being read, outermost first; every file read for this
+  // tree, with the parent key it was read under.
   std::vector<runtime::ustring> reading_;
+  std::set<std::pair<runtime::ustring, runtime::ustring>> treeFilesRead_;
 };
 
 }  // namespace placeui

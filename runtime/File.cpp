@@ -158,6 +158,7 @@ std::string ReadAllFrom(int fd, const fs::path& p) {
   // Room for the whole file at once: growing by doubling would hold up to
   // three times its size for a moment.
   struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > kMaxWholeFileBytes) Fail(ErrOutOfMemory);
   if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[kChunk];
   for (;;) {
@@ -167,6 +168,10 @@ std::string ReadAllFrom(int fd, const fs::path& p) {
       Fail(errno, p);
     }
     if (n == 0) return out;
+    // A file still growing is held to the same ceiling.
+    if (out.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxWholeFileBytes)) {
+      Fail(ErrOutOfMemory);
+    }
     out.append(chunk, static_cast<std::size_t>(n));
   }
 }
@@ -192,14 +197,21 @@ void ReplaceFile(fs::path target, const std::function<void(int fd, const fs::pat
   if (exists && S_ISDIR(st.st_mode)) Fail(ErrPathFileAccess);
   if (exists && IsOpenHere(target, true)) Fail(ErrFileAlreadyOpen);
 
+  // A file its owner made read-only is not replaced behind its back, though
+  // the folder would allow it.
+  if (exists && ::access(target.c_str(), W_OK) != 0 && errno == EACCES) Fail(ErrPermissionDenied);
+
   const fs::path dir = ParentOf(target);
   fs::path temp;
   int fd = -1;
+  // The new file has the old one's access from the start: a private file is
+  // never readable by others, not even while it is written.
+  const mode_t mode = exists ? (st.st_mode & 0777) : 0666;
   for (int attempt = 0; fd < 0; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x", RandomNumber());
     temp = dir / ("." + target.filename().string() + suffix);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail(errno, target);
   }
   try {
@@ -436,7 +448,9 @@ int OpenFile::close() {
 // ---- Text files ----
 
 TextReader::TextReader(ustring_view path, LineEnds ends)
-    : file_(ResolvePath(path), O_RDONLY, false), ends_(ends) {}
+    : file_(ResolvePath(path), O_RDONLY, false), ends_(ends) {
+  if (LOF() > kMaxWholeFileBytes) Fail(ErrOutOfMemory);
+}
 
 TextReader::~TextReader() = default;
 

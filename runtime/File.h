@@ -97,7 +97,8 @@ enum class LineEnds {
   CrOnly,
 };
 
-// A text file open for input (Open ... For Input). The file must exist (53).
+// A text file open for input (Open ... For Input). The file must exist (53)
+// and be no longer than kMaxWholeFileBytes (7).
 class TextReader {
  public:
   explicit TextReader(ustring_view path, LineEnds ends = LineEnds::Any);
@@ -151,6 +152,11 @@ class TextWriter {
   std::string buf_;
 };
 
+// The longest file ReadAllText, ReadAllBytes and TextReader take (256 MiB,
+// far above any list, gazetteer or tree file): a longer one is error 7 (out
+// of memory) before anything is read.
+constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{256} << 20;
+
 // The whole file as text: all bytes decoded from code page 932, cut at the
 // first NUL character. An empty file gives the empty text.
 ustring ReadAllText(ustring_view path);
@@ -159,8 +165,9 @@ std::string ReadAllBytes(ustring_view path);
 // Replace the whole file with text in code page 932 (no line ends added) or
 // with bytes. The content goes to a new file in the same folder that is
 // then renamed over the target, so the target holds either the old or the
-// new content, never a part. An existing file keeps its permissions; a
-// symbolic link is followed and its target replaced.
+// new content, never a part. An existing file keeps its permissions (the
+// new file is created with them); one its owner may not write is not
+// replaced (70); a symbolic link is followed and its target replaced.
 void WriteAllText(ustring_view path, ustring_view text);
 void WriteAllBytes(ustring_view path, std::string_view bytes);
 

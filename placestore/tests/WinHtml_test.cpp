@@ -29,8 +29,16 @@ TEST(WinHtml, HtmlToText) {
       {u"x<b>y</b>z", u"xyz"},
       {u"open < never closed", u"open < never closed"},
       {u"\r\n", u""},
+      {u"a<BR>b<br>c<P>d<p>e", u"a\r\nb\r\nc\r\nd\r\ne"},
+      {u"<a>x</a>y</A>z<BR>", u"yz\r\n"},  // dropped through the first "</A>" only
+      // Undecodable bytes that markup kept apart stay apart: a lead byte
+      // that met the byte after it would read as another character.
+      {u"\xDC81<B>\xDC81</B>@", u"\xDC81 \xDC81@"},
+      {u"\xDC81\r\n\xDC85<BR>", u"\xDC81 \xDC85\r\n"},
+      {u"\xDC81\xDC40<B>x", u"\xDC81\xDC40x"},   // a pair the file held stays as it was
+      {u"\xDCFD<B>\xDC81", u"\xDCFD\xDC81"},     // no lead byte before the tag
   };
-  for (const Case& c : cases) EXPECT_EQ(WinHtml::HtmlToText(c.in), c.out);
+  for (const Case& c : cases) EXPECT_EQ(WinHtml::HtmlToText(c.in), c.out) << runtime::ToUtf8(c.in);
 }
 
 TEST(WinHtml, LineEndsAndBlanks) {
@@ -60,9 +68,12 @@ TEST(WinHtml, ColoursSwapRedAndBlue) {
   EXPECT_EQ(WinHtml::ColorStrToLong(u"0000FF"), 16711680);
   EXPECT_EQ(WinHtml::ColorStrToLong(u"#12zz"), 0x120000);
   EXPECT_EQ(WinHtml::ColorStrToLong(u"zz"), 0);
-  EXPECT_EQ(WinHtml::ColorLongToStr(0), u"#0");
-  EXPECT_EQ(WinHtml::ColorLongToStr(0x341200), u"#1234");
-  // Short texts read back: no leading zeros are needed.
+  // Six digits, as every reader of "#RRGGBB" expects; short texts still read.
+  EXPECT_EQ(WinHtml::ColorLongToStr(0), u"#000000");
+  EXPECT_EQ(WinHtml::ColorLongToStr(0x341200), u"#001234");
+  EXPECT_EQ(WinHtml::ColorLongToStr(0x8000FF), u"#FF0080");
+  EXPECT_EQ(WinHtml::ColorStrToLong(u"#FF80"), 0x80FF00);
+  EXPECT_EQ(WinHtml::ColorStrToLong(u"#0"), 0);
   for (int32_t c : {0, 255, 0x00FFFF, 0x341200, 0xFFFFFF}) EXPECT_EQ(WinHtml::ColorStrToLong(WinHtml::ColorLongToStr(c)), c);
   EXPECT_THROW(WinHtml::ColorStrToLong(u"#123456789"), runtime::Error);
 }
@@ -87,6 +98,9 @@ TEST(WinHtml, CharacterReferences) {
       {u"&#128512;", u"\U0001F600"},
       {u"A&B &nbsp; &#; &#12345678; &#x110000;", u"A&B &nbsp; &#; &#12345678; &#x110000;"},
       {u"&amp;lt;", u"&lt;"},  // decoded once only
+      // A surrogate code is no character: no reference either.
+      {u"&#xDC22;&#xdc3c;&#56382;&#xD800;&#57343;", u"&#xDC22;&#xdc3c;&#56382;&#xD800;&#57343;"},
+      {u"&#xD7FF;&#xE000;", u"\uD7FF\uE000"},
   };
   for (const Case& c : cases) EXPECT_EQ(WinHtml::DecodeCharRefs(c.in), c.out) << runtime::ToUtf8(c.in);
 }
