@@ -199,7 +199,10 @@ void ReplaceFile(fs::path target, const std::function<void(int fd, const fs::pat
 
   // A file its owner made read-only is not replaced behind its back, though
   // the folder would allow it.
-  if (exists && ::access(target.c_str(), W_OK) != 0 && errno == EACCES) Fail(ErrPermissionDenied);
+  if (exists && (((st.st_mode & S_IWUSR) == 0 && st.st_uid == ::geteuid()) ||
+                 (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
+    Fail(ErrPermissionDenied);
+  }
 
   const fs::path dir = ParentOf(target);
   fs::path temp;

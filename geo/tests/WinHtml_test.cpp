@@ -175,6 +175,7 @@ TEST(WinHtml, RomajiSyllableConsumesWhatItReads) {
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/Error.h"
 #include "runtime/File.h"
 
 namespace {
@@ -211,6 +212,26 @@ TEST_F(WinHtmlFiles, ReadAllTextDecodesAndCutsAtNul) {
   text = u"before";
   EXPECT_EQ(WinHtml::ReadAllText(Write("empty.htm", ""), text), WinHtml::ReadOk);
   EXPECT_EQ(text, u"");
+}
+
+TEST_F(WinHtmlFiles, ReadAllTextSaysWhenItCouldNotReadTheWholeFile) {
+  std::u16string text;
+  WinHtml::ReadNote note;
+  EXPECT_EQ(WinHtml::ReadAllText(Write("nul.htm", std::string("ab\0cd", 5)), text, &note), WinHtml::ReadOk);
+  EXPECT_EQ(text, u"ab");
+  EXPECT_TRUE(note.cut);
+  EXPECT_EQ(WinHtml::ReadAllText(Write("whole.htm", "abcd"), text, &note), WinHtml::ReadOk);
+  EXPECT_FALSE(note.cut);
+  EXPECT_EQ(note.error, 0);
+
+  const std::u16string big = Write("big.htm", "");
+  fs::resize_file(dir_ / "big.htm", static_cast<std::uintmax_t>(runtime::kMaxWholeFileBytes) + 1);  // sparse
+  text = u"kept";
+  EXPECT_EQ(WinHtml::ReadAllText(big, text, &note), WinHtml::ReadFailed);
+  EXPECT_EQ(note.error, runtime::ErrOutOfMemory);
+  EXPECT_EQ(text, u"kept");
+  EXPECT_EQ(WinHtml::ReadAllText(Path("missing.htm"), text, &note), WinHtml::ReadFailed);
+  EXPECT_EQ(note.error, runtime::ErrFileNotFound);
 }
 
 TEST_F(WinHtmlFiles, ReadAllTextFailureLeavesTheTextAlone) {

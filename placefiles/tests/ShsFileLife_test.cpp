@@ -266,6 +266,62 @@ TEST(ShsFileLife, ALegacyListOfUnknownTypeOpensEmptyAndCannotBeSavedOverItsSourc
   EXPECT_EQ(r.host.dialogs.size(), 1u);
 }
 
+// ---- Files that cannot be read whole or replaced ---------------------------------------------
+
+TEST(ShsFileLife, AListCutShortByANulByteIsReportedAndNotSavedOverItsFile) {
+  Rig r;
+  r.WriteList("lists/nul.zml");
+  std::string bytes = Bytes(r.root / "lists" / "nul.zml");
+  const size_t second = bytes.find("<A ", bytes.find("<A ") + 1);
+  ASSERT_NE(second, std::string::npos);
+  bytes.insert(second, 1, '\0');
+  std::ofstream(r.root / "lists" / "nul.zml", std::ios::binary) << bytes;
+
+  r.Request(63, u"lists/nul.zml");
+  ASSERT_TRUE(r.m.Shon(1));
+  CShsData& s = *r.m.Slot(1);
+  EXPECT_EQ(s.Shsmax(), 1) << "what stands before the NUL";
+  EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"321 Jfileopen_zml"}));
+  s.setDataChange(true);
+  r.Request(76);  // asks for a name; the dialog is cancelled
+  ASSERT_EQ(r.host.dialogs.size(), 1u);
+  EXPECT_EQ(Bytes(r.root / "lists" / "nul.zml"), bytes) << "three items are not replaced by one";
+}
+
+TEST(ShsFileLife, AFileBeyondTheCeilingIsReportedAndNeitherCopiedNorRead) {
+  Rig r;
+  {
+    std::ofstream(r.root / "huge.zml");
+  }
+  fs::resize_file(r.root / "huge.zml", static_cast<std::uintmax_t>(runtime::kMaxWholeFileBytes) + 1);  // sparse
+  r.Request(63, u"huge.zml");
+  EXPECT_EQ(r.m.OpenSetCount(), 0);
+  EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"7 JOpensubfile"}));
+  platform::TakeDialogRecords();
+  const fs::path own = fs::temp_directory_path() / ("zarvo-" + std::to_string(::geteuid()));
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(own, ec))
+    EXPECT_LT(e.file_size(ec), 1u << 20) << e.path() << ": no copy of the huge file";
+}
+
+TEST(ShsFileLife, AReadOnlyListIsNotReplacedBySave) {
+  Rig r;
+  r.WriteList("lists/ro.zml");
+  r.Request(63, u"lists/ro.zml");
+  CShsData& s = *r.m.Slot(1);
+  const fs::path file = r.root / "lists" / "ro.zml";
+  const std::string before = Bytes(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  s.setSno(1);
+  s.setName(u"changed");
+  s.setDataChange(true);
+  r.Request(76);
+  EXPECT_EQ(Bytes(file), before);
+  EXPECT_TRUE(s.DataChange());
+  EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"70 make_Html"}));
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
 // ---- Closing ----------------------------------------------------------------------------------
 
 TEST(ShsFileLife, YesThenACancelledSaveDialogKeepsTheSetOpenAndChanged) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "runtime/Cp932.h"
 
@@ -65,4 +66,34 @@ TEST(modFile, AFolderPlacedByOthersIsNeverUsed) {
   fs::permissions(own, fs::perms::all);
   name = placestore::modFile::TempFileName();
   EXPECT_EQ(fs::path(runtime::ToUtf8(name)).parent_path(), t.root);
+}
+
+TEST(modFile, StaleWorkingCopiesAreRemovedAndCopiesInUseKept) {
+  TempRoot t;
+  const fs::path own = t.root / ("zarvo-" + std::to_string(::geteuid()));
+  const std::u16string held = placestore::modFile::TempFileName();
+  const std::u16string released = placestore::modFile::TempFileName();
+  const fs::path inUse(runtime::ToUtf8(held)), given(runtime::ToUtf8(released));
+  const fs::path dead = own / "zvt0001.tmp", fresh = own / "zvt0002.tmp", other = own / "notes.tmp";
+  for (const fs::path& p : {dead, fresh, other}) std::ofstream(p) << "copy";
+  placestore::modFile::Release(released);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const fs::path& p : {inUse, given, dead, other}) fs::last_write_time(p, old);
+
+  EXPECT_EQ(placestore::modFile::RemoveStale(), 2);
+  EXPECT_TRUE(fs::exists(inUse)) << "its program still has it";
+  EXPECT_FALSE(fs::exists(given));
+  EXPECT_FALSE(fs::exists(dead)) << "left by a program that was killed";
+  EXPECT_TRUE(fs::exists(fresh)) << "too young to tell";
+  EXPECT_TRUE(fs::exists(other)) << "not a working copy";
+  EXPECT_FALSE(fs::exists(own / "zvt0001.lck"));
+
+  // Never in the shared folder.
+  fs::remove_all(own);
+  fs::create_directory_symlink(t.root / "elsewhere", own);
+  const fs::path shared = t.root / "zvt0003.tmp";
+  std::ofstream(shared) << "copy";
+  fs::last_write_time(shared, old);
+  EXPECT_EQ(placestore::modFile::RemoveStale(), 0);
+  EXPECT_TRUE(fs::exists(shared));
 }

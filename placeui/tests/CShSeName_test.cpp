@@ -169,6 +169,27 @@ TEST_F(NameSearch, AddressLookup) {
   EXPECT_EQ(slots.getShsCalls, 0);  // no administrative character: the store is not read
 }
 
+TEST_F(NameSearch, AddressLookupThroughTheIndexAnswersAsTheWalk) {
+  const ustring addresses[] = {
+      u"東京都千代田区丸の内1", u"東京都港区芝公園", u"横浜市中区本町", u"中区港", u"神奈川県", u"大阪府",
+      u"北海道", u"津市", u"東京都港区", u"横浜市港区", u"中区", u"港区中区", u"学園町", u"東京都中区",
+      u"区市", u"神奈川県横浜市中区港町", u"東京都東京区"};
+  for (const ustring& a : addresses) {
+    SCOPED_TRACE(runtime::ToUtf8(a));
+    const int32_t walked = CShSeName(slots).Search_Nameshs(a);
+    EXPECT_EQ(CShSeName(slots, &index).Search_Nameshs(a), walked);
+  }
+  slots.Put(0, {Grp{u"g",
+                    {It{u"横浜市", u"よこはまし", 24}, It{u"港", u"みなと", 120}, It{u"中区", u"なかく", 27},
+                     It{u"名古屋市", u"なごやし", 24}, It{u"中区", u"なかく", 27}, It{u"西区", u"にしく", 27},
+                     It{u"京都市", u"きょうとし", 24}, It{u"西区", u"にしく", 27}}}});
+  for (const ustring& a : {u"横浜市中区", u"名古屋市中区", u"名古屋市西区", u"京都市西区", u"横浜市西区"}) {
+    SCOPED_TRACE(runtime::ToUtf8(a));
+    EXPECT_EQ(CShSeName(slots, &index).Search_Nameshs(a), CShSeName(slots).Search_Nameshs(a));
+  }
+  EXPECT_EQ(CShSeName(slots, &index).Search_Nameshs(u"名古屋市西区"), 6);
+}
+
 TEST_F(NameSearch, WardModeEndsAtAnItemOfAnotherKind) {
   slots.Put(0, {Grp{u"g",
                     {It{u"横浜市", u"よこはまし", 24}, It{u"港", u"みなと", 120}, It{u"中区", u"なかく", 27},

@@ -140,6 +140,31 @@ TEST_F(ContentsTree, TreeFileKindsTagsAndNesting) {
   EXPECT_EQ(N(u"nofile.dat")->Text(), u"*無い");
 }
 
+TEST_F(ContentsTree, AFileNamedManyTimesGivesItsNodesOncePerParent) {
+  Write(dir / "sysdata/tree.csv",
+        u"P,TOP,t,,,\r\n"
+        u",X1,x,,,CHILD=sysdata\\shared.csv\r\n"
+        u",X2,y,,,CHILD=sysdata\\shared.csv\r\n"
+        u",X3,z,,,CHILD=sysdata\\c1.csv\r\n");
+  Write(dir / "sysdata/shared.csv", u"x,,leaf,,,\r\n");
+  // Each file names the next twice: read under each parent once, the chain
+  // is what it always was.
+  for (int k = 1; k <= 6; ++k) {
+    const ustring key = u"K" + runtime::FromUtf8(std::to_string(k));
+    const ustring next = u"CHILD=sysdata\\c" + runtime::FromUtf8(std::to_string(k + 1)) + u".csv";
+    Write(dir / ("sysdata/c" + std::to_string(k) + ".csv"),
+          u"," + key + u",a,,," + next + u"\r\n," + key + u",b,,," + next + u"\r\n");
+  }
+  Build();
+  ASSERT_NE(N(u"X1"), nullptr);
+  EXPECT_EQ(N(u"X1")->Children(), 1);
+  EXPECT_EQ(N(u"X2")->Children(), 1);
+  EXPECT_EQ(ParentKey(u"K1"), u"X3");
+  for (int k = 2; k <= 6; ++k)
+    EXPECT_EQ(ParentKey(u"K" + runtime::FromUtf8(std::to_string(k))), u"K" + runtime::FromUtf8(std::to_string(k - 1)));
+  EXPECT_EQ(N(u"K6")->Children(), 0);
+}
+
 TEST_F(ContentsTree, GroupsInFoldersAndTheirTags) {
   Build();
   EXPECT_EQ(ParentKey(u"TD 1"), u"japan1.dat");

@@ -239,6 +239,23 @@ TEST_F(FileTest, WholeFileReadAndAtomicReplace) {
   EXPECT_EQ(ErrorOf([] { WriteAllText(u"dir", u"x"); }), ErrPathFileAccess);
 }
 
+TEST_F(FileTest, AReadOnlyFileIsNotReplacedAndAFileBeyondTheCeilingIsNotRead) {
+  Make("ro.txt", "old");
+  Make("src.txt", "new");
+  ::chmod("ro.txt", 0444);
+  EXPECT_EQ(ErrorOf([] { WriteAllText(u"ro.txt", u"new"); }), ErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([] { FileCopy(u"src.txt", u"ro.txt"); }), ErrPermissionDenied);
+  EXPECT_EQ(Bytes("ro.txt"), "old");
+  EXPECT_EQ(DirList(u"*", vbHidden), (std::vector<ustring>{u"ro.txt", u"src.txt"}));
+
+  // Sparse: no disk space, and nothing of it is read.
+  Make("big.txt", "");
+  fs::resize_file("big.txt", static_cast<std::uintmax_t>(kMaxWholeFileBytes) + 1);
+  EXPECT_EQ(ErrorOf([] { ReadAllBytes(u"big.txt"); }), ErrOutOfMemory);
+  EXPECT_EQ(ErrorOf([] { ReadAllText(u"big.txt"); }), ErrOutOfMemory);
+  EXPECT_EQ(ErrorOf([] { TextReader r(u"big.txt"); }), ErrOutOfMemory);
+}
+
 TEST_F(FileTest, BinaryFileGetAndPut) {
   EXPECT_EQ(ErrorOf([] { BinaryFile(u"none.bin", Access::Read); }), ErrFileNotFound);
   EXPECT_FALSE(fs::exists("none.bin"));
