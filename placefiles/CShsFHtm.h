@@ -47,7 +47,9 @@
 // codes 1000..47999); nothing is registered in the set.
 //
 // Errors: a failing step (a VL beyond 0..255, a VAL beyond the 16-bit size,
-// an item array that cannot grow) raises Command 102 with the error number
+// a colour of a colour kind beyond 24 bits - from COLOR or from CODE - which
+// no "#RRGGBB" could write back, error 6 with the code then 0; an item array
+// that cannot grow) raises Command 102 with the error number
 // and the routine ("JfilereadsubHTML", "z_Html1Htc", "z_Htmlmapcode") and
 // is skipped; reading always goes on to the end of the text.
 #include <cstdint>

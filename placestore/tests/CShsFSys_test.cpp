@@ -2,6 +2,9 @@
 #include "placestore/CShsFSys.h"
 
 #include <gtest/gtest.h>
+
+#include "runtime/Error.h"
+#include "runtime/File.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -235,6 +238,16 @@ TEST_F(Gazetteer, ADamagedFileEndsTheLoadAndKeepsWhatWasRead) {
   EXPECT_EQ(rec.log[1].cmd, 102);
   EXPECT_EQ(rec.log[1].pval, 62);
   EXPECT_EQ(rec.log[1].pstr, u"Cmdfileread2");
+}
+
+TEST_F(Gazetteer, AFileBeyondTheCeilingIsReportedNotRead) {
+  Put("japan1.dat", "");
+  fs::resize_file(dir / "pname" / "japan1.dat", static_cast<std::uintmax_t>(runtime::kMaxWholeFileBytes) + 1);
+  EXPECT_EQ(fsys.Init_Data(Patterns({"japan*.dat"}), false, set), 0);
+  ASSERT_EQ(rec.log.size(), 1u);
+  EXPECT_EQ(rec.log[0].cmd, 102);
+  EXPECT_EQ(rec.log[0].pval, runtime::ErrOutOfMemory);
+  EXPECT_EQ(rec.log[0].pstr, u"Cmdfileread2");
 }
 
 TEST_F(Gazetteer, AnEmptyItemFileFailsQuietly) {
