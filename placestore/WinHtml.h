@@ -38,6 +38,11 @@ ustring CrlfToBr(ustring_view text);
 //  3. tags "<...>" are removed, a CRLF right after a ">" with its tag; an
 //     unclosed "<" and what follows it stay;
 //  4. a result of CRLF alone becomes empty.
+// Where a tag or a line end taken out leaves an undecodable lead byte (its
+// escape U+DC81..U+DC9F, U+DCE0..U+DCFC) right before another undecodable
+// byte it was not next to, a blank goes between them: written out together
+// they would read back as one other character.
+// Time and memory are linear in the length of text.
 ustring HtmlToText(ustring_view text);
 
 // The character references that list pages write for characters their
