@@ -30,8 +30,8 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 // A copy younger than this is never taken for a stale one: its program may
-// not have put its lock beside it yet.
-constexpr std::time_t kSettleSeconds = 60;
+// not have put its lock beside it yet, or be of a version that keeps none.
+constexpr std::time_t kSettleSeconds = 60 * 60;
 
 // The lock file beside a copy: "zvtXXXX.tmp" -> "zvtXXXX.lck".
 std::string LockOf(const std::string& copy) { return copy.substr(0, copy.size() - 4) + ".lck"; }

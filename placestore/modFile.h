@@ -32,7 +32,7 @@ void Release(const runtime::ustring& name);
 
 // At start-up: deletes the files "zvt*.tmp" in the folder of this user
 // alone (never in the shared temporary folder) that no running program
-// holds and that are older than a minute - the working copies of programs
+// holds and that are older than an hour - the working copies of programs
 // that were killed or crashed. Answers how many were deleted.
 int RemoveStale();
 
