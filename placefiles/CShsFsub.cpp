@@ -83,7 +83,6 @@ ustring CShsFsub::FormPos(int16_t mode, int32_t idatx, int32_t idaty) const {
 
 ustring CShsFsub::PosValue(int32_t x, int32_t y) { return DmsText(y, true) + u"," + DmsText(x, false); }
 
-
 ustring CShsFsub::Html_JohoH0() const { return u"<!-- ZARVOCONT JOHOHEIGHT=\"0\" -->"; }
 
 ustring CShsFsub::Html_JH0_FIT() const {

@@ -145,6 +145,8 @@ ustring Escape(ustring_view text, Extra extra) {
       o.ByteEscape(c);
     } else if (c != 0 && Cp932Holds(c)) {
       o.Plain(c);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      o.Ref(0xFFFD);  // half a pair is no character, and no reference stands for one
     } else {
       o.Ref(c);
     }

@@ -17,7 +17,8 @@
 // What each kind of text escapes:
 //  - EscapeText (anchor text, information text, title): < > and a "&" that
 //    would read as a reference; characters code page 932 cannot hold
-//    (U+0000, characters outside the code page, surrogate pairs) as "&#N;".
+//    (U+0000, characters outside the code page, surrogate pairs) as "&#N;",
+//    half a surrogate pair (which no reference can stand for) as U+FFFD.
 //    The escapes U+DC00..U+DCFF that stand for undecodable file bytes
 //    write back as the bytes they came from where the reader takes them for
 //    the same undecodable bytes again. An ASCII byte (U+DC00..U+DC7F) that

@@ -116,6 +116,7 @@ TEST(ListSafety, RawBytesAreWrittenOnlyWhereTheyReadBack) {
       {u"\xDC81 ", u"\xDC81 "},
       {u"\xDC81\xDC22", u"\xDC81&#34;"},      // no pair: the quote stands alone
       {u"\xDCFD\xDC80", u"\xDCFD\xDC80"},     // bytes that start nothing
+      {u"\xDD00\xD800", u"&#65533;&#65533;"},  // halves of pairs: no reference stands for them
   };
   for (const Case& c : cases) {
     const ustring w = ListText::EscapeText(c.text);
