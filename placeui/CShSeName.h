@@ -53,7 +53,10 @@
 //
 // Speed. The sets are scanned item by item, except the built-in gazetteer
 // when the owner gives an index (CShsNameIndex): its word matches then come
-// from the sorted keys, with the same answers in the same order.
+// from the sorted keys, with the same answers in the same order, and the
+// address lookup looks every piece of the text up as a whole name (then
+// walks back from a ward to see whether the wards are open there) rather
+// than walking the gazetteer, with the same answer.
 #include <cstdint>
 #include <vector>
 
