@@ -171,15 +171,15 @@ JapanIndex IndexJapan(const PlaceSources& src, const std::map<std::string, std::
                       std::ostream& log) {
   JapanIndex ix;
   if (!src.osmPoints.empty() && std::filesystem::exists(src.osmPoints / "japan_cities.json")) {
-    const JsonValue states = JsonValue::Parse(Slurp(src.osmPoints / "japan_states.json"));
-    for (const JsonValue& s : states.array())
-      ix.prefOsm[FromUtf8(s.text("state"))] =
-          At(s.at("latitude").number(), s.at("longitude").number());
-    const JsonValue cities = JsonValue::Parse(Slurp(src.osmPoints / "japan_cities.json"));
-    for (const JsonValue& c : cities.array())
-      if (c.find("city") && c.at("city").isString())
-        ix.osm[{FromUtf8(c.text("state")), FromUtf8(c.text("city"))}].push_back(
-            At(c.at("latitude").number(), c.at("longitude").number()));
+    const Json states = ParseJson(Slurp(src.osmPoints / "japan_states.json"));
+    for (const Json& s : Array(states))
+      ix.prefOsm[FromUtf8(Text(s, "state"))] =
+          At(Number(Field(s, "latitude")), Number(Field(s, "longitude")));
+    const Json cities = ParseJson(Slurp(src.osmPoints / "japan_cities.json"));
+    for (const Json& c : Array(cities))
+      if (const Json* city = Member(c, "city"); city && city->is_string())
+        ix.osm[{FromUtf8(Text(c, "state")), FromUtf8(Text(c, "city"))}].push_back(
+            At(Number(Field(c, "latitude")), Number(Field(c, "longitude"))));
   } else {
     log << "places: no OpenStreetMap points; Japanese places from GeoNames only\n";
   }
@@ -211,11 +211,11 @@ constexpr uint8_t kUnplacedLevel = 20;
 void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string>& ja,
                 PlaceFiles& out, std::ostream& log) {
   const JapanIndex ix = IndexJapan(src, ja, log);
-  const JsonValue codes = JsonValue::Parse(Slurp(src.localGov));
+  const Json codes = ParseJson(Slurp(src.localGov));
   int unplaced = 0, items = 0;
-  for (const JsonValue& pj : codes.array()) {
-    const std::u16string pname = FromUtf8(pj.text("name"));
-    const int pref = Code5(pj.text("code")) / 1000;
+  for (const Json& pj : Array(codes)) {
+    const std::u16string pname = FromUtf8(Text(pj, "name"));
+    const int pref = Code5(Text(pj, "code")) / 1000;
     if (pref < 1 || pref > 47) continue;
     GazGroup& g = out.japan.AddGroup(pname, RegionOf(pref));
     std::optional<Point> ppos;
@@ -223,32 +223,32 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
     if (!ppos) ppos = ix.Find(pname, pname, std::nullopt);  // Tokyo is a city of GeoNames too
     if (!ppos) ppos = ix.Find(pname, kSeats[pref], std::nullopt);
     if (!ppos) {
-      log << "places: prefecture " << pj.text("name") << " has no position; left out\n";
+      log << "places: prefecture " << Text(pj, "name") << " has no position; left out\n";
       continue;
     }
-    g.items.push_back({pname, ToHiragana(FromUtf8(pj.text("ruby"))), ppos->x, ppos->y, 21, 3, 0,
-                       Code5(pj.text("code"))});
-    const JsonValue* ms = pj.find("municipalities");
+    g.items.push_back({pname, ToHiragana(FromUtf8(Text(pj, "ruby"))), ppos->x, ppos->y, 21, 3, 0,
+                       Code5(Text(pj, "code"))});
+    const Json* ms = Member(pj, "municipalities");
     if (!ms) continue;
-    for (const JsonValue& m : ms->array()) {
-      const std::u16string name = FromUtf8(m.text("name"));
+    for (const Json& m : Array(*ms)) {
+      const std::u16string name = FromUtf8(Text(m, "name"));
       std::optional<Point> pos = ix.Find(pname, name, std::nullopt);
       const bool placed = pos.has_value();
       if (!placed) {
         pos = ppos;
         ++unplaced;
       }
-      const JsonValue* wards = m.find("wards");
-      const bool designated = wards && wards->isArray() && !wards->array().empty();
+      const Json* wards = Member(m, "wards");
+      const bool designated = wards && wards->is_array() && !wards->empty();
       const uint8_t kind = MunicipalKind(name);
       uint8_t level = kind == 24 ? 5 : 6;
       if (designated || name == kSeats[pref]) level = 3;
       if (!placed) level = kUnplacedLevel;
-      g.items.push_back({name, FromUtf8(m.text("ruby")), pos->x, pos->y, kind, level, 0,
-                         Code5(m.text("code"))});
+      g.items.push_back({name, FromUtf8(Text(m, "ruby")), pos->x, pos->y, kind, level, 0,
+                         Code5(Text(m, "code"))});
       if (!designated) continue;
-      for (const JsonValue& wd : wards->array()) {
-        const std::u16string wname = FromUtf8(wd.text("name"));
+      for (const Json& wd : Array(*wards)) {
+        const std::u16string wname = FromUtf8(Text(wd, "name"));
         std::optional<Point> wpos = ix.Find(pname, wname, *pos);
         if (!wpos) wpos = ix.Find(pname, name + wname, *pos);
         uint8_t wlevel = 7;
@@ -257,8 +257,8 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
           wlevel = kUnplacedLevel;
           ++unplaced;
         }
-        g.items.push_back({wname, FromUtf8(wd.text("ruby")), wpos->x, wpos->y, 27, wlevel, 0,
-                           Code5(wd.text("code"))});
+        g.items.push_back({wname, FromUtf8(Text(wd, "ruby")), wpos->x, wpos->y, 27, wlevel, 0,
+                           Code5(Text(wd, "code"))});
       }
     }
     items += static_cast<int>(g.items.size());

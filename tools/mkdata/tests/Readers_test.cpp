@@ -15,17 +15,20 @@ namespace mkdata {
 namespace {
 
 TEST(Readers, JsonReadsStrictJsonAndRefusesTheRest) {
-  const JsonValue v = JsonValue::Parse(
+  const Json v = ParseJson(
       R"( {"a": [1, -2.5e1, true, null], "s": "\u6771\u4eac \ud83d\uddfe \"x\"", "o": {}} )");
-  EXPECT_EQ(v.at("a").array()[1].number(), -25);
-  EXPECT_EQ(v.text("s"), "東京 🗾 \"x\"");
-  EXPECT_TRUE(v.at("o").members().empty());
-  EXPECT_EQ(v.text("missing", "fb"), "fb");
+  EXPECT_EQ(Number(Array(Field(v, "a"))[1]), -25);
+  EXPECT_EQ(Text(v, "s"), "東京 🗾 \"x\"");
+  EXPECT_TRUE(Field(v, "o").empty());
+  EXPECT_EQ(Text(v, "missing", "fb"), "fb");
+  EXPECT_EQ(Member(Field(v, "a"), "x"), nullptr);  // an array has no members
   const std::string deep(600, '[');
   for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "01", "1 2", "\"a", "\"\\x\"", "nul",
-                          "[1e]", "\"\x01\"", deep.c_str()})
-    EXPECT_THROW(JsonValue::Parse(bad), JsonError) << bad;
-  EXPECT_THROW(v.at("s").number(), JsonError);
+                          "[1e]", "\"\x01\"", "\"\\ud83d\"", "\"\xff\"", deep.c_str()})
+    EXPECT_THROW(ParseJson(bad), JsonError) << bad;
+  EXPECT_THROW(Number(Field(v, "s")), JsonError);
+  EXPECT_THROW(Array(Field(v, "o")), JsonError);
+  EXPECT_THROW(Field(v, "missing"), JsonError);
 }
 
 TEST(Readers, TopoJsonUndoesQuantisationAndReversesArcs) {
