@@ -216,8 +216,13 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
     std::pair<int32_t, int32_t> at;  // (0, 0): any
   };
   const std::pair<int32_t, int32_t> yokohama{1396425, 354478};
+  // The levels of the placed ones thin them by scale: the seats and the
+  // designated cities first, then the core cities (横須賀市) and the cities
+  // of 200,000 people or more (藤沢市), the other cities, and last the
+  // towns, the villages and the wards.
   const Want wants[] = {{u"鶴見区", 20, yokohama}, {u"神奈川区", 20, yokohama}, {u"西区", 20, yokohama},
-                        {u"鎌倉市", 20, {0, 0}},   {u"横浜市", 3, yokohama},   {u"逗子市", 5, {0, 0}}};
+                        {u"鎌倉市", 20, {0, 0}},   {u"横浜市", 3, yokohama},   {u"横須賀市", 6, {0, 0}},
+                        {u"藤沢市", 6, {0, 0}},    {u"逗子市", 7, {0, 0}},     {u"葉山町", 8, {0, 0}}};
   for (const Want& want : wants) {
     bool found = false;
     for (size_t at = 24000; at + 80 <= jp.size(); at += 80) {
