@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Cp932.h"
+#include "tools/mkdata/GeoJson.h"
 #include "tools/mkdata/Json.h"
 #include "tools/mkdata/Kana.h"
 #include "tools/mkdata/MoFile.h"
@@ -29,6 +30,31 @@ TEST(Readers, JsonReadsStrictJsonAndRefusesTheRest) {
   EXPECT_THROW(Number(Field(v, "s")), JsonError);
   EXPECT_THROW(Array(Field(v, "o")), JsonError);
   EXPECT_THROW(Field(v, "missing"), JsonError);
+}
+
+TEST(Readers, GeoJsonGivesOneCountrysOuterRings) {
+  const char* text = R"({"type":"FeatureCollection", "features": [
+    {"type":"Feature","geometry":{"type":"Polygon","coordinates":[[[126,37],[127,37],[127,38],[126,37]]]},
+     "properties":{"A3":"KOR"}},
+    {"type":"Feature","geometry":{"type":"MultiPolygon","coordinates":[
+      [[[139.5,35.5],[140,35.5],[140,36],[139.5,36],[139.5,35.5]],[[139.6,35.6],[139.7,35.6],[139.7,35.7],[139.6,35.6]]],
+      [[[135,34],[135.5,34],[135.5,34.5],[135,34]]]]},
+     "properties":{"A3":"JPN"}}]})";
+  const std::vector<Ring> japan = CountryOutlines(text, "JPN");
+  ASSERT_EQ(japan.size(), 2u);  // the hole left out
+  ASSERT_EQ(japan[0].size(), 4u);  // the closing point dropped
+  EXPECT_EQ(japan[0][1].x, 1400000);
+  EXPECT_EQ(japan[0][2].y, 360000);
+  EXPECT_EQ(japan[1].size(), 3u);
+  EXPECT_EQ(CountryOutlines(text, "KOR").size(), 1u);
+  EXPECT_TRUE(CountryOutlines(text, "USA").empty());
+  const std::string polygon = R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"A3":"JPN"},)";
+  for (const std::string& bad :
+       {std::string(R"({"type":"Topology"})"), std::string(R"({"type":"FeatureCollection")"),
+        polygon + R"("geometry":{"type":"Point","coordinates":[139,35]}}]})",
+        polygon + R"("geometry":{"type":"Polygon","coordinates":[[[139,35],[1e300,35],[139,36]]]}}]})",
+        polygon + R"("geometry":{"type":"Polygon","coordinates":[[[139,35],[140],[139,36]]]}}]})"})
+    EXPECT_THROW(CountryOutlines(bad, "JPN"), JsonError) << bad;
 }
 
 TEST(Readers, TopoJsonUndoesQuantisationAndReversesArcs) {
