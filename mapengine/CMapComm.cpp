@@ -10,6 +10,7 @@
 #include "geo/CPolyPrn.h"
 #include "geo/WinPicPr.h"
 #include "geo/WinTime.h"
+#include "mapengine/MapEdgeCut.h"
 #include "platform/Application.h"
 #include "platform/PictureBox.h"
 #include "platform/Printer.h"
@@ -284,10 +285,24 @@ int32_t CMapComm::ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n
   return z_LHTtoPICXY_Map(mode, last, clip.Flags().data(), true);
 }
 
+int32_t CMapComm::CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
+                            const uint8_t* closing, int16_t mode) {
+  if (!edgeCut_) edgeCut_ = std::make_unique<MapEdgeCut>();
+  if (!edgeCut_->Prepare(*lpx_) || !edgeCut_->Cut(ppx, ppy, closing, n, closed)) return -2;
+  const MapEdgeCut& cut = *edgeCut_;
+  const int32_t last = cut.Count() - 1;
+  if (last < 0) return -1;
+  CopyPoints(cut.X().data(), cut.Y().data(), last);
+  return z_LHTtoPICXY_Map(mode, last, cut.Flags().data(), true);
+}
+
 int32_t CMapComm::ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
                               const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
   const int16_t clipMode = closed ? kConvArea : kConvLine;
   clipped = true;
+  // The maps with an edge meridian are cut there; they are no globes, so
+  // nothing below clips them.
+  if (const int32_t c = CutAtEdge(ppx, ppy, n, closed, closing, clipMode); c != -2) return c;
   if (alwaysClip) {
     const int32_t c = ClipOnSphere(ppx, ppy, n, closed, closing, clipMode);
     if (c != -2) return c;

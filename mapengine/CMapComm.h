@@ -66,6 +66,14 @@
 // An item wholly in view is drawn exactly as before. LHTtoPICXY_Map stays
 // the plain conversion.
 //
+// The edge meridian. Bonne's, the Sanson-Flamsteed, Mollweide and Eckert
+// maps end at the meridian half a turn from the centre's and draw what lies
+// further round outside their outline. There Hyoji_Poly and Hyoji_Line cut
+// an item at that meridian before it is projected (MapEdgeCut.h): a line
+// ends at the edge, an area is closed along it, and the edge is treated as
+// the globe's horizon (filled up to, never stroked). An item within the
+// edges is drawn exactly as before.
+//
 // Where no outline is. A hidden globe point is placed on the rim only so
 // that areas close along it; a ring cut to a tile is closed along the
 // tile's side by pieces the caller marks as closing. Neither is a line of
@@ -112,6 +120,8 @@ class Printer;
 }  // namespace platform
 
 namespace mapengine {
+
+class MapEdgeCut;
 
 class CMapComm {
  public:
@@ -301,8 +311,14 @@ class CMapComm {
   // last index kept, or -2 when the view does not clip (nothing done).
   int32_t ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
                        const uint8_t* closing, int16_t mode);
+  // On the maps with an edge meridian (MapEdgeCut.h): cuts positions 0..n
+  // at the edge and converts what is left in mode, the points on the edge
+  // marked rim. Answers the last index kept, or -2 when the view has no
+  // edge or the item lies within it (nothing done).
+  int32_t CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
+                    const uint8_t* closing, int16_t mode);
   // Positions 0..n of an item converted into the point list as it is
-  // drawn: in mode, or clipped on the sphere (converted as an area when
+  // drawn: cut at the map's edge meridian, in mode, or clipped on the sphere (converted as an area when
   // closed, else as a line) when the conversion meets a hidden globe
   // position or alwaysClip asks for it and the view clips. clipped says
   // which. Answers the last index kept.
@@ -361,6 +377,7 @@ class CMapComm {
   bool cutShort_ = false;   // and ended there
   int32_t quadrants_ = 0;   // and the quadrants it moved them to
   std::unique_ptr<geo::CLhtPicClip> clip_;
+  std::unique_ptr<MapEdgeCut> edgeCut_;
   // One piece of a line or outline being drawn, and the fill of an area
   // with edge points; pts_ stays as converted.
   std::vector<platform::PointL> run_;

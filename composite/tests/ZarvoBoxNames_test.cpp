@@ -267,6 +267,23 @@ TEST(ZarvoBoxNames, TheSampleFolderMapsOfJapanTokyoAndTheWorld) {
   r.Save("box-sample-world.png");
   EXPECT_GT(count(kNation), 2000);
   EXPECT_GT(count(kCity), 2000);
+  // Kanto thinned by scale as an atlas thins it: at 1:2,000,000 the seats
+  // and the large cities, and of the wards only Tokyo's seat (新宿区); at
+  // 1:1,000,000 every city, still no other ward; at 1:500,000 the towns and
+  // the wards too.
+  constexpr int kOneWard = 400;  // the pixels of one ward's name
+  ASSERT_TRUE(r.Show(0, L(139.7), L(35.7), 200));
+  r.Save("box-sample-kanto-2m.png");
+  const int cities2m = count(kCity);
+  EXPECT_GT(cities2m, 1000);
+  EXPECT_LT(count(kWard), kOneWard);
+  ASSERT_TRUE(r.Show(0, L(139.7), L(35.7), 100));
+  r.Save("box-sample-kanto-1m.png");
+  EXPECT_GT(count(kCity), cities2m);
+  EXPECT_LT(count(kWard), kOneWard);
+  ASSERT_TRUE(r.Show(0, L(139.7), L(35.7), 50));
+  r.Save("box-sample-kanto-500k.png");
+  EXPECT_GT(count(kWard), 1000);
 }
 
 }  // namespace

@@ -1,63 +1,62 @@
 #pragma once
-// Json: a small reader for the JSON files the sample data is built from
-// (TopoJSON maps and the place lists of npm packages).
+// Json: the JSON files the sample data is built from (TopoJSON maps and the
+// place lists of npm packages), read with nlohmann::json.
 //
-// Strict JSON (RFC 8259): objects, arrays, strings with every escape
-// (surrogate pairs joined, a lone surrogate becomes U+FFFD), numbers as
-// double, true, false, null. Strings are kept in UTF-8. Object members keep
-// their order; a repeated name answers the first. Nesting deeper than 512
-// levels, trailing text and every other fault throw JsonError naming the
-// byte offset, so a broken download is reported, never half-read.
-#include <cstddef>
-#include <memory>
+// Every fault (text that is no JSON, invalid UTF-8 and lone surrogates
+// included; a member of the wrong type where one is
+// required) throws JsonError, so a broken download is reported, never
+// half-read. Strings stay UTF-8.
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace mkdata {
+
+using Json = nlohmann::json;
 
 class JsonError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-class JsonValue {
- public:
-  enum class Type { Null, Bool, Number, String, Array, Object };
+// The document of a whole text.
+inline Json ParseJson(std::string_view text) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    throw JsonError(std::string("JSON: ") + e.what());
+  }
+}
 
-  Type type() const { return type_; }
-  bool isNull() const { return type_ == Type::Null; }
-  bool isNumber() const { return type_ == Type::Number; }
-  bool isString() const { return type_ == Type::String; }
-  bool isArray() const { return type_ == Type::Array; }
-  bool isObject() const { return type_ == Type::Object; }
+// The member of an object, or null when absent (or not an object).
+inline const Json* Member(const Json& v, const char* name) {
+  if (!v.is_object()) return nullptr;
+  const auto it = v.find(name);
+  return it == v.end() ? nullptr : &*it;
+}
 
-  // Typed access; the wrong type throws JsonError.
-  bool boolean() const;
-  double number() const;
-  const std::string& string() const;
-  const std::vector<JsonValue>& array() const;
-  const std::vector<std::pair<std::string, JsonValue>>& members() const;
+// The member of an object; absent throws JsonError.
+inline const Json& Field(const Json& v, const char* name) {
+  if (const Json* m = Member(v, name)) return *m;
+  throw JsonError(std::string("JSON: member \"") + name + "\" missing");
+}
 
-  // The member of an object, or null when absent (or not an object).
-  const JsonValue* find(std::string_view name) const;
-  // The member of an object; absent throws JsonError.
-  const JsonValue& at(std::string_view name) const;
-  // A string member, or fallback when absent or not a string.
-  std::string text(std::string_view name, std::string_view fallback = {}) const;
+// A string member, or fallback when absent or not a string.
+inline std::string Text(const Json& v, const char* name, std::string_view fallback = {}) {
+  const Json* m = Member(v, name);
+  return m && m->is_string() ? m->get<std::string>() : std::string(fallback);
+}
 
-  static JsonValue Parse(std::string_view text);
-
- private:
-  friend class JsonParser;
-  Type type_ = Type::Null;
-  bool bool_ = false;
-  double number_ = 0;
-  std::string string_;
-  std::vector<JsonValue> array_;
-  std::vector<std::pair<std::string, JsonValue>> members_;
-};
+// Typed access; the wrong type throws JsonError.
+inline double Number(const Json& v) {
+  if (!v.is_number()) throw JsonError("JSON: not a number");
+  return v.get<double>();
+}
+inline const Json::array_t& Array(const Json& v) {
+  if (!v.is_array()) throw JsonError("JSON: not an array");
+  return v.get_ref<const Json::array_t&>();
+}
 
 }  // namespace mkdata

@@ -13,6 +13,7 @@
 #include "runtime/Cp932.h"
 #include "mapengine/MapWriter.h"
 #include "tools/mkdata/ChapterBuilder.h"
+#include "tools/mkdata/GeoJson.h"
 #include "tools/mkdata/NetCdf.h"
 #include "tools/mkdata/RMaps.h"
 #include "tools/mkdata/Relief.h"
@@ -26,13 +27,15 @@ using mapwriter::MapWriter;
 
 namespace {
 
-TopoJson LoadTopo(const std::filesystem::path& p) {
+std::string Slurp(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   if (!f) throw std::runtime_error("cannot open " + p.string());
   std::ostringstream s;
   s << f.rdbuf();
-  return TopoJson::Parse(s.str());
+  return s.str();
 }
+
+TopoJson LoadTopo(const std::filesystem::path& p) { return TopoJson::Parse(Slurp(p)); }
 
 bool Overlaps(const Box& a, const Box& b) {
   return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
@@ -258,11 +261,21 @@ void BuildMaps(const MapSources& src, const std::filesystem::path& out, std::ost
   const std::vector<Ring> japan10 = CountryRings(countries10, "392");
   const std::vector<Box> japanBoxes50 = BoxesOf(CountryRings(countries50, "392"));
   const std::vector<Box> japanBoxes10 = BoxesOf(japan10);
+  // Japan's own land: the finer coast where it is at hand. The other
+  // chapters leave out Natural Earth's islands of Japan either way.
+  std::vector<Ring> japan = japan10;
+  if (!src.japanCoast.empty()) {
+    japan = CountryOutlines(Slurp(src.japanCoast), "JPN");
+    if (japan.empty()) throw std::runtime_error("no Japan in " + src.japanCoast.string());
+    size_t points = 0;
+    for (const Ring& r : japan) points += r.size();
+    log << "maps: Japan's coast " << japan.size() << " rings, " << points << " points\n";
+  }
 
   // ---- the first file
   MapWriter first, third;
   const Land land50 = LandOf(LoadTopo(src.worldAtlas / "land-50m.json"), "land", japanBoxes50);
-  AddRings(first, 50, japan10, {style::LandOutline, style::LandArea});
+  AddRings(first, 50, japan, {style::LandOutline, style::LandArea});
   int rings = 0;
   for (int t = 0; t <= 27; ++t) rings += AddTileLand(first, t, land50);
   const std::vector<Ring> lakes = Lakes(src.lakes, land50.holes);
@@ -294,7 +307,7 @@ void BuildMaps(const MapSources& src, const std::filesystem::path& out, std::ost
     if (!src.allTiles && !Japanese(t)) continue;
     MapWriter a, b;
     if (Japanese(t)) {
-      AddRings(a, 50, japan10, {style::LandOutline, style::LandArea});
+      AddRings(a, 50, japan, {style::LandOutline, style::LandArea});
       AddRelief(b, 129, e5, kJapanRelief, 1.0 / 12, 0);
     }
     AddTileLand(a, t, land10);

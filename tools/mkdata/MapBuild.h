@@ -4,7 +4,8 @@
 //  ZARVO1.MAP  ch. 1..47  each prefecture's land as rings (when the
 //                         prefecture source is there)
 //              ch. 48     prefecture borders
-//              ch. 50     Japan's land in detail
+//              ch. 50     Japan's land in detail (from the coast source
+//                         when there is one)
 //              ch. 51..78 the land of tiles 0..27, cut to the tiles
 //                         (Antarctica in 40-degree sectors); Japan's own
 //                         islands are left to ch. 50
@@ -29,6 +30,9 @@ struct MapSources {
   std::filesystem::path etopo;       // etopo5.cdf, etopo20.cdf
   std::filesystem::path prefectures;  // base of japan.L/.G/.N; empty: none
   std::filesystem::path lakes;        // a shapefile of lake polygons; empty: none
+  // A GeoJSON of the countries' coasts for Japan's land (ch. 50); empty:
+  // Natural Earth's (countries-10m.json).
+  std::filesystem::path japanCoast;
   bool allTiles = true;               // false: only the four tiles around Japan
 };
 

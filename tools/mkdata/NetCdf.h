@@ -1,13 +1,14 @@
 #pragma once
-// NetCdf: a reader of netCDF classic files (format versions 1 and 2, the
-// 32-bit and 64-bit offset forms), enough for gridded elevation data.
+// NetCdf: gridded elevation data read through the netCDF library (libnetcdf),
+// from a file or from bytes in memory.
 //
-// The whole file is held in memory. Dimensions, attributes and variables
-// are read from the header; every count, name length and data range is
-// checked against the file's size, and a fault throws NetCdfError. Record
-// variables (those along the unlimited dimension) are not supported.
-#include <cstdint>
+// Dimensions, variables and their numeric attributes are listed when the
+// file is opened; a variable's values are read as doubles on request. Every
+// fault the library reports (no netCDF file, a truncated one, a variable
+// that runs past the end) throws NetCdfError naming the library's reason.
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,24 +25,25 @@ class NetCdf {
  public:
   struct Attr {
     std::string name;
-    int type = 0;  // 1 byte, 2 char, 3 short, 4 int, 5 float, 6 double
-    std::string text;            // type 2
-    std::vector<double> values;  // numeric types
+    std::vector<double> values;  // numeric attributes only
   };
   struct Var {
     std::string name;
+    int id = 0;
     std::vector<size_t> dims;  // indices into dims()
     std::vector<Attr> attrs;
-    int type = 0;
-    uint64_t begin = 0;
   };
   struct Dim {
     std::string name;
-    size_t length = 0;  // 0: the unlimited dimension
+    size_t length = 0;
   };
 
   static NetCdf Open(const std::filesystem::path& path);
   static NetCdf FromBytes(std::string bytes);
+
+  NetCdf(NetCdf&&) noexcept;
+  NetCdf& operator=(NetCdf&&) noexcept;
+  ~NetCdf();
 
   const std::vector<Dim>& dims() const { return dims_; }
   const std::vector<Var>& vars() const { return vars_; }
@@ -55,9 +57,13 @@ class NetCdf {
   static double AttrValue(const Var& v, std::string_view name, double fallback);
 
  private:
-  std::string bytes_;
+  NetCdf() = default;
+  void List();
+
+  int ncid_ = -1;
+  // The bytes an in-memory file is read from, kept while it is open.
+  std::unique_ptr<std::string> bytes_;
   std::vector<Dim> dims_;
-  std::vector<Attr> gattrs_;
   std::vector<Var> vars_;
 };
 

@@ -141,15 +141,30 @@ struct JapanIndex {
   // (prefecture name, place name) -> positions
   std::map<std::pair<std::u16string, std::u16string>, std::vector<Point>> osm, geo;
   std::map<std::u16string, Point> prefOsm;
+  // (prefecture name, place name) -> the largest population GeoNames gives
+  std::map<std::pair<std::u16string, std::u16string>, long> population;
+
+  // The population of a municipality, by its name or, as Find tries last,
+  // its name without the 市, 町 or 村; 0 when GeoNames has neither.
+  long PopulationOf(const std::u16string& pref, const std::u16string& name) const {
+    for (const std::u16string& n : {name, Bare(name)}) {
+      if (n.empty()) continue;
+      if (auto it = population.find({pref, n}); it != population.end()) return it->second;
+    }
+    return 0;
+  }
+
+  static std::u16string Bare(const std::u16string& name) {
+    return name.size() > 2 && MunicipalKind(name) >= 24 && MunicipalKind(name) <= 26
+               ? name.substr(0, name.size() - 1)
+               : std::u16string();
+  }
 
   std::optional<Point> Find(const std::u16string& pref, const std::u16string& name,
                             std::optional<Point> near) const {
     // GeoNames often spells a municipality without the 市, 町 or 村 at its
     // end ("飯塚" for 飯塚市); such a spelling is tried last.
-    const std::u16string bare =
-        name.size() > 2 && MunicipalKind(name) >= 24 && MunicipalKind(name) <= 26
-            ? name.substr(0, name.size() - 1)
-            : std::u16string();
+    const std::u16string bare = Bare(name);
     const std::pair<const std::map<std::pair<std::u16string, std::u16string>, std::vector<Point>>*,
                     std::u16string>
         tries[] = {{&osm, name}, {&geo, name}, {&geo, bare}};
@@ -171,15 +186,15 @@ JapanIndex IndexJapan(const PlaceSources& src, const std::map<std::string, std::
                       std::ostream& log) {
   JapanIndex ix;
   if (!src.osmPoints.empty() && std::filesystem::exists(src.osmPoints / "japan_cities.json")) {
-    const JsonValue states = JsonValue::Parse(Slurp(src.osmPoints / "japan_states.json"));
-    for (const JsonValue& s : states.array())
-      ix.prefOsm[FromUtf8(s.text("state"))] =
-          At(s.at("latitude").number(), s.at("longitude").number());
-    const JsonValue cities = JsonValue::Parse(Slurp(src.osmPoints / "japan_cities.json"));
-    for (const JsonValue& c : cities.array())
-      if (c.find("city") && c.at("city").isString())
-        ix.osm[{FromUtf8(c.text("state")), FromUtf8(c.text("city"))}].push_back(
-            At(c.at("latitude").number(), c.at("longitude").number()));
+    const Json states = ParseJson(Slurp(src.osmPoints / "japan_states.json"));
+    for (const Json& s : Array(states))
+      ix.prefOsm[FromUtf8(Text(s, "state"))] =
+          At(Number(Field(s, "latitude")), Number(Field(s, "longitude")));
+    const Json cities = ParseJson(Slurp(src.osmPoints / "japan_cities.json"));
+    for (const Json& c : Array(cities))
+      if (const Json* city = Member(c, "city"); city && city->is_string())
+        ix.osm[{FromUtf8(Text(c, "state")), FromUtf8(Text(c, "city"))}].push_back(
+            At(Number(Field(c, "latitude")), Number(Field(c, "longitude"))));
   } else {
     log << "places: no OpenStreetMap points; Japanese places from GeoNames only\n";
   }
@@ -195,7 +210,12 @@ JapanIndex IndexJapan(const PlaceSources& src, const std::map<std::string, std::
     if (auto n = ja.find(r[0]); n != ja.end()) names.insert(FromUtf8(n->second));
     for (const std::string& alt : Split(r[3], ','))
       if (!alt.empty() && static_cast<unsigned char>(alt[0]) >= 0xE3) names.insert(FromUtf8(alt));
-    for (const auto& n : names) ix.geo[{prefName, n}].push_back(p);
+    const long people = std::strtol(r[14].c_str(), nullptr, 10);
+    for (const auto& n : names) {
+      ix.geo[{prefName, n}].push_back(p);
+      long& most = ix.population[{prefName, n}];
+      most = std::max(most, people);
+    }
   }
   return ix;
 }
@@ -208,14 +228,64 @@ JapanIndex IndexJapan(const PlaceSources& src, const std::map<std::string, std::
 // view), and is still found by search and in the lists.
 constexpr uint8_t kUnplacedLevel = 20;
 
+// The core cities (中核市), the rank of city below the designated cities that
+// the national government gives to cities of 200,000 people or more, as of
+// April 2024, by prefecture (JIS number).
+struct CoreCity {
+  int pref;
+  const char16_t* name;
+};
+constexpr CoreCity kCoreCities[] = {
+    {1, u"函館市"},     {1, u"旭川市"},   {2, u"青森市"},   {2, u"八戸市"},   {3, u"盛岡市"},
+    {5, u"秋田市"},     {6, u"山形市"},   {7, u"福島市"},   {7, u"郡山市"},   {7, u"いわき市"},
+    {8, u"水戸市"},     {9, u"宇都宮市"}, {10, u"前橋市"},  {10, u"高崎市"},  {11, u"川越市"},
+    {11, u"川口市"},    {11, u"越谷市"},  {12, u"船橋市"},  {12, u"柏市"},    {13, u"八王子市"},
+    {14, u"横須賀市"},  {16, u"富山市"},  {17, u"金沢市"},  {18, u"福井市"},  {19, u"甲府市"},
+    {20, u"長野市"},    {20, u"松本市"},  {21, u"岐阜市"},  {23, u"豊橋市"},  {23, u"岡崎市"},
+    {23, u"一宮市"},    {23, u"豊田市"},  {25, u"大津市"},  {27, u"豊中市"},  {27, u"吹田市"},
+    {27, u"高槻市"},    {27, u"枚方市"},  {27, u"八尾市"},  {27, u"寝屋川市"}, {27, u"東大阪市"},
+    {28, u"姫路市"},    {28, u"尼崎市"},  {28, u"明石市"},  {28, u"西宮市"},  {29, u"奈良市"},
+    {30, u"和歌山市"},  {31, u"鳥取市"},  {32, u"松江市"},  {33, u"倉敷市"},  {34, u"呉市"},
+    {34, u"福山市"},    {35, u"下関市"},  {37, u"高松市"},  {38, u"松山市"},  {39, u"高知市"},
+    {40, u"久留米市"},  {42, u"長崎市"},  {42, u"佐世保市"}, {44, u"大分市"},  {45, u"宮崎市"},
+    {46, u"鹿児島市"},  {47, u"那覇市"},
+};
+
+bool CoreCityOf(int pref, const std::u16string& name) {
+  for (const CoreCity& c : kCoreCities)
+    if (c.pref == pref && name == c.name) return true;
+  return false;
+}
+
+// The display levels of Japan's municipalities, by administrative rank, as
+// an atlas thins them by scale. The map shows an item whose level is at most
+// the view's, and the view's level is 3 up to 1:25,000,000, 6 up to
+// 1:2,500,000, 7 up to 1:1,250,000 and 8 up to 1:500,000:
+//  3  the prefectures' seats and the designated cities;
+//  6  the core cities and the other cities of 200,000 people or more by
+//     GeoNames' figure (which many cities lack), so that 1:2,000,000 shows
+//     the seats and the large cities;
+//  7  the other cities (1:1,000,000);
+//  8  the towns, the villages and the wards (Tokyo's special wards other than
+//     its seat, and the designated cities' wards), from 1:500,000.
+constexpr uint8_t kDetailLevel = 8;
+
+uint8_t MunicipalLevel(uint8_t kind, bool seatOrDesignated, bool core, long population) {
+  if (seatOrDesignated) return 3;
+  if (kind != 24) return kDetailLevel;
+  if (core || population >= 200000) return 6;
+  return 7;
+}
+
 void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string>& ja,
                 PlaceFiles& out, std::ostream& log) {
   const JapanIndex ix = IndexJapan(src, ja, log);
-  const JsonValue codes = JsonValue::Parse(Slurp(src.localGov));
+  const Json codes = ParseJson(Slurp(src.localGov));
   int unplaced = 0, items = 0;
-  for (const JsonValue& pj : codes.array()) {
-    const std::u16string pname = FromUtf8(pj.text("name"));
-    const int pref = Code5(pj.text("code")) / 1000;
+  std::map<int, int> byLevel;  // municipalities by display level
+  for (const Json& pj : Array(codes)) {
+    const std::u16string pname = FromUtf8(Text(pj, "name"));
+    const int pref = Code5(Text(pj, "code")) / 1000;
     if (pref < 1 || pref > 47) continue;
     GazGroup& g = out.japan.AddGroup(pname, RegionOf(pref));
     std::optional<Point> ppos;
@@ -223,48 +293,52 @@ void BuildJapan(const PlaceSources& src, const std::map<std::string, std::string
     if (!ppos) ppos = ix.Find(pname, pname, std::nullopt);  // Tokyo is a city of GeoNames too
     if (!ppos) ppos = ix.Find(pname, kSeats[pref], std::nullopt);
     if (!ppos) {
-      log << "places: prefecture " << pj.text("name") << " has no position; left out\n";
+      log << "places: prefecture " << Text(pj, "name") << " has no position; left out\n";
       continue;
     }
-    g.items.push_back({pname, ToHiragana(FromUtf8(pj.text("ruby"))), ppos->x, ppos->y, 21, 3, 0,
-                       Code5(pj.text("code"))});
-    const JsonValue* ms = pj.find("municipalities");
+    g.items.push_back({pname, ToHiragana(FromUtf8(Text(pj, "ruby"))), ppos->x, ppos->y, 21, 3, 0,
+                       Code5(Text(pj, "code"))});
+    const Json* ms = Member(pj, "municipalities");
     if (!ms) continue;
-    for (const JsonValue& m : ms->array()) {
-      const std::u16string name = FromUtf8(m.text("name"));
+    for (const Json& m : Array(*ms)) {
+      const std::u16string name = FromUtf8(Text(m, "name"));
       std::optional<Point> pos = ix.Find(pname, name, std::nullopt);
       const bool placed = pos.has_value();
       if (!placed) {
         pos = ppos;
         ++unplaced;
       }
-      const JsonValue* wards = m.find("wards");
-      const bool designated = wards && wards->isArray() && !wards->array().empty();
+      const Json* wards = Member(m, "wards");
+      const bool designated = wards && wards->is_array() && !wards->empty();
       const uint8_t kind = MunicipalKind(name);
-      uint8_t level = kind == 24 ? 5 : 6;
-      if (designated || name == kSeats[pref]) level = 3;
+      uint8_t level = MunicipalLevel(kind, designated || name == kSeats[pref], CoreCityOf(pref, name),
+                                     ix.PopulationOf(pname, name));
       if (!placed) level = kUnplacedLevel;
-      g.items.push_back({name, FromUtf8(m.text("ruby")), pos->x, pos->y, kind, level, 0,
-                         Code5(m.text("code"))});
+      ++byLevel[level];
+      g.items.push_back({name, FromUtf8(Text(m, "ruby")), pos->x, pos->y, kind, level, 0,
+                         Code5(Text(m, "code"))});
       if (!designated) continue;
-      for (const JsonValue& wd : wards->array()) {
-        const std::u16string wname = FromUtf8(wd.text("name"));
+      for (const Json& wd : Array(*wards)) {
+        const std::u16string wname = FromUtf8(Text(wd, "name"));
         std::optional<Point> wpos = ix.Find(pname, wname, *pos);
         if (!wpos) wpos = ix.Find(pname, name + wname, *pos);
-        uint8_t wlevel = 7;
+        uint8_t wlevel = kDetailLevel;
         if (!wpos) {
           wpos = pos;
           wlevel = kUnplacedLevel;
           ++unplaced;
         }
-        g.items.push_back({wname, FromUtf8(wd.text("ruby")), wpos->x, wpos->y, 27, wlevel, 0,
-                           Code5(wd.text("code"))});
+        g.items.push_back({wname, FromUtf8(Text(wd, "ruby")), wpos->x, wpos->y, 27, wlevel, 0,
+                           Code5(Text(wd, "code"))});
       }
     }
     items += static_cast<int>(g.items.size());
   }
   log << "places: Japan " << items << " items, " << unplaced
       << " placed at the place they belong to (level " << int{kUnplacedLevel} << ")\n";
+  log << "places: Japan's municipalities by level:";
+  for (const auto& [level, n] : byLevel) log << " " << level << ": " << n;
+  log << "\n";
 }
 
 // ---- World ---------------------------------------------------------------

@@ -29,31 +29,31 @@ Point Position(double lon, double lat) {
   return {ToLht(lon), ToLht(lat)};
 }
 
-void Collect(const JsonValue& g, std::vector<TopoGeometry>& out) {
-  const std::string type = g.text("type");
+void Collect(const Json& g, std::vector<TopoGeometry>& out) {
+  const std::string type = Text(g, "type");
   if (type == "GeometryCollection") {
-    for (const JsonValue& c : g.at("geometries").array()) Collect(c, out);
+    for (const Json& c : Array(Field(g, "geometries"))) Collect(c, out);
     return;
   }
   TopoGeometry t;
-  if (const JsonValue* id = g.find("id")) {
-    if (id->isString()) t.id = id->string();
-    else if (id->isNumber()) t.id = NumericId(id->number());
+  if (const Json* id = Member(g, "id")) {
+    if (id->is_string()) t.id = id->get<std::string>();
+    else if (id->is_number()) t.id = NumericId(Number(*id));
   }
-  if (const JsonValue* p = g.find("properties")) t.name = p->text("name");
-  auto ringsOf = [](const JsonValue& poly) {
+  if (const Json* p = Member(g, "properties")) t.name = Text(*p, "name");
+  auto ringsOf = [](const Json& poly) {
     std::vector<std::vector<int>> rings;
-    for (const JsonValue& ring : poly.array()) {
+    for (const Json& ring : Array(poly)) {
       std::vector<int> refs;
-      for (const JsonValue& a : ring.array()) refs.push_back(ArcIndex(a.number()));
+      for (const Json& a : Array(ring)) refs.push_back(ArcIndex(Number(a)));
       rings.push_back(std::move(refs));
     }
     return rings;
   };
   if (type == "Polygon") {
-    t.polygons.push_back(ringsOf(g.at("arcs")));
+    t.polygons.push_back(ringsOf(Field(g, "arcs")));
   } else if (type == "MultiPolygon") {
-    for (const JsonValue& poly : g.at("arcs").array()) t.polygons.push_back(ringsOf(poly));
+    for (const Json& poly : Array(Field(g, "arcs"))) t.polygons.push_back(ringsOf(poly));
   }
   out.push_back(std::move(t));
 }
@@ -62,31 +62,31 @@ void Collect(const JsonValue& g, std::vector<TopoGeometry>& out) {
 
 TopoJson TopoJson::Parse(std::string_view text) {
   TopoJson t;
-  t.doc_ = JsonValue::Parse(text);
-  if (t.doc_.text("type") != "Topology") throw JsonError("TopoJSON: not a Topology");
+  t.doc_ = ParseJson(text);
+  if (Text(t.doc_, "type") != "Topology") throw JsonError("TopoJSON: not a Topology");
   double sx = 1, sy = 1, tx = 0, ty = 0;
-  const JsonValue* tr = t.doc_.find("transform");
+  const Json* tr = Member(t.doc_, "transform");
   if (tr) {
-    const auto& s = tr->at("scale").array();
-    const auto& o = tr->at("translate").array();
+    const auto& s = Array(Field(*tr, "scale"));
+    const auto& o = Array(Field(*tr, "translate"));
     if (s.size() < 2 || o.size() < 2) throw JsonError("TopoJSON: bad transform");
-    sx = s[0].number();
-    sy = s[1].number();
-    tx = o[0].number();
-    ty = o[1].number();
+    sx = Number(s[0]);
+    sy = Number(s[1]);
+    tx = Number(o[0]);
+    ty = Number(o[1]);
   }
-  for (const JsonValue& arc : t.doc_.at("arcs").array()) {
+  for (const Json& arc : Array(Field(t.doc_, "arcs"))) {
     std::vector<Point> pts;
     double x = 0, y = 0;
-    for (const JsonValue& pos : arc.array()) {
-      const auto& c = pos.array();
+    for (const Json& pos : Array(arc)) {
+      const auto& c = Array(pos);
       if (c.size() < 2) throw JsonError("TopoJSON: short position");
       if (tr) {
-        x += c[0].number();
-        y += c[1].number();
+        x += Number(c[0]);
+        y += Number(c[1]);
         pts.push_back(Position(x * sx + tx, y * sy + ty));
       } else {
-        pts.push_back(Position(c[0].number(), c[1].number()));
+        pts.push_back(Position(Number(c[0]), Number(c[1])));
       }
     }
     t.arcs_.push_back(std::move(pts));
@@ -96,7 +96,7 @@ TopoJson TopoJson::Parse(std::string_view text) {
 
 std::vector<TopoGeometry> TopoJson::Object(std::string_view name) const {
   std::vector<TopoGeometry> out;
-  Collect(doc_.at("objects").at(name), out);
+  Collect(Field(Field(doc_, "objects"), std::string(name).c_str()), out);
   for (const TopoGeometry& g : out)
     for (const auto& poly : g.polygons)
       for (const auto& ring : poly)

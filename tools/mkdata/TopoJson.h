@@ -40,7 +40,7 @@ class TopoJson {
   const std::vector<Point>& Arc(int i) const;
 
  private:
-  JsonValue doc_;
+  Json doc_;
   std::vector<std::vector<Point>> arcs_;
 };
 

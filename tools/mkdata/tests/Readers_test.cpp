@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Cp932.h"
+#include "tools/mkdata/GeoJson.h"
 #include "tools/mkdata/Json.h"
 #include "tools/mkdata/Kana.h"
 #include "tools/mkdata/MoFile.h"
@@ -15,17 +16,45 @@ namespace mkdata {
 namespace {
 
 TEST(Readers, JsonReadsStrictJsonAndRefusesTheRest) {
-  const JsonValue v = JsonValue::Parse(
+  const Json v = ParseJson(
       R"( {"a": [1, -2.5e1, true, null], "s": "\u6771\u4eac \ud83d\uddfe \"x\"", "o": {}} )");
-  EXPECT_EQ(v.at("a").array()[1].number(), -25);
-  EXPECT_EQ(v.text("s"), "東京 🗾 \"x\"");
-  EXPECT_TRUE(v.at("o").members().empty());
-  EXPECT_EQ(v.text("missing", "fb"), "fb");
+  EXPECT_EQ(Number(Array(Field(v, "a"))[1]), -25);
+  EXPECT_EQ(Text(v, "s"), "東京 🗾 \"x\"");
+  EXPECT_TRUE(Field(v, "o").empty());
+  EXPECT_EQ(Text(v, "missing", "fb"), "fb");
+  EXPECT_EQ(Member(Field(v, "a"), "x"), nullptr);  // an array has no members
   const std::string deep(600, '[');
   for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "01", "1 2", "\"a", "\"\\x\"", "nul",
-                          "[1e]", "\"\x01\"", deep.c_str()})
-    EXPECT_THROW(JsonValue::Parse(bad), JsonError) << bad;
-  EXPECT_THROW(v.at("s").number(), JsonError);
+                          "[1e]", "\"\x01\"", "\"\\ud83d\"", "\"\xff\"", deep.c_str()})
+    EXPECT_THROW(ParseJson(bad), JsonError) << bad;
+  EXPECT_THROW(Number(Field(v, "s")), JsonError);
+  EXPECT_THROW(Array(Field(v, "o")), JsonError);
+  EXPECT_THROW(Field(v, "missing"), JsonError);
+}
+
+TEST(Readers, GeoJsonGivesOneCountrysOuterRings) {
+  const char* text = R"({"type":"FeatureCollection", "features": [
+    {"type":"Feature","geometry":{"type":"Polygon","coordinates":[[[126,37],[127,37],[127,38],[126,37]]]},
+     "properties":{"A3":"KOR"}},
+    {"type":"Feature","geometry":{"type":"MultiPolygon","coordinates":[
+      [[[139.5,35.5],[140,35.5],[140,36],[139.5,36],[139.5,35.5]],[[139.6,35.6],[139.7,35.6],[139.7,35.7],[139.6,35.6]]],
+      [[[135,34],[135.5,34],[135.5,34.5],[135,34]]]]},
+     "properties":{"A3":"JPN"}}]})";
+  const std::vector<Ring> japan = CountryOutlines(text, "JPN");
+  ASSERT_EQ(japan.size(), 2u);  // the hole left out
+  ASSERT_EQ(japan[0].size(), 4u);  // the closing point dropped
+  EXPECT_EQ(japan[0][1].x, 1400000);
+  EXPECT_EQ(japan[0][2].y, 360000);
+  EXPECT_EQ(japan[1].size(), 3u);
+  EXPECT_EQ(CountryOutlines(text, "KOR").size(), 1u);
+  EXPECT_TRUE(CountryOutlines(text, "USA").empty());
+  const std::string polygon = R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"A3":"JPN"},)";
+  for (const std::string& bad :
+       {std::string(R"({"type":"Topology"})"), std::string(R"({"type":"FeatureCollection")"),
+        polygon + R"("geometry":{"type":"Point","coordinates":[139,35]}}]})",
+        polygon + R"("geometry":{"type":"Polygon","coordinates":[[[139,35],[1e300,35],[139,36]]]}}]})",
+        polygon + R"("geometry":{"type":"Polygon","coordinates":[[[139,35],[140],[139,36]]]}}]})"})
+    EXPECT_THROW(CountryOutlines(bad, "JPN"), JsonError) << bad;
 }
 
 TEST(Readers, TopoJsonUndoesQuantisationAndReversesArcs) {

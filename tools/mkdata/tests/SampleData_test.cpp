@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -91,10 +93,18 @@ class SampleData : public ::testing::Test {
     Put(src / "lakes" / "lakes.shp",
         ::testing::ShapeFile({{{{135.9, 35.0}, {136.2, 35.1}, {136.25, 35.4}, {136.0, 35.45}}},
                             {{{104.0, 51.5}, {110.0, 55.0}, {109.0, 55.8}, {103.8, 52.0}}}}));
+    // Japan's coast: one island of it and one of Korea.
+    Put(src / "geo-maps" / "coast.geo.json",
+        R"({"type":"FeatureCollection","features":[)"
+        R"({"type":"Feature","properties":{"A3":"JPN"},"geometry":{"type":"Polygon","coordinates":)"
+        R"([[[139.5,35.0],[140.5,35.0],[140.5,36.0],[139.5,36.0],[139.5,35.0]]]}},)"
+        R"({"type":"Feature","properties":{"A3":"KOR"},"geometry":{"type":"Polygon","coordinates":)"
+        R"([[[126.0,37.0],[127.0,37.0],[127.0,38.0],[126.0,37.0]]]}}]})");
     MapSources maps;
     maps.worldAtlas = src / "world-atlas";
     maps.etopo = src / "etopo";
     maps.lakes = src / "lakes" / "lakes.shp";
+    maps.japanCoast = src / "geo-maps" / "coast.geo.json";
     maps.allTiles = false;
     std::ostringstream log;
     BuildMaps(maps, root_ / "data", log);
@@ -130,6 +140,19 @@ TEST_F(SampleData, MapFilesAndTilesAreSoundAndHoldTheirChapters) {
   auto entries = [](const mapengine::MapFile& f, int c) { return f.Chapter(c).end - f.Chapter(c).begin; };
   // Japan in detail, the land of Eurasia's tiles, Antarctica, borders.
   for (int c : {50, 51 + 21, 51 + 22, 51 + 4, 78, 99}) EXPECT_GT(entries(one, c), 0) << c;
+  // Japan's land is the coast source's, in the first file and in the tile.
+  for (const mapengine::MapFile& f : {one, Map(md / "SE" / "E140N40a.dat")}) {
+    const mapengine::MapFile::Range r = f.Chapter(50);
+    int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    for (int32_t i = r.begin; i < r.end; ++i) {
+      mapengine::MapEntry e;
+      if (f.Entry(i, e) != mapengine::MapFile::EntryState::Ok) continue;
+      const mapengine::MapItem it = f.Item(e);
+      if (it.style == mapengine::MapStyle::Break) continue;
+      x1 = std::min(x1, it.x1), y1 = std::min(y1, it.y1), x2 = std::max(x2, it.x2), y2 = std::max(y2, it.y2);
+    }
+    EXPECT_EQ((std::array{x1, y1, x2, y2}), (std::array{1395000, 350000, 1405000, 360000}));
+  }
   // The relief of the synthetic grid lies in tiles 22 and 25 only, and in
   // Japan's detailed chapter.
   for (int c : {101 + 22, 101 + 25, 129}) EXPECT_GT(entries(two, c), 0) << c;
@@ -216,8 +239,13 @@ TEST_F(SampleData, TheGazetteerHoldsJapanAndTheWorld) {
     std::pair<int32_t, int32_t> at;  // (0, 0): any
   };
   const std::pair<int32_t, int32_t> yokohama{1396425, 354478};
+  // The levels of the placed ones thin them by scale: the seats and the
+  // designated cities first, then the core cities (横須賀市) and the cities
+  // of 200,000 people or more (藤沢市), the other cities, and last the
+  // towns, the villages and the wards.
   const Want wants[] = {{u"鶴見区", 20, yokohama}, {u"神奈川区", 20, yokohama}, {u"西区", 20, yokohama},
-                        {u"鎌倉市", 20, {0, 0}},   {u"横浜市", 3, yokohama},   {u"逗子市", 5, {0, 0}}};
+                        {u"鎌倉市", 20, {0, 0}},   {u"横浜市", 3, yokohama},   {u"横須賀市", 6, {0, 0}},
+                        {u"藤沢市", 6, {0, 0}},    {u"逗子市", 7, {0, 0}},     {u"葉山町", 8, {0, 0}}};
   for (const Want& want : wants) {
     bool found = false;
     for (size_t at = 24000; at + 80 <= jp.size(); at += 80) {
