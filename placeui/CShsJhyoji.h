@@ -24,8 +24,13 @@
 //    reach the right edge; each piece has at least one character, so a
 //    picture narrower than one character still shows one a line;
 //  - height = top margin + th per printed line + th, whatever the scroll
-//    value (three short lines at th 12: 6 + 36 + 12 = 54), held to 16 bits.
+//    value (three short lines at th 12: 6 + 36 + 12 = 54), held to 16 bits;
+//  - only the lines that can show in the picture are drawn, and a line's
+//    break is found from the characters' widths and a few measures of the
+//    line itself, so a long text paints in time about linear in its length.
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "runtime/Strings.h"
 
@@ -46,8 +51,14 @@ class CShsJhyoji {
  private:
   // Prints one paragraph from (x, y); answers the y below it.
   double PrintWrapped(platform::Surface& picJ, runtime::ustring_view text, double x, double y) const;
+  template <class Fits>
+  std::size_t LongestFitting(runtime::ustring_view text, double room, Fits&& fits) const;
+  // The width of one character in the picture's font, measured once a paint.
+  double CharWidth(char16_t c) const;
 
   double th_ = 0;
+  platform::Surface* surface_ = nullptr;
+  mutable std::unordered_map<char16_t, double> charWidth_;
 };
 
 }  // namespace placeui
