@@ -2,7 +2,9 @@
 // to a pane of 300 x 400 pixels, as the main window paints it on every paint
 // request and scroll step. Texts of 10,000 and 40,000 characters (Japanese
 // and Latin, in paragraphs of a few hundred characters), at the top and
-// scrolled to the middle. Goal: 40,000 characters under 5 ms a paint.
+// scrolled to the middle. Goal: 40,000 characters under 5 ms a paint. The
+// first paint of a text, which finds its lines, is shown apart; it was
+// quadratic in the text (5 s for 40,000 characters) and is now linear.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -56,6 +58,28 @@ BENCHMARK(BM_InfoPanePaint)
     ->Args({40000, 0})
     ->Args({40000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The first paint of a text: two items of different texts in turn, so each
+// paint lays its text out anew.
+void BM_InfoPaneFirstPaint(benchmark::State& state) {
+  platform::EnsureApplication();
+  const int chars = static_cast<int>(state.range(0));
+  placestore::CShsData store;
+  store.RedimPreserve_Shs(2);
+  store.Set_Johostr(1, u"<A HREF=\"\">x</A>" + Text(chars));
+  store.Set_Johostr(2, u"<A HREF=\"\">x</A>a" + Text(chars - 1));
+  platform::Surface pic(300, 400);
+  pic.setScaleMode(platform::vbPixels);
+  int32_t old = 0, item = 1;
+  int16_t height = 0, scroll = 0;
+  for (auto _ : state) {
+    placeui::CShsJhyoji().ShsJohoHyoji(item, &pic, old, &store, scroll, height);
+    item = 3 - item;
+    benchmark::DoNotOptimize(height);
+  }
+  state.SetItemsProcessed(state.iterations() * chars);
+}
+BENCHMARK(BM_InfoPaneFirstPaint)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

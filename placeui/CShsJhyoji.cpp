@@ -14,34 +14,49 @@ using runtime::ustring_view;
 namespace {
 constexpr ustring_view kCrLf = u"\r\n";
 constexpr int32_t kBlack = 0;
+
+// What decides where the lines of a text break: the text and the picture's
+// width, scale and font.
+struct LayoutKey {
+  ustring text;
+  double scaleLeft = 0, scaleWidth = 0, left = 0, th = 0, tw = 0;
+  ustring fontName;
+  float fontSize = 0;
+  bool bold = false, italic = false;
+  bool operator==(const LayoutKey&) const = default;
+};
+
+// The lines of the text painted last. The pane is painted again on every
+// paint request and scroll step with the same text, so its lines are found
+// once and then only the lines in view are drawn.
+struct LayoutMemo {
+  LayoutKey key;
+  std::vector<CShsJhyoji::Piece> lines;
+  bool valid = false;
+};
+LayoutMemo& Memo() {
+  static LayoutMemo memo;
+  return memo;
+}
 }  // namespace
 
 // The line breaks are those of adding one character at a time while the
 // piece fits, found without measuring ever longer pieces: each character's
 // own width (measured once) gives a first guess, which the piece's real
 // width then confirms or moves, so a paragraph costs a few measures of one
-// line each, not one of every prefix of the rest. Only the pieces that can
-// show are drawn; the others move the pen as a printed line would.
-double CShsJhyoji::PrintWrapped(platform::Surface& picJ, ustring_view text, double x, double y) const {
-  const double top = picJ.ScaleTop();
-  const double bottom = top + picJ.ScaleHeight();
+// line each, not one of every prefix of the rest.
+void CShsJhyoji::BreakParagraph(platform::Surface& picJ, ustring_view info, std::size_t from, std::size_t size,
+                                double x, std::vector<Piece>& lines) const {
+  double penX = x;  // the first piece starts at x, a later one where a printed line left the pen
+  ustring_view text = info.substr(from, size);
   while (!text.empty()) {
-    const double room = picJ.ScaleWidth() - picJ.CurrentX() - x;
+    const double room = picJ.ScaleWidth() - penX - x;
     auto fits = [&](std::size_t n) { return room >= picJ.TextWidth(text.substr(0, n)); };
     const std::size_t take = LongestFitting(text, room, fits);
-    const ustring_view piece = text.substr(0, take);
-    const bool breaks = piece.find_first_of(u"\r\n") != ustring_view::npos;  // prints more than one line
-    if (breaks || (y + th_ > top && y < bottom)) {
-      picJ.setCurrentX(x);
-      picJ.setCurrentY(y);
-      picJ.Print(piece);
-    } else {
-      picJ.setCurrentX(picJ.ScaleLeft());  // where a printed line leaves the pen
-    }
-    y += th_;
+    lines.push_back({static_cast<std::size_t>(text.data() - info.data()), take});
+    penX = picJ.ScaleLeft();
     text.remove_prefix(take);
   }
-  return y;
 }
 
 // At least 1; else the longest leading part n with fits(n), fits taken to
@@ -97,25 +112,56 @@ void CShsJhyoji::ShsJohoHyoji(int32_t item, platform::Surface* picJ, int32_t& in
     vsbval = 0;
   }
   surface_ = picJ;
-  charWidth_.clear();
   th_ = picJ->TextHeight(u"88");
   const double tw = picJ->TextWidth(u"88");
   const double left = std::floor(tw / 2);
   const double top = std::floor(th_ / 2);
-  const ustring info = store ? store->Get_Johoonly(item) : ustring();
+
+  LayoutKey key{store ? store->Get_Johoonly(item) : ustring(),
+                picJ->ScaleLeft(),
+                picJ->ScaleWidth(),
+                left,
+                th_,
+                tw,
+                picJ->FontName(),
+                picJ->FontSize(),
+                picJ->FontBold(),
+                picJ->FontItalic()};
+  LayoutMemo& memo = Memo();
+  if (!memo.valid || !(memo.key == key)) {
+    memo.valid = false;
+    memo.lines.clear();
+    charWidth_.clear();
+    // Paragraph by paragraph; an empty one takes no line.
+    const ustring_view info = key.text;
+    for (std::size_t at = 0; at < info.size();) {
+      std::size_t end = info.find(kCrLf, at);
+      if (end == ustring_view::npos) end = info.size();
+      BreakParagraph(*picJ, info, at, end - at, left, memo.lines);
+      at = end + kCrLf.size();
+    }
+    memo.key = std::move(key);
+    memo.valid = true;
+  }
 
   picJ->Cls();
-  picJ->setCurrentY(top - vsbval);
   picJ->setForeColor(kBlack);
-  double y = picJ->CurrentY();
-  for (ustring_view rest = info; !rest.empty();) {
-    const std::size_t end = rest.find(kCrLf);
-    const ustring_view paragraph = rest.substr(0, end);
-    rest = end == ustring_view::npos ? ustring_view() : rest.substr(end + kCrLf.size());
-    picJ->setCurrentX(left);
-    y = PrintWrapped(*picJ, paragraph, left, picJ->CurrentY());
-    picJ->setCurrentY(y);
+  const ustring_view info = memo.key.text;
+  const double from = picJ->ScaleTop(), to = from + picJ->ScaleHeight();
+  double y = top - vsbval;
+  for (const Piece& line : memo.lines) {
+    const ustring_view piece = info.substr(line.start, line.size);
+    // Drawn when it can show; a piece holding a line break of its own
+    // prints more than one line and is always drawn.
+    if ((y + th_ > from && y < to) || piece.find_first_of(u"\r\n") != ustring_view::npos) {
+      picJ->setCurrentX(left);
+      picJ->setCurrentY(y);
+      picJ->Print(piece);
+    }
+    y += th_;
   }
+  picJ->setCurrentX(memo.lines.empty() ? left : picJ->ScaleLeft());
+  picJ->setCurrentY(y);
   const double total = vsbval + th_ + y;
   height = static_cast<int16_t>(std::clamp(std::nearbyint(total), 0.0, 32767.0));
 }
