@@ -450,6 +450,46 @@ TEST(CShsA, TheAutorunRowStartsAgainWhenTheListShrinks) {
   EXPECT_EQ(r.m.Itemno(), 2);
 }
 
+// Counts that cross the control's interface are 16-bit, the lists behind
+// them 32-bit: a long result list is stepped through to its end, and the
+// arrays answered hold as many entries as the count says.
+TEST(CShsA, ResultListsBeyond32767RowsAreSteppedAndAnsweredWithCountsThatAgree) {
+  Rig r;
+  platform::Form form(u"frmList");
+  platform::ListView lview(form, u"lvwList");
+  lview.setVisible(false);  // a shown list is searched for each step's row
+  int32_t fonth = 12;
+  r.m.Init0(nullptr, u"", nullptr, nullptr, &lview, nullptr, fonth, u"", u"", u"", u"");
+  std::vector<It> g;
+  for (int i = 1; i <= 33000; ++i) g.push_back(It{u"東京" + runtime::CStr(i), 28, i, -i});
+  Fill(*r.m.Slot(0), {g});
+  r.m.setAutorunLine(false);
+  r.m.List_GroupOfItem(1, 0);
+  ASSERT_EQ(r.m.List().ListSu(), 33000);
+
+  runtime::Array<int32_t> lipx, lipy;
+  uint8_t top = 0;
+  EXPECT_EQ(r.m.GetListPos(lipx, lipy, top), 32767);
+  EXPECT_EQ(lipx.UBound(), 32766);
+  EXPECT_EQ(lipy.UBound(), 32766);
+  EXPECT_EQ(lipx(32766), 32767);
+
+  runtime::Array<int16_t> llsx;
+  runtime::Array<int32_t> llsh;
+  EXPECT_EQ(r.m.Shs_SearchList(u"東京", llsx, llsh), 32767);
+  EXPECT_EQ(llsx.UBound(), 32766);
+  EXPECT_EQ(llsh.UBound(), 32766);
+
+  // The autorun row goes past 32,767 and takes the rows that follow.
+  r.m.setAutorun(true);
+  r.m.setAutorunTime(1);
+  for (int i = 0; i < 32769; ++i) r.Request(55, 1, u"0");
+  EXPECT_EQ(r.m.Follow().autorunRow, 32769);
+  EXPECT_EQ(r.m.Itemno(), 32769);
+  r.Request(55, 1, u"0");
+  EXPECT_EQ(r.m.Itemno(), 32770);
+}
+
 TEST(CShsA, TheInformationPaneIsDrawnFromTheTopForANewItem) {
   Rig r;
   platform::Form form(u"frmInfo");
