@@ -784,6 +784,17 @@ TEST(ShsFileLife, ALinkFileThatCannotBeWrittenIsReportedAndStaysChanged) {
   EXPECT_TRUE(fs::exists(r.root / "gone" / "links.zml"));
   EXPECT_FALSE(s0.SysDataChange());
   EXPECT_EQ(r.host.Errors().size(), 1u);
+
+  // A link name that climbs out of the program folder names no file to
+  // write: reported the same way, the set still changed.
+  Rig out;
+  out.Request(68, u"..\\links.zml");
+  platform::TakeDialogRecords();
+  out.m.Slot(0)->setSysDataChange(true);
+  out.host.notices.clear();
+  out.Request(69);
+  EXPECT_EQ(out.host.Errors(), std::vector<ustring>{u"52 SysLinkSave"});
+  EXPECT_TRUE(out.m.Slot(0)->SysDataChange());
 }
 
 TEST(ShsFileLife, TheAnchorOfAnItemAndTheEditorsRequests) {
