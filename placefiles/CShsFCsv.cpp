@@ -146,13 +146,13 @@ void CShsFCsv::JFilereadsubCSV(int32_t shsofset, int32_t& lineofset, ustring_vie
   PassOver([&] { set.Finish(k - 1); });
 }
 
-void CShsFCsv::AppendRow(ustring& out, CShsData& sx, int32_t n, int16_t pxysc) const {
+void CShsFCsv::AppendRow(ustring& out, CShsData& sx, int32_t n, int16_t /*pxysc*/) const {
   if (sx.Item(n) == nullptr) return;
   const uint8_t kind = sx.Get_Shskubun(n);
   if (kind == ShsKind::Deleted || (kind == ShsKind::None && sx.Get_Shsname(n).empty())) return;
   sx.setSno(n);
   int32_t x = 0, y = 0;
-  sx.OpenPxy(x, y, pxysc);
+  sx.StoredPxy(x, y);  // a list holds the position itself, never a rounded one
   ustring row;
   AppendText(row, sx.Get_Shsname(n), true);
   AppendText(row, sx.Get_Shssyomi(n));

@@ -39,7 +39,8 @@
 // gives nothing and changes nothing.
 //
 // Writing (Make_Csv): the header, then a row for each entry of llsh in
-// order (lsu above 0) with the position of OpenPxy in style pxysc; line
+// order (lsu above 0) with the position the set holds (StoredPxy; pxysc
+// is not used, a municipality is never rounded into its list); line
 // breaks inside a value are taken out, joining what stood around them.
 // Entries outside the set, deleted items (kind 1) and items with an empty
 // name and kind 0 are no rows (the last would read back as a point of a

@@ -126,6 +126,25 @@ bool CShsFa::Writable(ustring_view fname) {
   return ext == u"CSV" || OneOf(ext, kWrittenNative);
 }
 
+bool CShsFa::MayWriteOver(ustring_view fname) {
+  if (!Writable(fname)) return false;
+  if (Ext3(fname) != u"CSV") return true;
+  // A CSV is the system's own only when it begins with the system's header;
+  // a GPS waypoint list or a spreadsheet's sheet would lose its layout (and
+  // its first row) to the twelve columns.
+  std::error_code ec;
+  try {
+    if (!std::filesystem::exists(runtime::ResolvePath(fname), ec) && !ec) return true;  // nothing to lose
+  } catch (const runtime::Error&) {
+    return false;
+  }
+  ustring text;
+  if (geo::WinHtml::ReadAllText(fname, text) == geo::WinHtml::ReadFailed) return false;
+  const ustring header = CShsFCsv::HeaderLine();
+  if (text.compare(0, header.size(), header) != 0) return false;
+  return text.size() == header.size() || text[header.size()] == u'\r' || text[header.size()] == u'\n';
+}
+
 bool CShsFa::ListPath(ustring_view text, ustring_view folder, ustring& path) {
   const ustring name = placestore::WinHtml::FileUrlCut(ustring(text));
   if (name.empty()) return false;
@@ -172,8 +191,10 @@ bool CShsFa::MFileRead(const ustring& nfname, CShsData& msx, const ustring& mZar
   if (nfname.empty()) return false;
   msx.setTempfname(placestore::modFile::TempFileName());
   if (msx.Tempfname().empty()) Report(runtime::ErrPathFileAccess, u"JOpensubfile");
+  broken_ = false;
   if (JOpensubfile(nfname, mZarvodir, msx, syssx)) return true;
-  platform::MsgBox(nfname + u" が見つかりません。", platform::vbOKOnly, u"FileOpen Error");
+  // A list that does not parse has been reported under its own name.
+  if (!broken_) platform::MsgBox(nfname + u" が見つかりません。", platform::vbOKOnly, u"FileOpen Error");
   return false;
 }
 
@@ -199,22 +220,22 @@ bool CShsFa::JOpensubfile(const ustring& text, const ustring& mZarvodir, CShsDat
                           : ImportToCopy(ext, full, msx.Tempfname(), syssx);
   if (!copied) return false;
   int16_t r = 0;
-  Try(u"JOpensubfile", true, [&] { r = Jfileopen_zml(msx.Tempfname(), msx); });
+  Try(u"JOpensubfile", true, [&] { r = Jfileopen_zml(msx.Tempfname(), msx, full); });
   // What could not be read would be lost by a save over the file: a save
   // asks for a name instead.
   if (partRead_ && !linkMode_) msx.setsFileName(u"");
   return r == -1;
 }
 
-bool CShsFa::ReadText(const ustring& path, ustring& text, const char16_t* routine) {
+bool CShsFa::ReadText(const ustring& path, ustring& text, const char16_t* section) {
   geo::WinHtml::ReadNote note;
   if (geo::WinHtml::ReadAllText(path, text, &note) == geo::WinHtml::ReadFailed) {
-    if (note.error == runtime::ErrOutOfMemory) Report(note.error, routine);
+    if (note.error == runtime::ErrOutOfMemory) Report(note.error, section);
     return false;
   }
   if (note.cut) {
     // A NUL byte: only what stands before it was read.
-    Report(runtime::ErrBadFileFormat, routine);
+    Report(runtime::ErrBadFileFormat, section);
     partRead_ = true;
   }
   return true;
@@ -242,19 +263,28 @@ int16_t CShsFa::z_readtosx(const ustring& ext, const ustring& path, CShsData& se
   ustring text;
   if (!imp->binary) {
     if (!ReadText(path, text, u"z_readtosx")) return -2;
-    set.setSTitle(FileNamePart(path));
-    set.Let_GrpName(0, set.STitle());
   }
+  // Titled by the file's own name, a legacy binary list as a text import.
+  set.setSTitle(FileNamePart(path));
+  set.Let_GrpName(0, set.STitle());
   if (!Try(u"z_readtosx", false, [&] { imp->read(*relay_, path, text, set, syssx); })) return -2;
   return -1;
 }
 
-int16_t CShsFa::Jfileopen_zml(const ustring& file, CShsData& msx) {
+int16_t CShsFa::Jfileopen_zml(const ustring& file, CShsData& msx, const ustring& source) {
   ustring text;
-  if (!ReadText(file, text, u"Jfileopen_zml")) return -2;
+  // The working copy is never a name the person knows: the list is named
+  // by the file it came from, in its title and in what is reported of it.
+  const ustring own = FileNamePart(source.empty() ? file : source);
+  if (!ReadText(file, text, own.c_str())) return -2;
+  if (!IsListPage(text)) {
+    if (!partRead_) Report(runtime::ErrBadFileFormat, own.c_str());  // one report a file
+    broken_ = true;
+    return -3;
+  }
   Try(u"Jfileopen_zml", false, [&] {
     ustring title = ListText::Decode(geo::WinHtml::MidBetween(text, u"<TITLE>", u"</TITLE>", u"IN"));
-    if (title.empty()) title = file;
+    if (title.empty()) title = own;
     msx.setSTitle(title);
     msx.Let_GrpName(0, title);
   });
@@ -269,7 +299,15 @@ int16_t CShsFa::Jfileopen_zml(const ustring& file, CShsData& msx) {
 
 void CShsFa::TempFileReRead(CShsData& msx) {
   msx.setHtmlcontstr(u"");
-  Jfileopen_zml(msx.Tempfname(), msx);
+  Jfileopen_zml(msx.Tempfname(), msx, msx.sFileName());
+}
+
+bool CShsFa::IsListPage(ustring_view text) {
+  if (text.find(u'\0') != ustring_view::npos) return false;  // bytes, not a text page
+  const ustring upper = runtime::UCase(text);
+  for (std::u16string_view mark : {u"<HTML", u"<BODY", u"<TITLE", u"<TABLE", u"<A ", u"<!-- ZARVO"})
+    if (upper.find(mark) != ustring::npos) return true;
+  return false;
 }
 
 // ---- Writing and closing ------------------------------------------------------------------------
@@ -306,11 +344,24 @@ bool CShsFa::MakeNewList(const ustring& fname, const ustring& title) {
 }
 
 bool CShsFa::WriteSysLink(const ustring& fname, const ustring& title, CShsData& sx) {
+  // The writer keeps file errors to itself (NoErr); the failure is still
+  // the user's to know - the texts and links of built-in places would be
+  // gone at the next start - so it is reported here, once.
+  struct Counted : CshsFMake::Events {
+    explicit Counted(Relay& r) : r(r) {}
+    Relay& r;
+    int reported = 0;
+    void Command(int16_t cmd, int32_t pval, const ustring& pstr) override {
+      if (cmd == 102) ++reported;
+      r.Command(cmd, pval, pstr);
+    }
+  } counted(*relay_);
   try {
-    CshsFMake w(relay_.get());
+    CshsFMake w(&counted);
     w.setNoErr(true);
     w.MakeSysLink(fname, title, sx);
-  } catch (const runtime::Error&) {
+  } catch (const runtime::Error& e) {
+    if (counted.reported == 0) Report(e.number, u"SysLinkSave");
     return false;
   }
   return true;
@@ -322,7 +373,7 @@ ustring CShsFa::WritableName(ustring_view chosen) {
 
 bool CShsFa::SaveOnClose(CShsData& msx) {
   ustring name = msx.sFileName();
-  if (!Writable(name)) {
+  if (!MayWriteOver(name)) {
     ustring chosen;
     int16_t ret = 0;
     events_.ChooseFile(1, chosen, u"新規ファイル", kSaveFilter, 1, u"ZML", FolderPart(name), ret);

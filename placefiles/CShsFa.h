@@ -26,9 +26,11 @@
 //
 // Formats written (WriteList): a name ending CSV (any case) is written as a
 // CSV list, one ending HTM, TML or ZML as a native list. These are the only
-// names the system writes over (Writable); a list opened from any other
-// file is saved under a new name, so no source file of another format is
-// ever replaced. Writing replaces the file in one step; a write that fails
+// names the system writes (Writable); a list is written back over the file
+// it was opened from only when that file is the system's own (MayWriteOver:
+// a CSV must begin with the system's header line), and one opened from any
+// other file is saved under a new name, so no source file of another format
+// is ever replaced. Writing replaces the file in one step; a write that fails
 // leaves the file as it was, is reported (Command 102 by the writer) and
 // answers False.
 //
@@ -39,6 +41,12 @@
 //    message box: the text followed by " が見つかりません。", titled
 //    "FileOpen Error". (A legacy binary list of no known type shows its
 //    reader's message and opens empty: nothing can be saved over it.)
+//  - a native list that does not parse (IsListPage: bytes, or a text with
+//    no page tag) answers False after Command 102 with error 321 and the
+//    file's own name; nothing is opened over it.
+//  - a list is titled by its page's TITLE, else by its own file name (a
+//    legacy binary list and the text imports always by the file name),
+//    never by the working copy's name.
 //  - errors inside the steps are raised as Command 102 with the error number
 //    and "JOpensubfile", "z_readtosx" or "Jfileopen_zml" (the file errors 52
 //    and 53 of JOpensubfile quietly); the next step follows, and a read whose
@@ -103,8 +111,9 @@ class CShsFa {
                  placestore::CShsData& sx, const ustring& kencontstr);
 
   // An empty native list titled title; the system link file of the built-in
-  // set sx (write errors of files reported quietly). False when the write
-  // failed (the writer has reported it) and the file is as it was.
+  // set sx. False when the write failed and the file is as it was; the
+  // failure is reported once (Command 102: the writer's "make_Html", or,
+  // for a file error the link writer keeps quiet, "SysLinkSave").
   bool MakeNewList(const ustring& fname, const ustring& title);
   bool WriteSysLink(const ustring& fname, const ustring& title, placestore::CShsData& sx);
 
@@ -112,6 +121,11 @@ class CShsFa {
   static std::vector<int32_t> ListAll(const placestore::CShsData& sx);
   // True for names the system writes: ending CSV, HTM, TML or ZML.
   static bool Writable(ustring_view fname);
+  // True when the file a set was opened from may be written back over: a
+  // Writable name, and for a CSV one whose first line is the system's own
+  // header (or no file at all). Any other CSV - a GPS waypoint list, a
+  // spreadsheet's sheet - is saved under a new name, as other imports are.
+  static bool MayWriteOver(ustring_view fname);
   // The file name a text (with or without "file://") stands for inside
   // folder (see above); False for a name that is refused.
   static bool ListPath(ustring_view text, ustring_view folder, ustring& path);
@@ -131,6 +145,11 @@ class CShsFa {
   // Deletes the working copy of msx (if any) and empties its Tempfname.
   static void DropWorkingCopy(placestore::CShsData& msx);
 
+  // True when text can be a native list page: no NUL character, and at
+  // least one of "<HTML", "<BODY", "<TITLE", "<TABLE", "<A " or
+  // "<!-- ZARVO" (any case). Anything else is a broken list.
+  static bool IsListPage(ustring_view text);
+
   // The readers' and writers' events as this object passes them on.
   struct Relay;
 
@@ -143,11 +162,14 @@ class CShsFa {
   // -1 imported, -2 the file could not be read, 0 no importer for ext.
   int16_t z_readtosx(const ustring& ext, const ustring& path, placestore::CShsData& set,
                      const placestore::CShsData& syssx);
-  int16_t Jfileopen_zml(const ustring& file, placestore::CShsData& msx);
+  // -1 read, -2 the file could not be read, -3 not a list page (reported
+  // as error 321 under source's own name). source names the list's own
+  // file, for its title when the page has none (the file itself when empty).
+  int16_t Jfileopen_zml(const ustring& file, placestore::CShsData& msx, const ustring& source);
   // The whole file as text; False when it could not be read (one beyond the
   // ceiling reported). A file read only in part (a NUL byte) is reported
-  // and marks the read partRead_.
-  bool ReadText(const ustring& path, ustring& text, const char16_t* routine);
+  // under `section` and marks the read partRead_.
+  bool ReadText(const ustring& path, ustring& text, const char16_t* section);
   bool ImportToCopy(const ustring& ext, const ustring& path, const ustring& copy,
                     const placestore::CShsData& syssx);
   // The save the save question asked for: False when none was made.
@@ -162,6 +184,7 @@ class CShsFa {
   std::unique_ptr<Relay> relay_;
   bool linkMode_ = false;
   bool partRead_ = false;  // the file being opened was read only in part
+  bool broken_ = false;    // the last read met a list that does not parse
 };
 
 }  // namespace placefiles

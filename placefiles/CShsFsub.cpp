@@ -93,7 +93,7 @@ ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view
   sx.setSno(sno);
   const uint8_t kind = sx.kubun();
   int32_t x = 0, y = 0;
-  sx.OpenPxy(x, y, pxysc);
+  sx.StoredPxy(x, y);  // a list holds the position itself, never a rounded one
   const ustring name = sx.Name();
 
   ustring out = u"<A HREF=\"" + ListText::EscapeValue(sx.Get_flink(sno, 1)) + u"\"";

@@ -25,9 +25,10 @@
 // again. TYPE is the
 // kind word; kind 0, which has none, is written "点0" so that it reads back
 // as 0 rather than as the default kind 130; other kinds without a word are
-// written empty. The position is the item's OpenPxy for the style (so
-// municipality kinds 24..27 are rounded to 100 units in style 0, except the
-// last item of the set). A line item's further points follow as
+// written empty. The position is the one the set holds (StoredPxy), written
+// in the position form of the style: a municipality (kinds 24..27) is never
+// rounded into a list, so it does not move when saved. A line item's further
+// points follow as
 // "<!-- ZARVO <position> -->", the first directly after jstr and each later
 // one on a line of its own, so that no line break of the page is taken into
 // the item's information text when it is read back.

@@ -309,7 +309,7 @@ void ShsFileLife::FileOpenDlg() {
 void ShsFileLife::Sx_Save(int16_t n) {
   const CShsData* s = m_.Slot(n);
   if (!s) return;
-  if (!s->sFileName().empty() && CShsFa::Writable(s->sFileName()))
+  if (!s->sFileName().empty() && CShsFa::MayWriteOver(s->sFileName()))
     Sx_WriteBack(n);
   else
     Sx_SaveAs(n);
@@ -379,7 +379,12 @@ void ShsFileLife::SysLinkSave() {
   CShsData* s0 = m_.Slot(0);
   ustring path;
   if (linkFile_.empty() || !s0 || !s0->SysDataChange()) return;
-  if (CShsFa::ListPath(linkFile_, m_.ProgramFolder(), path)) shfX_.WriteSysLink(path, u"LINKS", *s0);
+  // A save that did not happen keeps the change flag and is reported once.
+  if (!CShsFa::ListPath(linkFile_, m_.ProgramFolder(), path)) {
+    m_.ErrReport(runtime::ErrBadFileName, u"SysLinkSave");
+    return;
+  }
+  if (shfX_.WriteSysLink(path, u"LINKS", *s0)) s0->setSysDataChange(false);
 }
 
 // ---- CShsFa's events ---------------------------------------------------------------------------

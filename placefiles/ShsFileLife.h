@@ -25,10 +25,14 @@
 //    refused file) takes no slot, and a reread that fails leaves the set it
 //    was meant to refresh as it was; a reload puts the reread set back into
 //    its own slot;
-//  - save writes only over files in a format the system writes (CSV and the
-//    native HTM, TML, ZML); a set opened from any other file is saved under a
-//    new name, as the save question of a close asks for one;
+//  - save writes only over files of the system's own (the native HTM, TML,
+//    ZML, and a CSV that begins with the system's header line); a set opened
+//    from any other file - a GPS or spreadsheet CSV included - is saved under
+//    a new name, as the save question of a close asks for one;
 //  - a save that fails keeps the set changed and does not reread the file;
+//    so does a save of the system link file, which is reported once
+//    (Command 102, "SysLinkSave" or the writer's own) rather than lost at
+//    shut-down without a word; a link file written clears SysDataChange;
 //    a close whose save was asked for but not made (the dialog cancelled, the
 //    write failed) keeps the set open and changed and answers -1.
 #include <cstdint>

@@ -35,7 +35,13 @@ void ListOverSets(placestore::CShsA& m, const ustring& text, Search search) {
 void ShsListUrl(placestore::CShsA& m, const ustring& text) {
   placeui::CShSeA& search = m.Search();
   if (const long at = runtime::InStr(text, u"+kno="); at > 0) {
-    const int16_t k = runtime::CInt(runtime::Mid(text, at + 5, 3));
+    // The whole run of digits: the tree and the popups write four and more
+    // for groups from 1000 on. A request without digits reads as it always
+    // did (three characters as a number: "+kno=ab" is an error).
+    const ustring tail = runtime::Mid(text, at + 5);
+    size_t digits = 0;
+    while (digits < tail.size() && tail[digits] >= u'0' && tail[digits] <= u'9') ++digits;
+    const int16_t k = runtime::CInt(digits > 0 ? tail.substr(0, digits) : runtime::Left(tail, 3));
     std::vector<int32_t> items;
     const int32_t n = search.GetListNow(0, k, items);
     const placestore::CShsData* builtIn = m.Slot(0);

@@ -5,9 +5,11 @@
 //
 // The forms, tried in this order (the load hands over only texts whose
 // first six characters are exactly "zar://"):
-//   group    "+kno=" anywhere: group k of the built-in set, k the (up to)
-//            three characters after the first "+kno=" as a whole number;
-//            titled with the group's name; redraw code 3.
+//   group    "+kno=" anywhere: group k of the built-in set, k the run of
+//            digits after the first "+kno=" ("+kno=1013" is group 1013,
+//            "+kno=013x" group 13; without digits the (up to) three
+//            characters after it as a whole number); titled with the
+//            group's name; redraw code 3.
 //   word     "zar://+sea=word": the word search; a "#FIF#" marker ends the
 //            word and takes the one character before it along.
 //   nearness "zar://+near=lat,lon" (D.MMSS, split at the first comma): the
@@ -19,7 +21,8 @@
 // other text changes nothing and asks for nothing.
 //
 // Errors end the request before the list is touched (runtime::Error, for the
-// file load to report): a group number that is no number (13), a nearness
+// file load to report): a group number that is no number (13) or beyond 16
+// bits (6), a nearness
 // request without a comma (5), a word request whose marker leaves no room
 // for the word (5).
 #include "runtime/Strings.h"

@@ -685,10 +685,11 @@ int16_t CShsA::Shs_NearList(int32_t px, int32_t py, runtime::Array<int16_t>& lls
 int16_t CShsA::Shs_SearchList(const ustring& sstr, runtime::Array<int16_t>& llsx, runtime::Array<int32_t>& llsh) {
   std::vector<int16_t> sx;
   std::vector<int32_t> it;
-  const int32_t n = seseX_->GetList_SeaWord(sstr, sx, it);
+  // The count is 16-bit: the arrays hold as many entries as it says.
+  const int16_t n = Clamp16(seseX_->GetList_SeaWord(sstr, sx, it));
   CopyOut(sx, n, llsx);
   CopyOut(it, n, llsh);
-  return Clamp16(n);
+  return n;
 }
 
 bool CShsA::Shs_Search(const ustring& seatxt, ustring& sname, int32_t& px, int32_t& py, int16_t& sxno,
@@ -770,11 +771,12 @@ void CShsA::SHS_GetLineXY(int32_t lsta, int32_t lend, runtime::Array<int32_t>& l
 }
 
 int16_t CShsA::GetListPos(runtime::Array<int32_t>& lipx, runtime::Array<int32_t>& lipy, uint8_t& topkub) {
-  const int32_t n = shliX_->ListSu();
+  // The count is 16-bit: the arrays hold as many rows as it says.
+  const int16_t n = Clamp16(shliX_->ListSu());
   lipx.ReDim(0, n - 1), lipy.ReDim(0, n - 1);
   for (int32_t r = 0; r < n; ++r) lipx(r) = shliX_->Get_Px(r), lipy(r) = shliX_->Get_Py(r);
   if (n > 0) topkub = shliX_->Get_Kubun(0);
-  return Clamp16(n);
+  return n;
 }
 
 // ---- Map follow and autorun ---------------------------------------------------------------------
@@ -874,7 +876,7 @@ void CShsA::Timer_autorun(const ustring& pstr) {
     const int32_t rows = shliX_->ListSu();
     if (!inoX_.AutoNext() || rows < 1) return;
     if (follow_.autorunRow > rows - 1) follow_.autorunRow = 0;
-    const int16_t r = follow_.autorunRow;
+    const int32_t r = follow_.autorunRow;
     Select(shliX_->Get_Sxno(r), shliX_->Get_Itemno(r), Clamp16(shliX_->Get_Lineno(r)));
     ++follow_.autorunRow;
     if (lview_ && lview_->ListItems().Count() > 0 && Itemno() > 0) {

@@ -80,7 +80,7 @@ class CShsFSys;
 // What the timer members keep between timer steps (all 0 at start).
 struct FollowState {
   int16_t saveAsFilter = 0;
-  int16_t autorunRow = 0;
+  int32_t autorunRow = 0;  // a result list holds more than 32,767 rows
   int32_t lastSet = 0;
   int32_t lastItem = 0;
   int32_t lastSetSize = 0;
@@ -253,6 +253,8 @@ class CShsA {
   bool Shs_Near(int32_t px, int32_t py, int32_t& sno);
   int16_t Shs_NearList(int32_t px, int32_t py, runtime::Array<int16_t>& llsx, runtime::Array<int32_t>& llsh,
                        int16_t maxsu, bool InJapan);
+  // The count is 16-bit; llsx and llsh hold that many entries (at most
+  // 32,767, the first of the matches).
   int16_t Shs_SearchList(const ustring& sstr, runtime::Array<int16_t>& llsx, runtime::Array<int32_t>& llsh);
   bool Shs_Search(const ustring& seatxt, ustring& sname, int32_t& px, int32_t& py, int16_t& sxno,
                   int32_t& Itemno);
@@ -266,6 +268,8 @@ class CShsA {
                    runtime::Array<int32_t>& pxr, runtime::Array<int32_t>& pyr, runtime::Array<uint8_t>& plv,
                    runtime::Array<int32_t>& code, runtime::Array<float>& vsize);
   void SHS_GetLineXY(int32_t lsta, int32_t lend, runtime::Array<int32_t>& lipx, runtime::Array<int32_t>& lipy);
+  // The positions of the result list's rows: as many as the 16-bit count,
+  // the first 32,767 rows of a longer list.
   int16_t GetListPos(runtime::Array<int32_t>& lipx, runtime::Array<int32_t>& lipy, uint8_t& topkub);
 
   // ---- Map follow and autorun ------------------------------------------------------------
@@ -322,6 +326,10 @@ class CShsA {
   // ---- Browsing requests ----------------------------------------------------------------
   void Litem_MouseMove(float X, float y);
   void Titem_Expand(platform::Node* mNode);
+  // A click on a contents-tree node. A group node's children are the items
+  // of that group of the built-in set (slot 0), whatever set is current: the
+  // tree's group nodes ("TD <n>", tag "zar://<name>+kno=<n>") are made from
+  // the built-in gazetteer's groups alone, so no other set has the group.
   ustring Titem_NodeClick(platform::Node* node);
   void ListHeadClick(const ustring& header);
   void ListRowSelect(int32_t row);

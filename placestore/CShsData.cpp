@@ -382,16 +382,21 @@ void CShsData::setCodeStr(ustring_view text) {
 
 void CShsData::OpenPxy(int32_t& x, int32_t& y, int16_t style) const {
   const uint8_t k = kubun();
+  // Municipal positions are shown to 1/100 degree, except the set's last
+  // item, which keeps its stored position.
+  if (k >= 24 && k <= 27 && style == 0 && sno_ < Get_KenEndsno(grpEnd_)) {
+    x = Round100(Px_Real());
+    y = Round100(Py_Real());
+    return;
+  }
+  StoredPxy(x, y);
+}
+
+void CShsData::StoredPxy(int32_t& x, int32_t& y) const {
+  const uint8_t k = kubun();
   if (k >= 24 && k <= 27) {
-    // Municipal positions are written to 1/100 degree, except the set's
-    // last item, which keeps its stored position.
-    if (style == 0 && sno_ < Get_KenEndsno(grpEnd_)) {
-      x = Round100(Px_Real());
-      y = Round100(Py_Real());
-    } else {
-      x = Px_Real();
-      y = Py_Real();
-    }
+    x = Px_Real();
+    y = Py_Real();
     return;
   }
   x = px();

@@ -290,12 +290,16 @@ class CShsData {
   // number of the text ("&H" hexadecimal, none gives 0), halves to even.
   ustring CodeStr() const;
   void setCodeStr(ustring_view text);
-  // Position of item sno for a list file. Kinds 24..27 with style 0 and sno
-  // below the KenEndsno of group Grpend round each value to a multiple of
-  // 100 (truncate toward zero, +100 when the remainder is 50 or more, so
-  // negative values only truncate); kinds 24..27 otherwise give the stored
-  // fields; all other kinds the position as read through px/py.
+  // Position of item sno as shown for a text. Kinds 24..27 with style 0 and
+  // sno below the KenEndsno of group Grpend round each value to a multiple
+  // of 100 (truncate toward zero, +100 when the remainder is 50 or more, so
+  // negative values only truncate); otherwise the position StoredPxy gives.
+  // The rounding is for showing only: the list writers store StoredPxy, so a
+  // municipality never moves when its list is saved.
   void OpenPxy(int32_t& x, int32_t& y, int16_t style) const;
+  // Position of item sno as the set holds it: the stored fields (for a line
+  // item its first point, as px/py read it).
+  void StoredPxy(int32_t& x, int32_t& y) const;
   // When on, line kinds count as point items (nothing in the system sets it).
   void setLanex(bool on) { lanex_ = on; }
   bool Lanex() const { return lanex_; }

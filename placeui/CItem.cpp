@@ -149,7 +149,10 @@ ustring CItem::RebuildComment(ustring_view options, ustring_view oldComment, ust
 }
 
 void CItem::OkFileProp(ustring tit, ustring otxt) {
-  if (!sx_) return;
+  // A set that may not be edited (the built-in gazetteer) keeps its title
+  // and content comment: nothing would save them, and they are not the
+  // person's to change.
+  if (!sx_ || !Writable()) return;
   sx_->setSTitle(tit);
   sx_->setHtmlcontstr(RebuildComment(otxt, sx_->Htmlcontstr(), mapSetRet_));
 }

@@ -3,7 +3,9 @@
 // Its owner (CMyData) sets it up, calls Show and reads the outcome.
 //
 // Page 1 (the data set): shows the set's file name, title and list options
-// and on OK writes the title and a rebuilt content comment into the store.
+// and on OK writes the title and a rebuilt content comment into the store -
+// unless the set may not be edited (ReadOnly): the page then shows its
+// fields greyed and OK writes nothing.
 // Page 2 (one item): shows and checks the item's fields and on OK writes
 // name, reading, position, kind, level, size and code into the store; the
 // information text and the three links become the result texts 0..3, which

@@ -145,7 +145,13 @@ bool CShSeA::NearItem(int32_t x, int32_t y, int32_t& retsno, int32_t& retlno, in
   std::vector<int16_t> llsx;
   std::vector<int32_t> llsh;
   const int16_t rows = nerX_->GetList_Near(x, y, llsx, llsh, retkyori, msxmax);
-  if (rows <= 0) return false;
+  if (rows <= 0) {
+    // A candidate beyond the range is still an answer: found, item 0.
+    if (retkyori >= CShSeNear::kNoDistance) return false;
+    retsno = 0;
+    retlno = 0;
+    return true;
+  }
   retsno = llsh.front();
   retlno = nerX_->RetLineno(0);
   return true;

@@ -37,7 +37,9 @@
 // the map units that 16 pixels cover (PicztoLHTz; 1000 when the host answers
 // 0), levels up to ms_plvofset rounded halves to even, shapes scaled by the
 // pixels per kilometre the host reports (KirotoPicXY). retkyori always gets
-// the best distance (9999999 for none); retsno and retlno only when found.
+// the best distance (9999999 for none). True when any candidate was found:
+// retsno and retlno then get the nearest one, or 0 and 0 when it lies beyond
+// the range; False (retsno, retlno untouched) when there was none.
 //
 // NearItem_InList: the nearest among the given rows of the current result
 // list, within the map units of 16 pixels when the selection was made on the

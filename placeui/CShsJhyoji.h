@@ -24,8 +24,17 @@
 //    reach the right edge; each piece has at least one character, so a
 //    picture narrower than one character still shows one a line;
 //  - height = top margin + th per printed line + th, whatever the scroll
-//    value (three short lines at th 12: 6 + 36 + 12 = 54), held to 16 bits.
+//    value (three short lines at th 12: 6 + 36 + 12 = 54), held to 16 bits;
+//  - only the lines that can show in the picture are drawn; a line's break
+//    is found from the characters' widths and a few measures of the line
+//    itself, so a long text is laid out in time about linear in its length,
+//    and the lines of the text painted last are kept (with the width, scale
+//    and font they were found for), so the paints of every scroll step and
+//    paint request of one text draw only what is in view.
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/Strings.h"
 
@@ -43,11 +52,23 @@ class CShsJhyoji {
   void ShsJohoHyoji(int32_t item, platform::Surface* picJ, int32_t& inoold, const placestore::CShsData* store,
                     int16_t& vsbval, int16_t& height);
 
+ // One line of the text: where it starts and how many characters it holds.
+  struct Piece {
+    std::size_t start, size;
+  };
+
  private:
-  // Prints one paragraph from (x, y); answers the y below it.
-  double PrintWrapped(platform::Surface& picJ, runtime::ustring_view text, double x, double y) const;
+  // The lines of the paragraph info[from, from + size), printed from x.
+  void BreakParagraph(platform::Surface& picJ, runtime::ustring_view info, std::size_t from, std::size_t size,
+                      double x, std::vector<Piece>& lines) const;
+  template <class Fits>
+  std::size_t LongestFitting(runtime::ustring_view text, double room, Fits&& fits) const;
+  // The width of one character in the picture's font, measured once a layout.
+  double CharWidth(char16_t c) const;
 
   double th_ = 0;
+  platform::Surface* surface_ = nullptr;
+  mutable std::unordered_map<char16_t, double> charWidth_;
 };
 
 }  // namespace placeui

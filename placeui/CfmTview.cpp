@@ -333,6 +333,10 @@ void CfmTview::PostalIndex() {
 
 void CfmTview::FolderListing(ustring_view rootKey, ustring_view rootTag) {
   const ustring folder = zarvodir_ + ustring(rootTag);
+  // A folder root lists only inside the program folder, as nested tree
+  // files are read only from there: a tag that climbs out lists nothing.
+  const fs::path root = Normal(folder), program = Normal(zarvodir_.empty() ? u"." : zarvodir_);
+  if (root.empty() || program.empty() || !Inside(root, program)) return;
   FileListing(folder, rootTag, u"", rootKey);
   struct Sub {
     ustring key, path;

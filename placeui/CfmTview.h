@@ -35,7 +35,9 @@
 // nested file that is already being read (a file nesting itself, directly
 // or through others), one already read for this tree under the same parent
 // key (each file is read once per tree and parent), one nested deeper than
-// kMaxNesting, and one outside the program folder are refused the same way. The folder listing does not
+// kMaxNesting, and one outside the program folder are refused the same way;
+// so is a folder root whose tag names a folder outside the program folder
+// ("..\\"): its node stays, with nothing listed under it. The folder listing does not
 // follow symbolic links and goes at most kMaxFolderDepth folders deep, so a
 // link loop cannot make it endless.
 //

@@ -340,6 +340,17 @@ void frmItem::FillFilePage() {
   events_.GetFileProp(fname, tit, otxt);
   txtJ_.at(0).setText(fname);
   txtJ_.at(1).setText(tit);
+  if (!editOk_) {
+    // A set that may not be edited: its fields are greyed as on the item
+    // page, and nothing on the page can be changed.
+    txtJ_.at(1).setBackColor(kButtonFace);
+    txtJ_.at(1).setLocked(true);
+    for (int i = 1; i <= 4; ++i) {
+      cboK_.at(i).setBackColor(kButtonFace);
+      cboK_.at(i).setEnabled(false);
+    }
+    cmdK_.zero.setEnabled(false);
+  }
   for (int k : kReadOrder) {
     const FileOption& o = kFileOptions[k];
     const ustring v = geo::WinHtml::GetAttrValue(otxt, o.attribute);

@@ -159,7 +159,8 @@ TEST(CShsFCsv, WritesTheRowsOfTheFormat) {
             kHeader + u"北公園,きたこうえん,35.4012,139.3005,点1,3,0,0,桜の名所,http://a,,\r\n"
                       u"\"散歩,道\",,35.2400,139.3000,線,0,#FF0000,2,,,,\r\n"
                       u",,35.401236,139.3005,↑,0,,,\r\n"
-                      u"\";x\",\"\"\"q\",35.3748,139.3000,市,1,01100,0,,,,\r\n");
+                      // a municipality keeps its own position: never rounded into a list
+                      u"\";x\",\"\"\"q\",35.3730,139.301764,市,1,01100,0,,,,\r\n");
 }
 
 TEST(CShsFCsv, FailedWriteIsReportedThrownAndLeavesTheFile) {
@@ -235,7 +236,7 @@ TEST(CShsFCsv, RandomSetsReadBackEqual) {
       src.setSno(n);
       back.setSno(n);
       int32_t x = 0, y = 0;
-      src.OpenPxy(x, y, 0);
+      src.StoredPxy(x, y);  // municipalities too: a list never rounds them
       EXPECT_EQ(back.Name(), src.Name());
       EXPECT_EQ(back.Yomi(), src.Yomi());
       EXPECT_EQ(back.kubun(), src.kubun());

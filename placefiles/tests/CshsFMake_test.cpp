@@ -278,11 +278,13 @@ void ExpectSameItems(CShsData& a, CShsData& b, int16_t style) {
     }
     for (int16_t j = 1; j <= 3; ++j) ASSERT_EQ(b.Get_flink(n, j), a.Get_flink(n, j)) << j;
     ASSERT_EQ(CShsFsub::PlainInfo(b, n), CShsFsub::PlainInfo(a, n));
+    // Every position comes back as the set held it, municipalities (kinds
+    // 24..27, whose shown position is rounded) included.
     int32_t ax = 0, ay = 0, bx = 0, by = 0;
     a.setSno(n);
-    a.OpenPxy(ax, ay, style);
+    a.StoredPxy(ax, ay);
     b.setSno(n);
-    b.OpenPxy(bx, by, style);
+    b.StoredPxy(bx, by);
     ASSERT_EQ(bx, ax);
     ASSERT_EQ(by, ay);
     if (a.IsLine(n)) {

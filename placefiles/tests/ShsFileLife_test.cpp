@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "ListFixture.h"
+#include "placefiles/CShsFCsv.h"
 #include "placefiles/CShsFsub.h"
 #include "placefiles/CshsFMake.h"
+#include "placestore/CShsItemk.h"
 #include "placestore/CShsA.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -97,7 +99,8 @@ std::string Bytes(const fs::path& p) {
 // The program folder of a test, with a built-in set of two municipalities
 // and the dialog answers and message box answers a scenario scripts.
 struct Rig {
-  Rig() : form(u"frmHost"), lview(form, u"lvwList"), m(host) {
+  // Without the list view, for lists too long to show row by row in a test.
+  explicit Rig(bool withListView = true) : form(u"frmHost"), lview(form, u"lvwList"), m(host) {
     platform::EnsureApplication();
     platform::ClearScriptedAnswers();
     platform::TakeDialogRecords();
@@ -105,7 +108,8 @@ struct Rig {
     fs::remove_all(root);
     fs::create_directories(root / "lists");
     int32_t fonth = 12;
-    m.Init0(nullptr, U(root) + u"/", nullptr, nullptr, &lview, nullptr, fonth, u"", u"", u"", u"");
+    m.Init0(nullptr, U(root) + u"/", nullptr, nullptr, withListView ? &lview : nullptr, nullptr, fonth, u"", u"",
+            u"", u"");
     CShsData& s0 = *m.Slot(0);
     s0.setSysFile(true);
     SetBuilder b(s0);
@@ -260,6 +264,7 @@ TEST(ShsFileLife, ALegacyListOfUnknownTypeOpensEmptyAndCannotBeSavedOverItsSourc
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].prompt, u"読み込みできないﾌｧｲﾙ形式です");
   ASSERT_TRUE(r.m.Shon(1));
+  EXPECT_EQ(r.m.Slot(1)->STitle(), u"old.zar") << "titled by its own name, not its working copy's";
   r.m.Slot(1)->setDataChange(true);
   r.Request(76);  // the dialog is not answered
   EXPECT_EQ(Bytes(r.root / "old.zar"), "not a legacy list at all");
@@ -281,7 +286,7 @@ TEST(ShsFileLife, AListCutShortByANulByteIsReportedAndNotSavedOverItsFile) {
   ASSERT_TRUE(r.m.Shon(1));
   CShsData& s = *r.m.Slot(1);
   EXPECT_EQ(s.Shsmax(), 1) << "what stands before the NUL";
-  EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"321 Jfileopen_zml"}));
+  EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"321 nul.zml"})) << "reported under its own name";
   s.setDataChange(true);
   r.Request(76);  // asks for a name; the dialog is cancelled
   ASSERT_EQ(r.host.dialogs.size(), 1u);
@@ -320,6 +325,217 @@ TEST(ShsFileLife, AReadOnlyListIsNotReplacedBySave) {
   EXPECT_TRUE(s.DataChange());
   EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"70 make_Html"}));
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+
+// Every field a list carries, item by item, as the set holds it (stored
+// positions: a municipality's shown position is rounded, its stored one
+// must not move).
+struct Held {
+  ustring name, yomi, info, links[3];
+  uint8_t kind;
+  int32_t x, y;
+  std::vector<std::pair<int32_t, int32_t>> points;
+  bool operator==(const Held& o) const {
+    return name == o.name && yomi == o.yomi && info == o.info && links[0] == o.links[0] &&
+           links[1] == o.links[1] && links[2] == o.links[2] && kind == o.kind && x == o.x && y == o.y &&
+           points == o.points;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Held& h) {
+  return os << runtime::ToUtf8(h.name) << " kind " << int(h.kind) << " at " << h.x << "," << h.y;
+}
+std::vector<Held> HeldItems(CShsData& s, bool kinds = true) {
+  std::vector<Held> out;
+  for (int32_t n = s.Shsmin(); n <= s.Shsmax(); ++n) {
+    if (s.Get_Shskubun(n) == 1) continue;
+    s.setSno(n);
+    Held h{s.Get_Shsname(n), s.Get_Shssyomi(n), s.Get_Johoonly(n), {}, kinds ? s.kubun() : uint8_t(0), 0, 0, {}};
+    for (int16_t j = 1; j <= 3; ++j) h.links[j - 1] = s.Get_flink(n, j);
+    s.StoredPxy(h.x, h.y);
+    if (s.IsLine(n))
+      for (int32_t i = 0; i <= s.LinePointmax(n); ++i) h.points.emplace_back(s.Get_LineX(n, i), s.Get_LineY(n, i));
+    out.push_back(h);
+  }
+  return out;
+}
+
+// A CSV is the system's own only when it begins with the system's header:
+// a GPS waypoint list and a spreadsheet's sheet are never written over, by
+// a save or by the close question; the system's own CSV is written back.
+TEST(ShsFileLife, OnlyTheSystemsOwnCsvIsWrittenBackOverItself) {
+  const ustring header = placefiles::CShsFCsv::HeaderLine();
+  const struct {
+    const char* what;
+    ustring text;
+    bool own;
+    ustring first;  // the first item's name
+  } cases[] = {
+      {"a GPS waypoint list",
+       u"\"地点番号\",\"種別\"\r\n1,W,0,\"高尾山\",0,0,0,0,0,0,0.62328,2.43466\r\n"
+       u"2,W,0,\"陣馬山\",0,0,0,0,0,0,0.62390,2.43302\r\n",
+       false, u"高尾山"},
+      {"a spreadsheet's sheet without the header",
+       u"富士山,ふじさん,35.2138,138.4339,山,3,,,,,,\r\n箱根,はこね,35.1355,139.0630,点,2,,,,,,\r\n", false, u"箱根"},
+      {"a sheet with headings of its own",
+       u"名前,読み,緯度,経度\r\n箱根,はこね,35.1355,139.0630,点,2,,,,,,\r\n", false, u"箱根"},
+      {"the system's own", header + u"\r\n箱根,はこね,35.1355,139.0630,点,2,,,溫泉,,,\r\n", true, u"箱根"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    runtime::WriteAllText(r.Path("lists/points.csv"), c.text);
+    const std::string source = Bytes(r.root / "lists" / "points.csv");
+    r.Request(63, u"lists/points.csv");
+    ASSERT_TRUE(r.m.Shon(1));
+    CShsData& s = *r.m.Slot(1);
+    ASSERT_EQ(s.Get_Shsname(1), c.first);
+    const std::vector<Held> imported = HeldItems(s);
+    s.setDataChange(true);
+
+    r.Request(76);  // a save dialog, when one comes, is cancelled
+    if (c.own) {
+      EXPECT_TRUE(r.host.dialogs.empty());
+      EXPECT_FALSE(s.DataChange());
+      r.OpenPending();
+      EXPECT_EQ(HeldItems(*r.m.Slot(1)), imported);
+      continue;
+    }
+    ASSERT_EQ(r.host.dialogs.size(), 1u);
+    EXPECT_EQ(r.host.dialogs[0].title, u"新規ファイル");
+    EXPECT_TRUE(s.DataChange());
+    platform::QueueMsgBoxAnswer(platform::vbYes);  // the close question: save, then the dialog is cancelled
+    EXPECT_EQ(r.Request(65), -1);
+    platform::TakeDialogRecords();
+    EXPECT_EQ(r.host.dialogs.size(), 2u);
+    EXPECT_EQ(Bytes(r.root / "lists" / "points.csv"), source);
+
+    // Saved under a new name, every position and text comes back.
+    r.host.answers = {r.Path("lists/points.zml")};
+    r.Request(76);
+    EXPECT_EQ(Bytes(r.root / "lists" / "points.csv"), source);
+    r.OpenPending();
+    EXPECT_EQ(HeldItems(*r.m.Slot(1)), imported);
+    EXPECT_TRUE(r.host.Errors().empty());
+  }
+}
+
+// A list holding every kind, municipalities at positions that are no
+// multiple of 100 among them, survives open -> save -> reopen unchanged,
+// as a native list and as the system's CSV (which carries every kind that
+// has a word).
+TEST(ShsFileLife, AListOfEveryKindSurvivesSaveAndReopen) {
+  Rig r;
+  CShsData src;
+  SetBuilder b(src);
+  placestore::CShsItemk words;
+  int i = 0;
+  for (int kind = 0; kind <= 250; ++kind) {
+    if (kind == 1 || (kind != 0 && words.Get_Itemtype(static_cast<uint8_t>(kind)).empty())) continue;
+    ItemSpec it{u"名" + runtime::CStr(kind), u"よみ", static_cast<uint8_t>(kind), static_cast<uint8_t>(1 + i % 20),
+                1395049 + 37 * i, 356250 + 53 * i};
+    if (placestore::ShsKind::IsLineKind(static_cast<uint8_t>(kind)))
+      it.points = {{1390011 + i, 350049 - i}, {1390151, 350250}, {1390249 + i, 350351}};
+    if (placestore::ShsKind::IsMunicipality(static_cast<uint8_t>(kind))) it.code = 13100 + kind;
+    if (placestore::ShsKind::IsColourKind(static_cast<uint8_t>(kind))) it.code = 0x0080FF;
+    it.links[0] = i % 3 == 0 ? u"http://example.org/" + runtime::CStr(i) : u"";
+    it.info = i % 2 == 0 ? u"説明 <" + runtime::CStr(i) + u"> & more" : u"";
+    b.Add(it);
+    ++i;
+  }
+  b.Add({u"港区", u"みなとく", 27, 8, 1397449, 356581, {}, 13103});
+  b.Add({u"終点", u"しゅうてん", 130, 1, 1397000, 356000});
+  placefiles::CshsFMake().MakeHtml2(r.Path("lists/all.zml"), u"All", static_cast<int32_t>(b.All().size()), b.All(),
+                                    src, 0, u"");
+  const std::vector<Held> want = HeldItems(src);
+
+  r.Request(63, u"lists/all.zml");
+  ASSERT_TRUE(r.m.Shon(1));
+  EXPECT_EQ(HeldItems(*r.m.Slot(1)), want);
+  r.m.Slot(1)->setDataChange(true);
+  r.Request(76);
+  r.OpenPending();
+  EXPECT_EQ(HeldItems(*r.m.Slot(1)), want) << "after a save";
+
+  // The same as the system's CSV, saved over itself once more.
+  r.host.answers = {r.Path("lists/all.csv")};
+  r.Request(77);
+  r.OpenPending();
+  ASSERT_EQ(r.m.Slot(1)->sFileName(), r.Path("lists/all.csv"));
+  auto csvWant = HeldItems(src, false);
+  EXPECT_EQ(HeldItems(*r.m.Slot(1), false), csvWant);
+  r.m.Slot(1)->setDataChange(true);
+  r.Request(76);
+  EXPECT_EQ(r.host.dialogs.size(), 1u) << "the system's own CSV is written back";
+  r.OpenPending();
+  EXPECT_EQ(HeldItems(*r.m.Slot(1), false), csvWant);
+  EXPECT_TRUE(r.host.Errors().empty());
+}
+
+// More items than 16 bits count are saved and read back, native and CSV.
+TEST(ShsFileLife, AListOfMoreThan32767ItemsIsSavedAndReadBackWhole) {
+  Rig r(false);
+  CShsData src;
+  SetBuilder b(src);
+  for (int i = 1; i <= 40000; ++i) b.Add({u"点" + runtime::CStr(i), u"", 130, 1, 1300000 + i, 350000 - i});
+  placefiles::CshsFMake().MakeHtml2(r.Path("big.zml"), u"Big", 40000, b.All(), src, 0, u"");
+  for (const char* name : {"big.zml", "big.csv"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "big.csv") {
+      r.host.answers = {r.Path(name)};
+      r.Request(77);
+      r.Request(65);
+      r.Request(63, r.Path(name));
+    } else {
+      r.Request(63, r.Path(name));
+    }
+    CShsData& s = *r.m.Slot(r.m.sxno());
+    ASSERT_EQ(s.Shsmax(), 40000);
+    s.setDataChange(true);
+    r.Request(76);
+    r.Request(65);
+    r.Request(63, r.Path(name));
+    CShsData& back = *r.m.Slot(r.m.sxno());
+    ASSERT_EQ(back.Shsmax(), 40000);
+    EXPECT_EQ(back.Get_Shsname(32768), u"点32768");
+    EXPECT_EQ(back.Get_Shsname(40000), u"点40000");
+    EXPECT_EQ(back.Get_Shspx(40000), 1340000);
+    EXPECT_EQ(back.Get_Shspy(33000), 317000);
+  }
+  EXPECT_TRUE(r.host.Errors().empty());
+}
+
+// A file that is no list page is reported through the error path under its
+// own name, and nothing is opened over it; a page without a title is
+// titled by its file name, never by its working copy's.
+TEST(ShsFileLife, ABrokenListIsReportedAndNotOpened) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"plain text", "this is not a list\r\nat all\r\n"},
+      {"bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<A HREF", 24)},
+      {"a spreadsheet saved under the ending", "名前,読み\r\n箱根,はこね\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    std::ofstream(r.root / "broken.zml", std::ios::binary) << c.bytes;
+    r.Request(63, u"broken.zml");
+    EXPECT_EQ(r.m.OpenSetCount(), 0);
+    EXPECT_EQ(r.host.Errors(), std::vector<ustring>{u"321 broken.zml"});
+    EXPECT_TRUE(platform::TakeDialogRecords().empty()) << "no not-found box besides";
+    EXPECT_EQ(r.host.remakes, std::vector<int16_t>{109});
+    EXPECT_EQ(Bytes(r.root / "broken.zml"), c.bytes);
+  }
+
+  Rig r;
+  std::ofstream(r.root / "untitled.zml", std::ios::binary)
+      << "<HTML><BODY><TABLE>\r\n<TR><TD><A HREF=\"\" ALT=\"x(x)\" POS=\"35.4000,139.4500\">x</a></TD>\r\n"
+         "</TABLE></BODY></HTML>\r\n";
+  r.Request(63, u"untitled.zml");
+  ASSERT_TRUE(r.m.Shon(1));
+  EXPECT_EQ(r.m.Slot(1)->STitle(), u"untitled.zml");
+  EXPECT_EQ(r.m.Slot(1)->Get_GrpName(0), u"untitled.zml");
+  EXPECT_EQ(r.host.opens.back().menu[1], u"untitled.zml\tuntitled.zml");
 }
 
 // ---- Closing ----------------------------------------------------------------------------------
@@ -598,6 +814,42 @@ TEST(ShsFileLife, TheSystemLinkFileAttachesTextsAndIsWrittenOnlyWhenChanged) {
   s0.setSysDataChange(true);
   r.Request(69);
   EXPECT_NE(Bytes(r.root / "links.zml").find("<TITLE>LINKS</TITLE>"), std::string::npos);
+  EXPECT_FALSE(s0.SysDataChange());
+  EXPECT_TRUE(r.host.Errors().empty());
+}
+
+// A link file that cannot be written is reported once, and the built-in
+// set stays changed, so nothing is taken as kept.
+TEST(ShsFileLife, ALinkFileThatCannotBeWrittenIsReportedAndStaysChanged) {
+  Rig r;
+  r.Request(68, u"gone/links.zml");  // its folder does not exist
+  platform::TakeDialogRecords();     // the not-found message of the read
+  CShsData& s0 = *r.m.Slot(0);
+  s0.setSysDataChange(true);
+  r.host.notices.clear();
+  r.Request(69);
+  const std::vector<ustring> errors = r.host.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(u"SysLinkSave"), ustring::npos) << runtime::ToUtf8(errors[0]);
+  EXPECT_TRUE(s0.SysDataChange());
+  EXPECT_FALSE(fs::exists(r.root / "gone"));
+  // Once the folder is there, the next save writes and clears the flag.
+  fs::create_directories(r.root / "gone");
+  r.Request(69);
+  EXPECT_TRUE(fs::exists(r.root / "gone" / "links.zml"));
+  EXPECT_FALSE(s0.SysDataChange());
+  EXPECT_EQ(r.host.Errors().size(), 1u);
+
+  // A link name that climbs out of the program folder names no file to
+  // write: reported the same way, the set still changed.
+  Rig out;
+  out.Request(68, u"..\\links.zml");
+  platform::TakeDialogRecords();
+  out.m.Slot(0)->setSysDataChange(true);
+  out.host.notices.clear();
+  out.Request(69);
+  EXPECT_EQ(out.host.Errors(), std::vector<ustring>{u"52 SysLinkSave"});
+  EXPECT_TRUE(out.m.Slot(0)->SysDataChange());
 }
 
 TEST(ShsFileLife, TheAnchorOfAnItemAndTheEditorsRequests) {

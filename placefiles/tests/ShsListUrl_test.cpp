@@ -64,6 +64,20 @@ struct Rig {
     s.Let_GrpName(14, u"神奈川県");
     s.SetKs(1, 14, 0);
   }
+  // Groups up to 1013, which holds 京都駅 and 京橋; 15..1012 (101 among
+  // them) are empty.
+  void WideGroups() {
+    CShsData& s = *m.Slot(0);
+    s.RedimPreserve_Ken(1013);
+    for (int16_t k = 15; k <= 1013; ++k) {
+      s.Let_KenStasno(k, k == 1013 ? 2 : 5);
+      s.Let_KenEndsno(k, k == 1013 ? 3 : 4);
+      s.Let_KenUsgsMap1(k, 1);
+    }
+    s.Let_GrpName(101, u"空");
+    s.Let_GrpName(1013, u"京");
+    s.SetKs(1, 1013, 0);
+  }
   // The request as the host opens it; the listed item numbers.
   std::vector<int32_t> Open(const ustring& text) {
     int32_t pval = 0;
@@ -113,8 +127,32 @@ TEST(ShsListUrl, EachFormListsItsItems) {
   }
 }
 
+// The tree and the popups write a group number of four and more digits for
+// groups from 1000 on: every digit counts, and what follows them does not.
+TEST(ShsListUrl, AGroupNumberIsTheWholeRunOfDigits) {
+  const struct {
+    ustring text;
+    std::vector<int32_t> items;
+    ustring title;
+  } cases[] = {
+      {u"zar://京+kno=1013", {2, 3}, u"京"},
+      {u"zar://+kno=01013", {2, 3}, u"京"},
+      {u"zar://+kno=013+pal=2", {1, 2, 3}, u"東京都"},
+      {u"zar://+kno=14x", {4}, u"神奈川県"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(runtime::ToUtf8(c.text));
+    Rig r;
+    r.WideGroups();
+    EXPECT_EQ(r.Open(c.text), c.items);
+    ASSERT_FALSE(r.host.titles.empty());
+    EXPECT_EQ(r.host.titles.back(), c.title);
+    EXPECT_TRUE(r.host.errors.empty());
+  }
+}
+
 TEST(ShsListUrl, BrokenRequestsAreReportedAndChangeNothing) {
-  for (const ustring text : {u"zar://+kno=ab", u"zar://+near=35.4", u"zar://+sea=#FIF#"}) {
+  for (const ustring text : {u"zar://+kno=ab", u"zar://+kno=99999", u"zar://+near=35.4", u"zar://+sea=#FIF#"}) {
     SCOPED_TRACE(runtime::ToUtf8(text));
     Rig r;
     EXPECT_TRUE(r.Open(text).empty());

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "placestore/ShsItemKey.h"
+#include "placeui/CShsAEdit.h"
+#include "placeui/tests/EditFixture.h"
 #include "placeui/CShsList.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -95,6 +98,14 @@ struct Host : CShsA::Events {
   }
   void Command(int16_t cmd, int32_t pval, const ustring&) override { notices.push_back({cmd, pval}); }
   void ShsJohoHyoji(int16_t v, int16_t m) override { vsbval = v, vsbmax = m; }
+  // When set, map sheet 0 (and only it) is shown.
+  bool sheet0Shown = false;
+  void GetUsgsMinMax(int16_t& Min, int16_t& max) override {
+    if (sheet0Shown) Min = 0, max = 0;
+  }
+  void InmapUsgs(int16_t uno, bool, bool& ret) override {
+    if (sheet0Shown) ret = uno == 0;
+  }
   void IniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant& dd) override {
     auto it = ini.find({Tname, Kom});
     dd = it != ini.end() ? it->second : defs;
@@ -448,6 +459,211 @@ TEST(CShsA, TheAutorunRowStartsAgainWhenTheListShrinks) {
   r.Request(55, 1, u"x");
   EXPECT_EQ(r.host.notices.front(), (std::pair<int16_t, int32_t>{102, runtime::ErrTypeMismatch}));
   EXPECT_EQ(r.m.Itemno(), 2);
+}
+
+// Counts that cross the control's interface are 16-bit, the lists behind
+// them 32-bit: a long result list is stepped through to its end, and the
+// arrays answered hold as many entries as the count says.
+TEST(CShsA, ResultListsBeyond32767RowsAreSteppedAndAnsweredWithCountsThatAgree) {
+  Rig r;
+  platform::Form form(u"frmList");
+  platform::ListView lview(form, u"lvwList");
+  lview.setVisible(false);  // a shown list is searched for each step's row
+  int32_t fonth = 12;
+  r.m.Init0(nullptr, u"", nullptr, nullptr, &lview, nullptr, fonth, u"", u"", u"", u"");
+  std::vector<It> g;
+  for (int i = 1; i <= 33000; ++i) g.push_back(It{u"東京" + runtime::CStr(i), 28, i, -i});
+  Fill(*r.m.Slot(0), {g});
+  r.m.setAutorunLine(false);
+  r.m.List_GroupOfItem(1, 0);
+  ASSERT_EQ(r.m.List().ListSu(), 33000);
+
+  runtime::Array<int32_t> lipx, lipy;
+  uint8_t top = 0;
+  EXPECT_EQ(r.m.GetListPos(lipx, lipy, top), 32767);
+  EXPECT_EQ(lipx.UBound(), 32766);
+  EXPECT_EQ(lipy.UBound(), 32766);
+  EXPECT_EQ(lipx(32766), 32767);
+
+  runtime::Array<int16_t> llsx;
+  runtime::Array<int32_t> llsh;
+  EXPECT_EQ(r.m.Shs_SearchList(u"東京", llsx, llsh), 32767);
+  EXPECT_EQ(llsx.UBound(), 32766);
+  EXPECT_EQ(llsh.UBound(), 32766);
+
+  // The autorun row goes past 32,767 and takes the rows that follow.
+  r.m.setAutorun(true);
+  r.m.setAutorunTime(1);
+  for (int i = 0; i < 32769; ++i) r.Request(55, 1, u"0");
+  EXPECT_EQ(r.m.Follow().autorunRow, 32769);
+  EXPECT_EQ(r.m.Itemno(), 32769);
+  r.Request(55, 1, u"0");
+  EXPECT_EQ(r.m.Itemno(), 32770);
+}
+
+// The resting mouse over a map with a result list: only the list's rows are
+// candidates; an item picked on the map stays selected up to 16 pixels
+// away, after a pick in the list only 8 pixels select; beyond that the item
+// is cleared and the set kept; a user set's rows pass a level filter two
+// higher than the map's (level offset + 2).
+TEST(CShsA, TheRestingMouseSelectsAmongTheResultListsRows) {
+  ListRig r;
+  // A user set (slot 1): a at (0, 0), b 200 pixels east, c 100 pixels north
+  // at level 5. One pixel is 10 map units; (0, 0) is pixel (200, 150).
+  r.User({{It{u"a", 28, 0, 0, 1}, It{u"b", 28, 2000, 0, 1}, It{u"c", 28, 0, 1000, 5}}});
+  r.m.setAutorunLine(false);
+  r.m.List_GroupOfItem(0, 1);
+  r.m.Select(1, 0, 0);
+  ASSERT_EQ(r.m.List().ListSu(), 3);
+  const struct Step {
+    const char* what;
+    int32_t listRow;  // a row picked in the list first, or -1
+    int32_t x, y;     // the resting mouse, pixels
+    float offset;     // the map's level offset
+    int32_t item;
+    bool onMap;
+  } steps[] = {
+      {"12 px from a, nothing picked yet: 8 px count", -1, 212, 150, 10, 0, false},
+      {"5 px from a", -1, 205, 150, 10, 1, true},
+      {"12 px from a picked on the map: 16 px count", -1, 212, 150, 10, 1, true},
+      {"15 px", -1, 215, 150, 10, 1, true},
+      {"17 px: cleared, the set kept", -1, 217, 150, 10, 0, false},
+      {"12 px from a picked in the list: 8 px count", 0, 212, 150, 10, 0, false},
+      {"7 px from a picked in the list", 0, 207, 150, 10, 1, true},
+      {"c at level 5, offset 1: a user set's limit is 1 + 2 + 2", -1, 200, 52, 1, 3, true},
+      {"c at level 5, offset 0.5: 2 + 2 is too low", -1, 200, 52, 0.5f, 0, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.listRow >= 0) {
+      r.m.ListRowSelect(s.listRow);
+      ASSERT_FALSE(r.m.SelectedOnMap());
+    }
+    r.m.MouseMovePosS(s.x, s.y);
+    r.m.MapMouseNormal(s.offset);
+    EXPECT_EQ(r.m.Itemno(), s.item);
+    EXPECT_EQ(r.m.sxno(), 1);
+    EXPECT_EQ(r.m.SelectedOnMap(), s.onMap);
+  }
+}
+
+// ---- The popup menus' rows ---------------------------------------------------------------------
+
+// The middle of row k of a menu drawn as layout: T title (1.5 th), R row
+// (th + 2), S separator (th - 2), from 6 at the top.
+double RowMiddle(platform::PictureBox& pop, std::string_view layout, size_t k) {
+  const double th = pop.TextHeight(u"88");
+  auto h = [&](char c) { return c == 'T' ? 1.5 * th : c == 'S' ? th - 2 : th + 2; };
+  double y = 6;
+  for (size_t i = 0; i < k; ++i) y += h(layout[i]);
+  return y + h(layout[k]) / 2;
+}
+
+// Each row of the popups does what its code says, as a click with the left
+// button on the drawn menu; a click with the right button closes the menu.
+TEST(CShsA, EachPopupRowDoesWhatItsCodeSays) {
+  struct Click {
+    std::string_view layout;  // the menu shown when the click comes
+    size_t row;
+  };
+  const std::string_view builtInMenu = "TRRSRR", userMenu = "TRRRSRRSR", engines = "TRRRSRSR", postal = "TRRSR";
+  const struct Case {
+    const char* what;
+    int16_t set;
+    int32_t item;
+    std::vector<Click> clicks;
+    std::function<void(CShsA&, Host&, std::vector<ustring>&, int)> check;
+  } cases[] = {
+      {"ITEMN selects the nearby item and shows its menu", 0, 2, {{builtInMenu, 4}, {"RRRSR", 0}},
+       [](CShsA& m, Host&, std::vector<ustring>&, int) {
+         EXPECT_EQ(std::pair(m.sxno(), m.Itemno()), std::pair(int16_t(0), 1));
+         EXPECT_FALSE(m.SelectedOnMap());
+         EXPECT_TRUE(m.picpopV());
+       }},
+      {"NEARG leaves the group's list request", 0, 2, {{builtInMenu, 5}, {"R", 0}},
+       [](CShsA& m, Host&, std::vector<ustring>&, int) {
+         EXPECT_EQ(m.CboNewFile(), u"zar://G1+kno=001");
+         EXPECT_FALSE(m.picpopV());
+       }},
+      {"QBLMN's postal code row is notice 104 with 10", 0, 1, {{builtInMenu, 1}, {engines, 5}, {postal, 1}},
+       [](CShsA& m, Host& h, std::vector<ustring>&, int) {
+         EXPECT_EQ(h.notices.back(), (std::pair<int16_t, int32_t>{104, 10}));
+         EXPECT_FALSE(m.picpopV());
+       }},
+      {"QBLMN's area code row is notice 104 with 11", 0, 1, {{builtInMenu, 1}, {engines, 5}, {postal, 2}},
+       [](CShsA&, Host& h, std::vector<ustring>&, int) {
+         EXPECT_EQ(h.notices.back(), (std::pair<int16_t, int32_t>{104, 11}));
+       }},
+      {"PEXEC opens the item's link", 1, 1, {{userMenu, 1}},
+       [](CShsA& m, Host&, std::vector<ustring>& opened, int) {
+         EXPECT_EQ(opened, std::vector<ustring>{u"http://example.org/a"});
+         EXPECT_FALSE(m.picpopV());
+       }},
+      {"PPROP opens the item's property dialog", 1, 1, {{userMenu, 3}},
+       [](CShsA&, Host&, std::vector<ustring>&, int dialogs) { EXPECT_EQ(dialogs, 1); }},
+      {"MYDAT opens the dialog of a new item at the popup's point", 1, 1, {{userMenu, 8}},
+       [](CShsA& m, Host&, std::vector<ustring>&, int dialogs) {
+         EXPECT_EQ(dialogs, 1);
+         int32_t shown = 0;  // cancelled: nothing new to see
+         for (int32_t n = 1; n <= m.Slot(1)->Shsmax(); ++n) shown += m.Slot(1)->Get_Shskubun(n) != 1;
+         EXPECT_EQ(shown, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    platform::Form form(u"frmMap");
+    platform::PictureBox map(form, u"picMap"), pop(map, u"picPop");
+    map.Move(0, 0, 400 * 15, 300 * 15);
+    map.setScaleMode(platform::vbPixels);
+    pop.setScaleMode(platform::vbPixels);
+    pop.setAutoRedraw(true);
+    pop.setVisible(false);
+    CShsData& s0 = *r.m.Slot(0);
+    Fill(s0, {{It{u"新宿区", 24, 0, 0, 1}, It{u"渋谷区", 24, 500, 0, 1}}});
+    for (int32_t n = 1; n <= 2; ++n) s0.setSno(n), s0.setCode(n == 1 ? 13104 : 13113);
+    s0.setReadOnly(true);
+    s0.Let_KenUsgsMap1(1, 1);  // the group lies on sheet 0, which is shown
+    r.host.sheet0Shown = true;
+    CShsData& user = r.User({{It{u"Gate", 130, 3000, 3000, 1}}});
+    user.Set_flink(1, 1, u"http://example.org/a");
+    std::vector<ustring> opened;
+    r.m.Editor().setOpener([&](const ustring& target, const ustring&) {
+      opened.push_back(target);
+      return true;
+    });
+    fixture::Person person;
+    person.Then([](placeui::frmItem& d) { d.cmdB(1).setValue(true); });  // cancelled
+
+    r.m.PicPopInit(&pop, &map);
+    r.m.Select(c.set, c.item, 0);
+    r.Request(52);
+    r.m.setMouseDownXS(200);
+    r.m.setMouseDownYS(150);
+    r.m.Pop_Show_Menu(200, 150, c.set, c.item);
+    ASSERT_TRUE(pop.Visible());
+    r.host.notices.clear();
+    for (const Click& k : c.clicks) {
+      ASSERT_TRUE(r.m.picpopV());
+      r.m.PicPopMain(2, 1, 10.0f, static_cast<float>(RowMiddle(pop, k.layout, k.row)), 3);
+    }
+    c.check(r.m, r.host, opened, person.dialogsSeen);
+  }
+
+  // The right button closes the menu.
+  Rig r;
+  platform::Form form(u"frmMap");
+  platform::PictureBox map(form, u"picMap"), pop(map, u"picPop");
+  map.setScaleMode(platform::vbPixels);
+  pop.setScaleMode(platform::vbPixels);
+  Fill(*r.m.Slot(0), {{It{u"新宿区", 24, 0, 0, 1}}});
+  r.m.PicPopInit(&pop, &map);
+  r.Request(52);
+  r.m.Pop_Show_Menu(200, 150, 0, 1);
+  ASSERT_TRUE(pop.Visible());
+  r.m.PicPopMain(2, 2, 10.0f, static_cast<float>(RowMiddle(pop, "TRR", 1)), 3);
+  EXPECT_FALSE(r.m.picpopV());
+  EXPECT_FALSE(pop.Visible());
 }
 
 TEST(CShsA, TheInformationPaneIsDrawnFromTheTopForANewItem) {

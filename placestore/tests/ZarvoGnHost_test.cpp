@@ -301,6 +301,11 @@ TEST(ZarvoGnHost, FindsTokyoAndItsNearestItems) {
   int32_t sno = -1;
   EXPECT_TRUE(r.shsX.GetShsNear(px + 50, py, sno));
   EXPECT_EQ(sno, kTokyo);
+  // The pick range is 16 pixels (160 units here): a nearest item beyond it
+  // is still a candidate found, answered as item 0.
+  sno = -1;
+  EXPECT_TRUE(r.shsX.GetShsNear(px + 100000, py + 100000, sno));
+  EXPECT_EQ(sno, 0);
 
   runtime::Array<ustring> names;
   EXPECT_EQ(r.shsX.Shs_ListNear(px, py, int16_t(1), true, names), 2);
@@ -484,6 +489,38 @@ TEST(ZarvoGnHost, TheContentsTreeIsBuiltAndItsNodesLeaveListRequests) {
   ustring address = u"zar://+sea=東京";
   r.shsX.Command(int16_t(54), next, address);
   EXPECT_EQ(r.shsX.CboNewFile(), u"zar://+sea=大阪");
+}
+
+// A group node's children come from the built-in set, whatever set is
+// current: a user list has no groups of the gazetteer's numbers.
+TEST(ZarvoGnHost, AGroupNodesChildrenAreTheBuiltInGroupsItemsWhileAUserListIsCurrent) {
+  Rig r;
+  fs::create_directories(r.folder.path() / "sysdata");
+  fs::create_directories(r.folder.path() / "user");
+  std::ofstream(r.folder.path() / "sysdata" / "tree.csv", std::ios::binary)
+      << runtime::ToCp932(u"P,RAY,郵便番号,YELCLOSE,YELOPEN,\r\n");
+  std::ofstream(r.folder.path() / "user" / "walk.zml", std::ios::binary)
+      << "<HTML><HEAD><TITLE>Walk</TITLE></HEAD><BODY><TABLE>\r\n"
+         "<TR><TD><A HREF=\"\" ALT=\"Gate(gate)\" POS=\"35.4000,139.4500\" VL=\"1\">Gate</a></TD>\r\n"
+         "<TR><TD><A HREF=\"\" ALT=\"Pier(pier)\" POS=\"35.4100,139.4600\" VL=\"1\">Pier</a></TD>\r\n"
+         "</TABLE></BODY></HTML>\r\n";
+  platform::TreeView tree(r.form, u"tvwTree");
+  int32_t fonth = 12;
+  r.shsX.Init0(&r.form, r.dd(), &r.pic, &tree, nullptr, nullptr, fonth, u"pname\\japan*.dat", u"", u"",
+               u"sysdata\\tree.csv");
+  ASSERT_TRUE(r.shsX.Init1(int16_t(0)));
+  int32_t pval = 0;
+  ustring text = u"file://user\\walk.zml";
+  r.shsX.Command(int16_t(63), pval, text);
+  ASSERT_EQ(r.shsX.sxno(), 1);
+
+  platform::Node* group = NodeTagged(tree, u"zar://東京都+kno=001");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(r.shsX.Titem_NodeClick(group), u"zar://東京都+kno=001");
+  std::vector<ustring> children;
+  for (platform::Node* c = group->Children() > 0 ? group->Child() : nullptr; c; c = c->Next())
+    children.push_back(c->Text());
+  EXPECT_EQ(children, (std::vector<ustring>{u"東京", u"新宿区", u"東京湾"}));
 }
 
 // ---- The sample data folder ------------------------------------------------------------------

@@ -347,6 +347,39 @@ TEST_F(Dialog, FilePageKeepsWhatItDoesNotEdit) {
             u"<!-- ZARVOCONT SHS=\"多め\" JOHOHEIGHT=\"25\" AUTORUN=\"5\" LISTFIT=\"1\" BAI=\"2.0\" HOUI=\"90\" -->");
 }
 
+// ファイル -> プロパティ with a built-in item selected: the page shows the
+// built-in set greyed, and OK leaves its title and content comment alone.
+TEST_F(Dialog, FilePageOfASetThatMayNotBeEditedWritesNothing) {
+  auto builtIn = fixture::MakeStore(0, {Grp{u"東京都", {It{u"八王子市", u"はちおうじし", 24, 1393000, 356600, 1, 13201}}}});
+  ASSERT_TRUE(builtIn->ReadOnly());
+  builtIn->setSTitle(u"日本");
+  builtIn->setHtmlcontstr(u"<!-- ZARVOCONT SHS=\"標準\" -->");
+  CItem page{host};
+  host.item = &page;
+  page.setSx(builtIn.get());
+  int32_t titleBack = 0, boxBack = 0;
+  bool titleLocked = false, boxEnabled = true, mapEnabled = true;
+  person.Then([&](frmItem& d) {
+    titleBack = d.txtJ(1).BackColor();
+    titleLocked = d.txtJ(1).Locked();
+    boxBack = d.cboK(1).BackColor();
+    boxEnabled = d.cboK(1).Enabled();
+    mapEnabled = d.cmdK(0).Enabled();
+    Save(d, "frmItem_file_page_builtin.png");
+    d.txtJ(1).setText(u"変えた題");
+    frmItem::SelectByText(u"多め", d.cboK(1));
+    d.cmdB(0).setValue(true);
+  });
+  page.Show(1, u"IPAゴシック", 9, 128);
+  EXPECT_EQ(titleBack, frmItem::kButtonFace);
+  EXPECT_TRUE(titleLocked);
+  EXPECT_EQ(boxBack, frmItem::kButtonFace);
+  EXPECT_FALSE(boxEnabled);
+  EXPECT_FALSE(mapEnabled);
+  EXPECT_EQ(builtIn->STitle(), u"日本");
+  EXPECT_EQ(builtIn->Htmlcontstr(), u"<!-- ZARVOCONT SHS=\"標準\" -->");
+}
+
 TEST(RebuildComment, FromTheOptionsTheOtherAttributesAndTheMapAnswer) {
   struct Case {
     ustring options, old, map, want;

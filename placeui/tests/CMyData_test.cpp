@@ -9,6 +9,7 @@
 #include "ShsFixture.h"
 #include "platform/DataObject.h"
 #include "platform/MsgBox.h"
+#include "runtime/Error.h"
 #include "runtime/Number.h"
 
 namespace {
@@ -22,9 +23,11 @@ using runtime::ustring;
 
 struct Host : CMyData::Events {
   int rewrites = 0;
+  bool failRewrite = false;  // the working copy cannot be written
   std::vector<std::pair<int32_t, ustring>> errors;
   void MakeHtml(placestore::CShsData& msx, int16_t, const ustring& fname, const ustring& title,
                 const ustring& content) override {
+    if (failRewrite) throw runtime::Error(runtime::ErrPermissionDenied, "MakeHtml");
     ++rewrites;
     fixture::RewriteWorkingCopy(msx, fname, title, content);
   }
@@ -168,6 +171,25 @@ TEST_F(Edits, ANewItemTakesItsDialogAndACancelLeavesNothingVisible) {
   EXPECT_EQ(item, 2);
   EXPECT_EQ(Names().size(), 10u);
   EXPECT_EQ(store->Get_Shskubun(3), 1);  // the cancelled entry, marked deleted
+}
+
+// A step of an append that fails after the new entry was made: reported as
+// "MydataAppend", answered False, the entry left behind marked deleted and
+// the item cursor back where it was.
+TEST_F(Edits, AnAppendThatFailsIsReportedAndLeavesNoItem) {
+  int32_t item = 2;
+  int16_t point = 0;
+  host.failRewrite = true;
+  person.Then([&](frmItem& d) {
+    d.txtJ(0).setText(u"新しい山");
+    d.cmdB(0).setValue(true);
+  });
+  EXPECT_FALSE(edit.MydataAppend(1, 1380000, 340000, 0, 0, 120, item, point, 2, 1));
+  EXPECT_EQ(host.errors, (std::vector<std::pair<int32_t, ustring>>{{runtime::ErrPermissionDenied, u"MydataAppend"}}));
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(store->Get_Shskubun(3), 1);  // the leftover entry
+  EXPECT_EQ(Names().size(), 9u);
+  EXPECT_EQ(host.rewrites, 0);
 }
 
 TEST_F(Edits, DescribingAnItemRewritesTheList) {

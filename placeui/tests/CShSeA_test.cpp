@@ -184,9 +184,11 @@ TEST_F(Facade, NearItemRangeFallsBackTo1000Units) {
   EXPECT_TRUE(facade.NearItem(1396000 - 999, 354000, sno, lno, best, 10.0f, 100));
   EXPECT_EQ(sno, 2);
   EXPECT_EQ(lno, 0);
-  sno = -1;
-  EXPECT_FALSE(facade.NearItem(1396000 - 1001 - 4000, 354000, sno, lno, best, 10.0f, 100));
-  EXPECT_EQ(sno, -1);
+  // Beyond the range the nearest is still a candidate found: item 0.
+  sno = -1, lno = -1;
+  EXPECT_TRUE(facade.NearItem(1396000 - 1001 - 4000, 354000, sno, lno, best, 10.0f, 100));
+  EXPECT_EQ(sno, 0);
+  EXPECT_EQ(lno, 0);
   EXPECT_GT(best, 1000);
   host.lhtPer16 = 6000;
   EXPECT_TRUE(facade.NearItem(1396000 - 5000, 354000, sno, lno, best, 10.0f, 100));

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "ShsFixture.h"
 #include "platform/Form.h"
@@ -100,6 +102,93 @@ TEST_F(InfoPane, ScrollValueShiftsTheTextAndANewItemStartsAtTheTop) {
   Paint(2, old, scroll);
   EXPECT_EQ(scroll, 0);  // another item: back to the top
   EXPECT_EQ(old, 2);
+}
+
+// A picture that records what is printed where.
+class Recording : public platform::PictureBox {
+ public:
+  using PictureBox::PictureBox;
+  struct Line {
+    runtime::ustring text;
+    double x, y;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> lines;
+  void Print(runtime::ustring_view text, bool newLine = true) override {
+    lines.push_back({runtime::ustring(text), CurrentX(), CurrentY()});
+    PictureBox::Print(text, newLine);
+  }
+};
+
+// The lines as the pane has always broken them: a character at a time while
+// the piece fits, every line printed. (x, y) as the painter places them.
+std::vector<Recording::Line> LinesByCharacters(platform::Surface& pic, runtime::ustring_view info, double scroll) {
+  const double th = pic.TextHeight(u"88"), left = std::floor(pic.TextWidth(u"88") / 2);
+  double y = std::floor(th / 2) - scroll, penX = left;
+  std::vector<Recording::Line> out;
+  for (runtime::ustring_view rest = info; !rest.empty();) {
+    const std::size_t end = rest.find(u"\r\n");
+    runtime::ustring_view text = rest.substr(0, end);
+    rest = end == runtime::ustring_view::npos ? runtime::ustring_view() : rest.substr(end + 2);
+    penX = left;
+    while (!text.empty()) {
+      auto fits = [&](runtime::ustring_view p) { return pic.ScaleWidth() - penX >= left + pic.TextWidth(p); };
+      std::size_t take = text.size();
+      if (!fits(text)) {
+        take = 1;
+        while (take < text.size() && fits(text.substr(0, take + 1))) ++take;
+      }
+      out.push_back({runtime::ustring(text.substr(0, take)), left, y});
+      penX = 0;
+      y += th;
+      text.remove_prefix(take);
+    }
+  }
+  return out;
+}
+
+// Long texts break where they always broke, only the lines in view are
+// drawn, and the height counts every line.
+TEST_F(InfoPane, LongTextsBreakAsAlwaysAndOnlyTheLinesInViewAreDrawn) {
+  Recording rec(form, u"picRec");
+  rec.setScaleMode(platform::vbPixels);
+  rec.setBorderStyle(0);
+  rec.setAutoRedraw(true);
+  rec.Move(0, 0, 173 * 15, 150 * 15);
+  runtime::ustring mixed;
+  const runtime::ustring words[] = {u"東京都の西部、", u"Mt. Takao (599 m) ", u"ｶﾀｶﾅ", u"iiiiWWWW", u"\r\n",
+                                    u"高尾山口駅から", u"\r\n\r\n", u"AVAWAY.,;"};
+  for (int i = 0; mixed.size() < 6000; ++i) mixed += words[(i * 7 + i / 3) % 8];
+  const struct {
+    const char* what;
+    runtime::ustring text;
+    double width;
+  } cases[] = {
+      {"one long paragraph of kana", runtime::ustring(5000, u'あ'), 173},
+      {"mixed scripts and paragraphs", mixed, 173},
+      {"mixed, a narrow pane", mixed, 37},
+      {"mixed, a pane narrower than a character", mixed, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec.Move(0, 0, c.width * 15, 150 * 15);
+    store->Set_Johostr(3, u"<A>x</A>" + c.text);
+    const runtime::ustring info = store->Get_Johoonly(3);
+    for (const int16_t wanted : {int16_t(0), int16_t(40 * th)}) {
+      int32_t old = 3;
+      int16_t scroll = wanted, height = -1;
+      rec.lines.clear();
+      CShsJhyoji().ShsJohoHyoji(3, &rec, old, store, scroll, height);
+      const auto all = LinesByCharacters(rec, info, scroll);
+      std::vector<Recording::Line> shown;
+      for (const auto& l : all)
+        if (l.y + th > 0 && l.y < rec.ScaleHeight()) shown.push_back(l);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_LT(shown.size(), all.size());
+      EXPECT_EQ(rec.lines, shown);
+      EXPECT_EQ(height, static_cast<int16_t>(std::clamp(std::nearbyint(top + (all.size() + 1) * th), 0.0, 32767.0)));
+    }
+  }
 }
 
 TEST_F(InfoPane, NothingWithoutAPictureOrItem) {

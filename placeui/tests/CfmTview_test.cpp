@@ -213,6 +213,31 @@ TEST_F(ContentsTree, FolderListingWithoutFollowingLinks) {
   EXPECT_EQ(N(u"RD1")->Child()->Tag(), u"file://doc\\x\\y\\c.txt");
 }
 
+// A folder root is confined to the program folder as nested tree files
+// are: one whose tag climbs out keeps its node and lists nothing.
+TEST_F(ContentsTree, AFolderRootOutsideTheProgramFolderListsNothing) {
+  Write(base / "secret.htm", u"<HTML><HEAD><TITLE>外</TITLE></HEAD></HTML>\r\n");
+  Write(base / "other/page.htm", u"<HTML></HTML>\r\n");
+  const struct {
+    ustring key, tag;
+    int children;
+  } roots[] = {{u"UP", u"..\\", 0}, {u"UP2", u"doc\\..\\..\\", 0}, {u"UP3", u"../other/", 0},
+               {u"DOC", u"doc\\", 2}};
+  ustring lines;
+  for (const auto& r : roots) lines += u"H," + r.key + u",root,YELCLOSE,YELOPEN," + r.tag + u"\r\n";
+  Write(dir / "sysdata/tree.csv", lines);
+  Build();
+  for (const auto& r : roots) {
+    SCOPED_TRACE(runtime::ToUtf8(r.key));
+    platform::Node* n = N(r.key);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->Children(), r.children);
+  }
+  for (int i = 1; i <= tv.Nodes().Count(); ++i)
+    EXPECT_EQ(tv.Nodes().Item(i).Tag().rfind(u"file://..", 0), ustring::npos)
+        << runtime::ToUtf8(tv.Nodes().Item(i).Tag());
+}
+
 TEST_F(ContentsTree, ClicksExpansionAndTheItemsOfAGroup) {
   // The postal index spelled as the generated nodes expect.
   Write(dir / "sysdata/tree.csv", u"P,RAY,郵便番号,,,\r\n");
