@@ -325,6 +325,7 @@ TEST(ShsFileLife, AReadOnlyListIsNotReplacedBySave) {
   EXPECT_TRUE(s.DataChange());
   EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"70 make_Html"}));
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
 
 // Every field a list carries, item by item, as the set holds it (stored
 // positions: a municipality's shown position is rounded, its stored one
