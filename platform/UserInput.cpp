@@ -119,6 +119,14 @@ void KeyAtFocus(Form& form, int keyCode, int shift) {
   SendKey(focus ? focus : w, keyCode, shift);
 }
 
+void KeyAtModal(int keyCode, int shift) {
+  EnsureApplication();
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top) throw runtime::Error(runtime::ErrInvalidCall);
+  QWidget* focus = top->focusWidget();
+  SendKey(focus ? focus : top, keyCode, shift);
+}
+
 void Type(Control& c, runtime::ustring_view text) {
   QPointer<QWidget> w = WidgetOf(c);
   for (char16_t ch : text) {

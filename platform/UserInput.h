@@ -30,6 +30,9 @@ void Key(Control& c, int keyCode, int shift = 0);
 // A key pressed where the form's focus is, as the person's keys go (to the
 // form itself when none of its controls has the focus).
 void KeyAtFocus(Form& form, int keyCode, int shift = 0);
+// A key pressed in the modal box or form open on top (a message box too),
+// where its focus is; error 5 when none is open.
+void KeyAtModal(int keyCode, int shift = 0);
 // Each character typed in turn.
 void Type(Control& c, runtime::ustring_view text);
 
