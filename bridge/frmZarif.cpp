@@ -45,11 +45,17 @@ ustring FirstLine(const ustring& path) {
   return in.Eof() ? ustring() : in.LineInput();
 }
 
-// A regular file with content that may be run.
-bool IsProgram(const std::filesystem::path& p) {
+// Why the file a path names cannot be started as the main program; empty
+// when it can (a regular file with content that this user may run).
+ustring WhyNotProgram(const ustring& path) {
+  if (runtime::Trim(path).empty()) return u"ファイルが指定されていません";
+  const std::filesystem::path p = runtime::ResolvePath(path);
   struct stat st{};
-  return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-         access(p.c_str(), X_OK) == 0;
+  if (stat(p.c_str(), &st) != 0) return u"ファイルがありません";
+  if (!S_ISREG(st.st_mode)) return u"通常のファイルではありません";
+  if (st.st_size == 0) return u"空のファイルです";
+  if (access(p.c_str(), X_OK) != 0) return u"実行を許可されていません";
+  return {};
 }
 
 }  // namespace
@@ -133,24 +139,32 @@ ustring frmZarif::ReadStartText() {
   }
 }
 
-bool frmZarif::IsMainProgram(ustring_view path) const {
-  std::error_code a, b;
-  const auto chosen = std::filesystem::canonical(runtime::ResolvePath(path), a);
-  const auto beside = std::filesystem::canonical(runtime::ResolvePath(opt_.folder + MainProgram), b);
-  return !a && !b && chosen == beside;
+void frmZarif::Refuse(const ustring& path, const ustring& why) {
+  platform::MsgBox(path + u"\r\n" + u"を起動できません: " + why, platform::vbExclamation, ustring(kPathTitle));
 }
 
 void frmZarif::LoadProgPath(bool ask) {
+  bool stored = false;
   try {
-    const ustring stored = FirstLine(opt_.folder + kIniFile);
-    if (IsMainProgram(stored)) progPath_ = stored;
+    const ustring line = FirstLine(opt_.folder + kIniFile);
+    stored = !runtime::Trim(line).empty();
+    if (stored) progPath_ = line;
   } catch (const runtime::Error&) {
   }
-  if (!ask && IsProgram(runtime::ResolvePath(progPath_))) return;
+  if (!ask) {
+    const ustring why = WhyNotProgram(progPath_);
+    if (why.empty()) return;
+    // Before the person is asked again: what is wrong with the program
+    // they stored.
+    if (stored) Refuse(progPath_, why);
+  }
   ustring chosen = progPath_;
   int16_t index = 1;
   if (!bridge::modGetOpenFile::ShowOpenDialog(chosen, kPathTitle, kPathFilter, index, u"", this)) return;
-  if (!IsMainProgram(chosen)) return;
+  if (const ustring why = WhyNotProgram(chosen); !why.empty()) {
+    Refuse(chosen, why);
+    return;
+  }
   progPath_ = chosen;
   SaveProgPath();
 }
@@ -185,8 +199,8 @@ void frmZarif::Link() {
     const ustring path = progPath_;
     // Started or not, once per wait.
     started_ = true;
-    if (IsMainProgram(path))
-      opt_.start(runtime::ResolvePath(path).string(), {"/quick"});
+    // By its path and an argument vector: the path is never read by a shell.
+    if (WhyNotProgram(path).empty()) opt_.start(runtime::ResolvePath(path).string(), {"/quick"});
   }
 }
 

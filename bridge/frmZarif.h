@@ -20,10 +20,12 @@
 // ever opens twice. A link whose server has ended counts as no link again,
 // so a main program that closed is started anew after a retry.
 //
-// The main program: the program "ZarvoA" beside the bridge, and nothing
-// else. "zarif.ini" (its first line the main program's full path) and the
-// path dialog are kept for the user's choice, but a path is taken only when
-// it names that program; the program is started by its path and an
+// The main program: "ZarvoA" beside the bridge until the first line of
+// "zarif.ini" (the main program's full path) or the person's choice in the
+// path dialog names another. Any regular, non-empty file the user may run
+// is taken; a path that names none is refused with a box that says why
+// (missing, not a file, empty, not allowed to run), and only a good choice
+// is written to "zarif.ini". The program is started by its path and an
 // argument vector, never through a shell. "start.txt" gives the text when
 // the command line is empty. Both files lie in the bridge's folder.
 //
@@ -96,7 +98,7 @@ class frmZarif : public platform::Form {
   void TimeOut();
   void Echo();
   void End();
-  bool IsMainProgram(runtime::ustring_view path) const;
+  void Refuse(const runtime::ustring& path, const runtime::ustring& why);
 
   runtime::ustring commandLine_;
   Options opt_;

@@ -76,20 +76,38 @@ platform::Picture ToolStrip() {
     c.Disc(cx - 0.5, cy - 0.5, 9.5, 0xFFFFFF);
     c.Disc(cx, cy, 9, 0xE0E0E0);
     const int x = static_cast<int>(cx), y = 12;
-    // The sign of each tool: zoom in, range, zoom out, centre, north up,
-    // position, guide map, map tools.
+    // The sign of each tool, in the order of the strip's cells: zoom in,
+    // range, zoom out, projection (a globe), layers (three stacked
+    // sheets), map palette (four colour patches), place-name palette (a
+    // letter over a coloured bar), guide map (a frame with its inset).
     switch (i) {
       case 0: c.HLine(x - 4, x + 4, y, 0); c.VLine(x, y - 4, y + 4, 0); break;
       case 1: c.HLine(x - 4, x + 4, y - 4, 0); c.HLine(x - 4, x + 4, y + 4, 0);
               c.VLine(x - 4, y - 4, y + 4, 0); c.VLine(x + 4, y - 4, y + 4, 0); break;
       case 2: c.HLine(x - 4, x + 4, y, 0); break;
-      case 3: c.Disc(x + 0.5, y + 0.5, 2, 0); break;
-      case 4: c.VLine(x, y - 5, y + 4, 0x0000C0); c.HLine(x - 2, x + 2, y - 3, 0x0000C0); break;
-      case 5: c.HLine(x - 5, x + 5, y, 0); c.VLine(x, y - 5, y + 5, 0); c.Disc(x + 0.5, y + 0.5, 3, 0, 2); break;
-      case 6: c.HLine(x - 4, x + 4, y - 3, 0); c.HLine(x - 4, x + 4, y + 3, 0);
-              c.VLine(x - 4, y - 3, y + 3, 0); c.VLine(x + 4, y - 3, y + 3, 0); c.Disc(x + 2.5, y - 0.5, 1.5, 0x0000C0); break;
-      default: c.HLine(x - 4, x + 4, y + 3, 0); c.Set(x - 3, y + 2, 0); c.Set(x - 2, y + 1, 0);
-               c.Set(x - 1, y, 0); c.Set(x, y - 1, 0); c.Set(x + 1, y - 2, 0); c.Set(x + 2, y - 3, 0); break;
+      case 3: c.Disc(x + 0.5, y + 0.5, 5.5, 0xC08030);
+              c.Disc(x + 0.5, y + 0.5, 5.5, 0, 4.5);
+              c.HLine(x - 4, x + 4, y, 0); c.VLine(x, y - 4, y + 4, 0); break;
+      case 4:
+        for (int k = 0; k < 3; ++k) {
+          const int top = y - 5 + 3 * k;
+          for (int d = 0; d < 3; ++d) c.HLine(x - 5 + (2 - d), x + 3 + (2 - d), top + d, k == 0 ? 0x40A040 : 0);
+        }
+        break;
+      case 5:
+        for (int yy = y - 5; yy <= y - 1; ++yy) { c.HLine(x - 5, x - 1, yy, 0x40A040); c.HLine(x + 1, x + 5, yy, 0xC08030); }
+        for (int yy = y + 1; yy <= y + 5; ++yy) { c.HLine(x - 5, x - 1, yy, 0x3080C0); c.HLine(x + 1, x + 5, yy, 0x40C0E0); }
+        break;
+      case 6:
+        // An "A": two slopes and a bar, over a red line.
+        for (int d = 0; d <= 7; ++d) { c.Set(x - d / 2, y - 5 + d, 0); c.Set(x + d / 2, y - 5 + d, 0); }
+        c.HLine(x - 2, x + 2, y, 0);
+        c.HLine(x - 5, x + 5, y + 4, 0x0000C0); c.HLine(x - 5, x + 5, y + 5, 0x0000C0); break;
+      default:
+        c.HLine(x - 5, x + 5, y - 4, 0); c.HLine(x - 5, x + 5, y + 4, 0);
+        c.VLine(x - 5, y - 4, y + 4, 0); c.VLine(x + 5, y - 4, y + 4, 0);
+        for (int yy = y - 3; yy <= y; ++yy) c.HLine(x - 4, x - 1, yy, 0xC08030);
+        c.HLine(x - 4, x, y + 1, 0); c.VLine(x, y - 3, y + 1, 0); break;
     }
   }
   return platform::Picture::FromPixels(c.w, c.h, c.px.data());

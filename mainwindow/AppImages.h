@@ -6,7 +6,9 @@
 //   TargetPointer the pointer over the map while a place is current
 //                 (32 x 32): a white ring about 18 pixels across.
 //   ToolStrip     the map bar's tool strip (180 x 24): eight round buttons
-//                 side by side, each 22 pixels wide with its sign.
+//                 side by side, each 22 pixels wide with its sign: zoom
+//                 in, range, zoom out, projection, layers, map palette,
+//                 place-name palette, guide map (the strip's cells 0-7).
 #include "platform/Picture.h"
 
 namespace AppImages {

@@ -37,6 +37,7 @@ CZarDDE::CZarDDE(platform::Form& form, ustring_view application)
       lblDDE_Shsno(form, u"lblDDE_Shsno"),
       lblDDE_IFret(form, u"lblDDE_IFret"),
       lblDDE_IF(form, u"lblDDE_IF"),
+      application_(application),
       link_(lblDDE_IF) {
   for (platform::Label* l : {&lblDDE_IK, &lblDDE_Shsno, &lblDDE_IFret, &lblDDE_IF}) {
     l->setVisible(false);
@@ -44,12 +45,19 @@ CZarDDE::CZarDDE(platform::Form& form, ustring_view application)
   }
   link_.setLinkTopic(u"zarif|zarvo");
   link_.setLinkItem(u"lblshs");
+  Serve();
+}
+
+bool CZarDDE::Serve() {
+  if (server_) return true;
   try {
-    server_ = std::make_unique<platform::DdeServer>(application, u"zarvo");
-    for (platform::Label* l : {&lblDDE_IK, &lblDDE_Shsno, &lblDDE_IFret}) server_->SetItem(l->Name(), u"");
+    server_ = std::make_unique<platform::DdeServer>(application_, u"zarvo");
+    // A window that starts serving late offers what its labels hold now.
+    for (platform::Label* l : {&lblDDE_IK, &lblDDE_Shsno, &lblDDE_IFret}) server_->SetItem(l->Name(), l->Caption());
   } catch (const runtime::Error&) {
     server_.reset();
   }
+  return server_ != nullptr;
 }
 
 CZarDDE::~CZarDDE() = default;
@@ -72,6 +80,15 @@ void CZarDDE::Forget() {
 }
 
 void CZarDDE::z_Dde_If(const Send& send) {
+  // A hand-on may open a modal dialog (the choice among several places of
+  // the name), whose loop runs this timer again: the poll that is running
+  // decides alone, so the same text is never handed on a second time.
+  if (running_) return;
+  running_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{running_};
   // The bridge is there while its name is served: a link that has ended
   // means it has gone.
   if (DifLinkmode() == 1 && !link_.Connected()) {

@@ -14,7 +14,8 @@
 //   lblDDE_IF     not served: it links to the bridge's text, "zarif|zarvo",
 //                 item "lblshs" (DifLinkmode 0 none, 1 automatic; Dif).
 // All items are empty until written. When another program already serves
-// the name (a second main window), the labels work but nothing is served.
+// the name (a second main window), the labels work but nothing is served
+// until Serve finds the name free again (the window tries on its timer).
 //
 // z_Dde_If polls the bridge (the window runs it from its 500 ms timer):
 //   - no bridge to link to, or the bridge has gone: the echo and the
@@ -24,6 +25,8 @@
 //     control: one holding "zar://", "plug://" or "file://" as Command 84
 //     (like a text typed into the address bar), any other except one
 //     holding "niten" as Command 6 (a position text); then it is echoed.
+// A poll that comes while an earlier one is still handing its text on (a
+// modal dialog of the hand-on runs the timer) does nothing.
 // A peer's text is data: a text the desktop would open (a web address or a
 // document, composite/WinShell.h) is echoed but never handed on, so no
 // peer can make the window open or run anything. Peers are checked by the
@@ -59,6 +62,9 @@ class CZarDDE {
 
   // Whether the items are served.
   bool Serving() const { return server_ != nullptr; }
+  // Serves the items when nothing does yet (another window held the name
+  // and may have ended since); answers Serving().
+  bool Serve();
   void z_Dde_If(const Send& send);
 
   platform::Label lblDDE_IK, lblDDE_Shsno, lblDDE_IFret, lblDDE_IF;
@@ -67,7 +73,9 @@ class CZarDDE {
   void Put(platform::Label& label, runtime::ustring_view text);
   void Forget();
 
+  ustring application_;
   platform::DdeLabel link_;
   std::unique_ptr<platform::DdeServer> server_;
   ustring last_;
+  bool running_ = false;  // a poll is handing a text on
 };

@@ -359,6 +359,11 @@ void frmMap::ControlsEnable() {
   for (platform::Control* c : std::initializer_list<platform::Control*>{
            &hsbMap0, &vsbMap0, &sldM, &picTba0, &picTba1, &picSep0, &picSep1, &picSep2})
     c->setEnabled(true);
+  // The strip was drawn while the window was not ready, every button grey.
+  if (set_.TreeT == 2 && picTba2_) {
+    picTba2_->setEnabled(true);
+    EditStripDraw();
+  }
   if (!dde_) dde_ = std::make_unique<CZarDDE>(*this, AppTitle);
 }
 
@@ -375,7 +380,16 @@ void frmMap::RequestClose() {
 }
 
 void frmMap::Form_QueryUnload(int16_t& cancel) {
-  if (!st_.FormReady) return;
+  if (loading_) {
+    // The start-up (the opening title keeps the window's events running)
+    // still needs the map control it would shut down: the window closes
+    // once the start-up has returned, without asking about user lists.
+    closePending_ = true;
+    closeQuiet_ = true;
+    cancel = -1;
+    return;
+  }
+  if (!st_.FormReady || closeQuiet_) return;
   if (WindowState() == platform::vbMinimized) setWindowState(platform::vbNormal);
   int16_t answer = 0;
   ToBox(u"Form_QueryUnload", [&](hostapi::ZarvoBoxControl&) { answer = BoxCommand(66); });

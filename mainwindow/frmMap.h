@@ -330,6 +330,7 @@ class frmMap : public platform::Form {
   runtime::ustring searchFolder_;
   bool firstMapSeen_ = false;
   bool closePending_ = false;  // a close asked for while the start-up ran
+  bool closeQuiet_ = false;    // the window's close came during the start-up: nothing is asked
   runtime::Array<int16_t> mpshu_;
   runtime::ustring userTitles_;
   int storedState_ = platform::vbNormal;

@@ -496,7 +496,9 @@ void frmMap::Handler::Paint(platform::Control& c) {
 
 void frmMap::Handler::Timer(platform::Control& c) {
   if (&c == &f.Timer1 && f.dde_) {
-    // Timer1 polls the bridge program.
+    // Timer1 serves the DDE items once the name is free (a first window
+    // that held it has ended) and polls the bridge program.
+    f.dde_->Serve();
     f.dde_->z_Dde_If([&ff = f](int16_t cmd, const ustring& text) { ff.BoxCommand(cmd, 0, text); });
     return;
   }
@@ -554,7 +556,11 @@ void frmMap::Handler::KeyPress(platform::Control& c, int16_t& keyAscii) {
 }
 
 void frmMap::Handler::MouseDown(platform::Control& c, int16_t b, int16_t s, float x, float y) {
-  if (f.ContextHelp(c)) return;
+  // On the address bar, left of where the map bar's tool strip begins, the
+  // press asks about the address box.
+  platform::Control& asked =
+      &c == &f.picTba0 && x <= static_cast<float>(f.picTba1.ScaleWidth()) - 183 ? f.cboFile : c;
+  if (f.ContextHelp(asked)) return;
   f.RouteMouse(c, 0, b, s, x, y);
 }
 void frmMap::Handler::MouseMove(platform::Control& c, int16_t b, int16_t s, float x, float y) {

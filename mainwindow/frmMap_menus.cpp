@@ -271,6 +271,8 @@ void frmMap::MenuStateList() {
 }
 
 void frmMap::MenuStateMap() {
+  // Fitting the view to the list needs a row to fit.
+  mnuMap(5).setEnabled(ivwItem.ListItems().Count() >= 1);
   mnuMapzu.ForEach([&](int i, platform::Menu& m) { m.setChecked(i == st_.MapZuho); });
   // Scale: the largest listed scale factor not above the current one.
   mnuMapbai.ForEach([](int, platform::Menu& m) { m.setChecked(false); });

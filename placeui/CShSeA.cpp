@@ -52,6 +52,10 @@ int16_t CShSeA::Rounded(float v) const {
 
 bool CShSeA::Shs_Search(runtime::ustring_view seatxt, ustring& rName, int32_t& x, int32_t& y, int16_t& rsxno,
                         int32_t& ritemno, runtime::ustring_view mFontn, float mFonts, uint8_t mFontc) {
+  // The dialog is modal and the host's timers run on under it: a search
+  // asked for meanwhile chooses nothing, so the dialog that is showing and
+  // its workers stay in place until it closes.
+  if (selX_) return false;
   namX_ = std::make_unique<CShSeName>(events_, &index_);
   selX_ = std::make_unique<CShSeSel>(*selRelay_);
   Release<CShSeName> n{namX_};

@@ -24,7 +24,8 @@
 // With a choice the answer is true and rName, x, y (LHT; the first point of
 // a line), rsxno and ritemno describe it; without one the answer is false
 // and rName, x, y are untouched (rsxno and ritemno may hold the row clicked
-// last). A final U+3000 asks for the whole name: 港 + U+3000 takes the one
+// last). A Shs_Search asked for while the dialog of another is open chooses
+// nothing (answers false) and leaves that dialog alone. A final U+3000 asks for the whole name: 港 + U+3000 takes the one
 // item named 港.
 //
 // NearItemList: every kind of item around (x, y) over the open sets of slots

@@ -113,6 +113,20 @@ static void SendKey(QWidget* widget, int keyCode, int shift) {
 
 void Key(Control& c, int keyCode, int shift) { SendKey(WidgetOf(c), keyCode, shift); }
 
+void KeyAtFocus(Form& form, int keyCode, int shift) {
+  QWidget* w = WidgetOf(form);
+  QWidget* focus = w ? w->focusWidget() : nullptr;
+  SendKey(focus ? focus : w, keyCode, shift);
+}
+
+void KeyAtModal(int keyCode, int shift) {
+  EnsureApplication();
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top) throw runtime::Error(runtime::ErrInvalidCall);
+  QWidget* focus = top->focusWidget();
+  SendKey(focus ? focus : top, keyCode, shift);
+}
+
 void Type(Control& c, runtime::ustring_view text) {
   QPointer<QWidget> w = WidgetOf(c);
   for (char16_t ch : text) {

@@ -27,6 +27,12 @@ void Click(Control& c, int x, int y, int button = 1, int shift = 0);
 // A key (KeyCodeConstants, letters and digits as their codes) pressed and
 // released with shift held; error 380 for a code without a key.
 void Key(Control& c, int keyCode, int shift = 0);
+// A key pressed where the form's focus is, as the person's keys go (to the
+// form itself when none of its controls has the focus).
+void KeyAtFocus(Form& form, int keyCode, int shift = 0);
+// A key pressed in the modal box or form open on top (a message box too),
+// where its focus is; error 5 when none is open.
+void KeyAtModal(int keyCode, int shift = 0);
 // Each character typed in turn.
 void Type(Control& c, runtime::ustring_view text);
 

@@ -27,8 +27,12 @@ constexpr char16_t kNote[] = u"古いバージョンが起動されている場�
 constexpr char16_t kStartMenu[] = u"スタートメニューに登録する";
 constexpr char16_t kDesktop[] = u"デスクトップにショットカットを作成する";
 constexpr char16_t kCopying[] = u"ファイルをコピーしています...";
-constexpr char16_t kUninstallNote[] =
-    u"このソフトを削除するにはコントロールパネルの「アプリケーションの追加と削除」を使ってください。";
+// How to remove the product, on the last page: through its removal entry
+// in the applications menu when one was made, else by the installed setup
+// program itself.
+constexpr char16_t kUninstallNoteHead[] = u"このソフトを削除するには、";
+constexpr char16_t kUninstallNoteMenu[] = u"アプリケーションメニューの「%s」を使ってください。";
+constexpr char16_t kUninstallNoteRun[] = u"「%s」を /r を付けて起動してください。";
 constexpr char16_t kDone[] = u"インストールが完了しました。「完了」を押すと起動します。";
 constexpr char16_t kDoneWithErrors[] = u"インストール中にエラーがありました。「完了」を押すと起動します。";
 constexpr char16_t kRoot[] = u"ルートディレクトリにはインストールできません。";
@@ -119,7 +123,6 @@ void SetupWizard::Layout() {
   prgCopy.setBorderStyle(1);
   lblUninstallNote.Move(Px(7), Px(76), Px(326), Px(50));
   lblUninstallNote.setWordWrap(true);
-  lblUninstallNote.setCaption(kUninstallNote);
   lblUninstallNote.setVisible(false);
   tmrCopy.setEnabled(false);
   cmdBack.Move(Px(103), Px(182), Px(75), Px(23));
@@ -170,11 +173,17 @@ void SetupWizard::SetCurSel(int page) {
 }
 
 void SetupWizard::set_wiz_buttons(int buttons) {
+  const bool finish = buttons & kWizFinish;
+  // Finish stands and takes the focus before Next goes: a focus that fell
+  // on from the hidden Next would reach Cancel, and Enter would cancel.
+  cmdFinish.setVisible(finish);
+  cmdFinish.setEnabled(finish);
+  if (finish) {
+    cmdFinish.setDefault(true);
+    if (frm.Visible()) cmdFinish.SetFocus();
+  }
   cmdNext.setEnabled(buttons & kWizNext);
-  cmdNext.setVisible(!(buttons & kWizFinish));
-  cmdFinish.setVisible(buttons & kWizFinish);
-  cmdFinish.setEnabled(buttons & kWizFinish);
-  if (buttons & kWizFinish) cmdFinish.setDefault(true);
+  cmdNext.setVisible(!finish);
   if (buttons & kWizNext) cmdNext.setDefault(true);
 }
 
@@ -323,7 +332,14 @@ void SetupWizard::copy_step() {
   tmrCopy.setEnabled(false);
   prgCopy.setVisible(false);
   lblStatus.setCaption(failed_ ? kDoneWithErrors : kDone);
-  if (s_.new_shell) lblUninstallNote.setVisible(true);
+  if (s_.new_shell) {
+    const bool inMenu = !s_.tsr && s_.want_start_menu;
+    const ustring how = inMenu ? ustring(kUninstallNoteMenu) : ustring(kUninstallNoteRun);
+    const std::size_t at = how.find(u"%s");
+    const ustring what = inMenu ? removal_name(s_) : s_.install_dir + s_.own_name;
+    lblUninstallNote.setCaption(kUninstallNoteHead + how.substr(0, at) + what + how.substr(at + 2));
+    lblUninstallNote.setVisible(true);
+  }
   set_wiz_buttons(kWizFinish);
 }
 

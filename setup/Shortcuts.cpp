@@ -20,6 +20,7 @@ namespace shl = platform::ShellLink;
 
 constexpr shl::Folder kFolders[] = {shl::Folder::Programs, shl::Folder::Desktop, shl::Folder::Startup};
 constexpr char16_t kSuffix[] = u".desktop";
+constexpr char16_t kRemovalSuffix[] = u"の削除";
 
 bool Ours(const SetupState& s, ustring_view file) { return shl::OwnerOf(file) == s.install_dir; }
 
@@ -70,6 +71,8 @@ ustring shortcut_file(int kind, ustring_view name) {
   return shl::FolderPath(kFolders[kind]) + ustring(name) + kSuffix;
 }
 
+ustring removal_name(const SetupState& s) { return s.own_name + kRemovalSuffix; }
+
 bool make_shortcut(SetupState& s, int kind, bool remove) {
   if (kind < 0 || kind > 2) return false;
   ustring folder = shl::FolderPath(kFolders[kind]);
@@ -79,7 +82,8 @@ bool make_shortcut(SetupState& s, int kind, bool remove) {
     folder += s.title + u"/";
     if (remove) return RemoveMenuFolder(s, folder);
   } else if (remove) {
-    return RemoveOurs(s, folder + s.title + kSuffix);
+    const bool ok = RemoveOurs(s, folder + s.title + kSuffix);
+    return (kind != 0 || RemoveOurs(s, folder + removal_name(s) + kSuffix)) && ok;
   }
   // The kind's folder is a standard place that may not exist yet; the
   // menu folder of the product is ours and must be a real folder.
@@ -87,11 +91,19 @@ bool make_shortcut(SetupState& s, int kind, bool remove) {
   if (menuFolder) ok = make_dir(folder, false) && ok;
   if (!menuFolder) {
     load_file_entry(s, 1);
-    return SaveLink(s, folder, s.title, kind) && ok;
+    ok = SaveLink(s, folder, s.title, kind) && ok;
+  } else {
+    for (int i = 1; i <= s.group_count; ++i) {
+      load_group_entry(s, i);
+      ok = SaveLink(s, folder, s.entry_text, kind) && ok;
+    }
   }
-  for (int i = 1; i <= s.group_count; ++i) {
-    load_group_entry(s, i);
-    ok = SaveLink(s, folder, s.entry_text, kind) && ok;
+  if (kind == 0) {
+    // Beside the product in the menu: the installed setup program asked to
+    // remove it.
+    load_file_entry(s, -1);
+    s.entry_target += u",/r";
+    ok = SaveLink(s, folder, removal_name(s), kind) && ok;
   }
   return ok;
 }

@@ -7,6 +7,10 @@
 //   1  the desktop: one link named Title to file entry 1
 //   2  the session's autostart (a resident program): one link named Title
 //      to file entry 1
+// The applications menu also gets the removal entry, beside the product's
+// own (in its menu folder when there is one): named the installer's file
+// name + "の削除", it runs the installed setup program with "/r"; removing
+// kind 0 takes it too.
 // A link runs the entry's target up to the first comma of its relative
 // part, with the words behind that comma as its arguments. Each link
 // carries the install folder as its owner, and removing takes only links
@@ -22,6 +26,9 @@
 namespace setup {
 
 bool make_shortcut(SetupState& s, int kind, bool remove);
+
+// The name of the removal entry: own_name + "の削除".
+ustring removal_name(const SetupState& s);
 
 // The file of the link named name of kind (without the menu folder).
 ustring shortcut_file(int kind, ustring_view name);

@@ -163,49 +163,83 @@ TEST_F(Bridge, ASecondBridgeEndsAtOnce) {
   EXPECT_EQ(text.Text(), u"one");
 }
 
-TEST_F(Bridge, OnlyTheMainProgramBesideItIsTaken) {
+TEST_F(Bridge, AProgramStoredOrChosenElsewhereIsTaken) {
   const auto elsewhere = root / "other";
   std::filesystem::create_directories(elsewhere);
-  std::ofstream(elsewhere / "ZarvoA") << "#!/bin/sh\n";
-  std::filesystem::permissions(elsewhere / "ZarvoA", std::filesystem::perms::owner_all);
-  const ustring other = runtime::FromUtf8((elsewhere / "ZarvoA").string());
+  std::ofstream(elsewhere / "atlas") << "#!/bin/sh\n";
+  std::filesystem::permissions(elsewhere / "atlas", std::filesystem::perms::owner_all);
+  const ustring other = runtime::FromUtf8((elsewhere / "atlas").string());
 
-  // zarif.ini naming another program: not taken, and the missing program
-  // beside it is asked for; a choice elsewhere is refused too.
+  // zarif.ini naming a program elsewhere: started without asking.
   runtime::WriteAllText(Folder() + u"zarif.ini", other + u"\r\n");
   auto f = Make(u"x");
   ASSERT_TRUE(f->Start());
-  platform::QueueCommonDialogAnswer(platform::CommonDialogAnswer::Files(platform::CommonDialogAnswer::OpenDialog, {other}));
   f->Timer1_Timer();
-  EXPECT_EQ(platform::TakeCommonDialogRecords().size(), 1u);
-  EXPECT_TRUE(starts.empty());  // the start fails silently
-  EXPECT_TRUE(f->Started());
-  EXPECT_EQ(f->ProgPath(), Folder() + u"ZarvoA");
-  EXPECT_EQ(runtime::ReadAllText(Folder() + u"zarif.ini"), other + u"\r\n");
-
-  // The program beside it, chosen on a retry, is written as the one line.
-  const auto beside = Put("ZarvoA", "#!/bin/sh\n", true);
-  const ustring besideText = runtime::FromUtf8(beside.string());
-  Bridge::Ticks(*f, 58);
+  EXPECT_TRUE(platform::TakeCommonDialogRecords().empty());
   EXPECT_TRUE(platform::TakeDialogRecords().empty());
-  platform::QueueMsgBoxAnswer(platform::vbOK);
-  platform::QueueCommonDialogAnswer(platform::CommonDialogAnswer::Files(platform::CommonDialogAnswer::OpenDialog, {besideText}));
-  f->Timer1_Timer();
-  EXPECT_EQ(platform::TakeCommonDialogRecords().size(), 1u);
-  EXPECT_EQ(f->ProgPath(), besideText);
-  EXPECT_EQ(runtime::ReadAllText(Folder() + u"zarif.ini"), besideText + u"\r\n");
-  f->Timer1_Timer();
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0].program, std::filesystem::canonical(beside).string());
+  EXPECT_EQ(starts[0].program, (elsewhere / "atlas").string());
+  EXPECT_EQ(starts[0].args, std::vector<std::string>{"/quick"});
 
-  // Read back by a new bridge, and good: started without asking.
+  // Chosen on a retry: written as the one line, and read back by a new bridge.
+  std::filesystem::remove(folder / "zarif.ini");
   f.reset();
   starts.clear();
-  auto g = Make(u"y");
+  const auto beside = Put("ZarvoA", "#!/bin/sh\n", true);
+  auto g = Make(u"y", 500, 1000);
   ASSERT_TRUE(g->Start());
   g->Timer1_Timer();
-  EXPECT_TRUE(platform::TakeCommonDialogRecords().empty());
-  EXPECT_EQ(starts.size(), 1u);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].program, beside.string());  // the default beside it
+  platform::QueueMsgBoxAnswer(platform::vbOK);
+  platform::QueueCommonDialogAnswer(platform::CommonDialogAnswer::Files(platform::CommonDialogAnswer::OpenDialog, {other}));
+  Bridge::Ticks(*g, 1);
+  EXPECT_EQ(platform::TakeCommonDialogRecords().size(), 1u);
+  EXPECT_EQ(platform::TakeDialogRecords().size(), 1u);  // the retry box alone
+  EXPECT_EQ(g->ProgPath(), other);
+  EXPECT_EQ(runtime::ReadAllText(Folder() + u"zarif.ini"), other + u"\r\n");
+  g->Timer1_Timer();
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[1].program, (elsewhere / "atlas").string());
+}
+
+TEST_F(Bridge, AProgramThatCannotRunIsRefusedWithTheReason) {
+  std::filesystem::create_directories(root / "dir");
+  std::ofstream(root / "plain") << "#!/bin/sh\n";  // not allowed to run
+  std::ofstream(root / "empty");
+  std::filesystem::permissions(root / "empty", std::filesystem::perms::owner_all);
+  const auto text = [&](const char* name) { return runtime::FromUtf8((root / name).string()); };
+  struct Case {
+    ustring path;
+    const char16_t* why;
+  };
+  const Case cases[] = {
+      {text("missing"), u"ファイルがありません"},
+      {text("dir"), u"通常のファイルではありません"},
+      {text("empty"), u"空のファイルです"},
+      {text("plain"), u"実行を許可されていません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(runtime::ToUtf8(c.path));
+    starts.clear();
+    // Stored: the box says why, then the person is asked; the choice is
+    // refused the same way and nothing is written or started.
+    runtime::WriteAllText(Folder() + u"zarif.ini", c.path + u"\r\n");
+    auto f = Make(u"x");
+    ASSERT_TRUE(f->Start());
+    platform::QueueCommonDialogAnswer(platform::CommonDialogAnswer::Files(platform::CommonDialogAnswer::OpenDialog, {c.path}));
+    f->Timer1_Timer();
+    EXPECT_EQ(platform::TakeCommonDialogRecords().size(), 1u);
+    const auto boxes = platform::TakeDialogRecords();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& b : boxes) {
+      EXPECT_EQ(b.prompt, c.path + u"\r\nを起動できません: " + c.why);
+      EXPECT_EQ(b.title, u"Zarvo-Oruの設定");
+    }
+    EXPECT_TRUE(starts.empty());
+    EXPECT_TRUE(f->Started());  // the start failed, once per wait
+    EXPECT_EQ(runtime::ReadAllText(Folder() + u"zarif.ini"), c.path + u"\r\n");
+  }
 }
 
 TEST_F(Bridge, AMainProgramThatClosedIsStartedAgain) {

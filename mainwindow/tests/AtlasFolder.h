@@ -1,6 +1,6 @@
 #pragma once
 // A small data folder for starting the whole atlas: three map files with
-// a coast around Japan, a gazetteer with Tokyo and Osaka, the palettes and
+// a coast around Japan, a gazetteer with Tokyo and two places named Osaka, the palettes and
 // system files of the sample folder, the marker file. Broken() writes a first map file that is
 // not a map file at all.
 #include <filesystem>
@@ -43,9 +43,10 @@ inline void Write(const std::filesystem::path& d) {
     return r;
   };
   f.entries = {item(u"", u"", 0, 0, 0), item(u"東京", u"とうきょう", kTokyoX, kTokyoY, 28),
-               item(u"大阪市", u"おおさかし", kOsakaX, kOsakaY, 24)};
+               item(u"大阪市", u"おおさかし", kOsakaX, kOsakaY, 24),
+               item(u"大阪府", u"おおさかふ", kOsakaX + 300, kOsakaY - 200, 22)};
   gazfix::Rec group;
-  group.name = u"日本", group.yomi = u"全国", group.px = 1, group.py = 2, group.code = 1;
+  group.name = u"日本", group.yomi = u"全国", group.px = 1, group.py = 3, group.code = 1;
   f.groups = {group};
   gazfix::Write(d / "pname" / "japan1.dat", f.Bytes());
 }

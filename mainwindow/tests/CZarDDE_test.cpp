@@ -9,13 +9,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Settings_fixture.h"
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/MsgBox.h"
+#include "platform/Timer.h"
 #include "runtime/Cp932.h"
 
 namespace {
@@ -139,6 +142,70 @@ TEST_F(Labels, ThePollTakesTheBridgesTextAndEchoesIt) {
   }));
   EXPECT_EQ(dde.lblDDE_IFret.Caption(), u"");
   EXPECT_TRUE(platform::TakeDialogRecords().empty());  // no error reported
+}
+
+TEST_F(Labels, ASecondWindowServesOnceTheFirstHasEnded) {
+  auto first = std::make_unique<CZarDDE>(form, u"Zarvo-Oru");
+  platform::Form other(u"frmMap2");
+  CZarDDE second(other, u"Zarvo-Oru");
+  second.setik(u"N34.41'00,E135.30'00");
+  EXPECT_FALSE(second.Serve());  // the first still holds the name
+  first.reset();
+  ASSERT_TRUE(second.Serve());
+  EXPECT_TRUE(second.Serving());
+  platform::DdeLink ik;
+  ASSERT_TRUE(ik.Open(u"zarvo-oru", u"zarvo", u"lblDDE_IK"));
+  EXPECT_EQ(ik.Text(), u"N34.41'00,E135.30'00");  // what its label held before
+  second.setik(u"x");
+  EXPECT_TRUE(Pump([&] { return ik.Text() == u"x"; }));
+}
+
+// The hand-on opens a modal dialog (the choice among several places) whose
+// loop runs the window's timer, and so the poll, again.
+struct Modal : platform::ControlEvents {
+  platform::Form dialog{u"frmChoice"};
+  platform::Timer tick{dialog, u"tmrTick"};
+  std::function<void()> poll;
+  int ticks = 0;
+  Modal() {
+    tick.setEvents(this);
+    tick.setInterval(10);
+  }
+  ~Modal() override { tick.setEvents(nullptr); }
+  void Show() {
+    ticks = 0;
+    tick.setEnabled(true);
+    dialog.Show(platform::vbModal);
+  }
+  void Timer(platform::Control&) override {
+    poll();
+    if (++ticks == 5) {
+      tick.setEnabled(false);
+      dialog.Hide();
+    }
+  }
+};
+
+TEST_F(Labels, APollDuringTheHandOnsDialogHandsNothingOn) {
+  CZarDDE dde(form, u"Zarvo-Oru");
+  platform::DdeServer bridge(u"ZARIF", u"zarvo");
+  bridge.SetItem(u"lblShs", u"大阪");
+  Modal modal;
+  std::vector<std::pair<int16_t, ustring>> sent;
+  const CZarDDE::Send send = [&](int16_t cmd, const ustring& t) {
+    sent.emplace_back(cmd, t);
+    modal.Show();
+  };
+  modal.poll = [&] { dde.z_Dde_If(send); };
+  dde.z_Dde_If(send);  // links
+  ASSERT_EQ(dde.DifLinkmode(), 1);
+  dde.z_Dde_If(send);
+  EXPECT_EQ(modal.ticks, 5);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], std::make_pair(int16_t(6), ustring(u"大阪")));
+  EXPECT_EQ(dde.lblDDE_IFret.Caption(), u"大阪");
+  dde.z_Dde_If(send);  // taken: not again
+  EXPECT_EQ(sent.size(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "platform/MsgBox.h"
+#include "platform/Surface.h"
+#include "platform/UserInput.h"
 #include "runtime/Cp932.h"
 
 namespace {
@@ -383,6 +385,24 @@ TEST_F(Window, PaneModesAndEditStrip) {
   EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 2);
 }
 
+// The window last closed in pane mode 2.
+struct StripWindow : Window {
+  void Prepare() override { composite::WinIni::IniPutStr(u"POSITION", u"TreeT", u" 2"); }
+};
+
+TEST_F(StripWindow, TheEditStripIsReadyAtStart) {
+  ASSERT_TRUE(f->HasEditStrip());
+  platform::PictureBox& p = f->picTba(2);
+  EXPECT_TRUE(p.Enabled());
+  // "新規作成" (no file needed) is drawn in the button text, not greyed.
+  const int32_t text = platform::ResolveColor(static_cast<int32_t>(0x80000012));
+  const int h = f->metrics().PicCellHeight;
+  int dark = 0;
+  for (int y = h; y < 2 * h; ++y)
+    for (int x = 2; x < static_cast<int>(p.ScaleWidth()) - 3; ++x) dark += p.Point(x, y) == text;
+  EXPECT_GT(dark, 5);
+}
+
 TEST_F(Window, BarToggles) {
   const float top = f->picTba0.Top();
   f->MenuClick(f->mnuV(0));
@@ -439,6 +459,28 @@ TEST_F(Window, MapToolStripAndPopups) {
   f->MapPopup();
   EXPECT_EQ(box->Commands(), std::vector<std::string>{"26,-1,onmap"});
   EXPECT_FALSE(f->mnuMap(2).Enabled());
+}
+
+TEST_F(Window, APressAndReleaseOnTheMapAfterAResizeReachTheMap) {
+  f->Move(f->Left(), f->Top(), f->Width() + 900, f->Height() + 600);
+  platform::DoEvents();
+  ASSERT_TRUE(f->state().ResizeMouseLock);
+  box->Clear();
+  platform::UserInput::Press(f->picMap0, 30, 30);
+  platform::UserInput::Release(f->picMap0, 30, 30);
+  std::vector<int> modes;
+  for (const auto& args : box->Of("Cont_Mouse"))
+    if (args[0].toInt32() == 0) modes.push_back(args[1].toInt32());
+  EXPECT_EQ(modes, (std::vector<int>{0, 2}));
+}
+
+TEST_F(Window, ListFitNeedsARow) {
+  f->ivwItem.ListItems().Clear();
+  f->MapPopup();
+  EXPECT_FALSE(f->mnuMap(5).Enabled());
+  f->ivwItem.ListItems().Add(0, u"", u"東京");
+  f->MapPopup();
+  EXPECT_TRUE(f->mnuMap(5).Enabled());
 }
 
 }  // namespace

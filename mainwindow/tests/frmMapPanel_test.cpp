@@ -107,6 +107,23 @@ TEST_F(Window, FlightModeShowsThePanelAndGivesThePaneBack) {
   Fly(0);
 }
 
+TEST_F(Window, TheFlightGivesBackAnInformationPaneThatWasOpen) {
+  f->sepX()->setJohogyo(4);
+  f->Form_Resize();
+  ASSERT_TRUE(f->picSep2.Visible());
+  const float top = f->picSep2.Top(), height = f->picMap2.Height();
+  Fly(-1, u"FLY");
+  ASSERT_NE(f->airPanel(), nullptr);
+  EXPECT_EQ(f->sepX()->Johogyo(), 6);
+  Step(1);
+  Fly(0);
+  EXPECT_EQ(f->airPanel(), nullptr);
+  EXPECT_EQ(f->sepX()->Johogyo(), 4);
+  EXPECT_TRUE(f->picSep2.Visible());
+  EXPECT_EQ(f->picSep2.Top(), top);
+  EXPECT_EQ(f->picMap2.Height(), height);
+}
+
 TEST_F(Window, PanelButtonsAndLabelsSteerOnlyInFlight) {
   Fly(-1);
   Step(1);
@@ -259,6 +276,25 @@ TEST_F(Window, ContextHelpOpensTheTopicOfTheControlPressed) {
   EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl()});
   f->Tbar1_ButtonClick(f->Tbar1.Buttons().Item(u"ﾍﾙﾌﾟ"));
   EXPECT_EQ(f->state().HelpArmed, 1);
+}
+
+TEST_F(Window, ContextHelpOnTheAddressBarAsksAboutTheAddressBox) {
+  std::ofstream(root / "mainwindow_frmMapPanel.html") << "<p id=\"ctx44\">address</p>";
+  // x from the left, or (negative) from where the map bar's tool strip
+  // begins: the right end of the map bar less 183 pixels.
+  struct Case {
+    int x;
+    std::string fragment;
+  };
+  for (const Case& c : {Case{2, "#ctx44"}, Case{-0, "#ctx44"}, Case{-1, "#ctx45"}}) {
+    platform::DoEvents();
+    const int strip = static_cast<int>(f->picTba1.ScaleWidth()) - 183;
+    const int x = c.x > 0 ? c.x : strip - c.x;
+    f->ContextHelpArm();
+    platform::UserInput::Press(f->picTba0, x, 2);
+    platform::UserInput::Release(f->picTba0, x, 2);
+    EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl() + c.fragment}) << x;
+  }
 }
 
 TEST_F(Window, TheShippedHelpPageHoldsEveryTopicTheWindowOpens) {

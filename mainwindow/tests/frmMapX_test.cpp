@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "AtlasFolder.h"
 #include "Settings_fixture.h"
@@ -16,6 +18,8 @@
 #include "platform/Keys.h"
 #include "platform/MsgBox.h"
 #include "platform/Snapshot.h"
+#include "platform/Timer.h"
+#include "runtime/File.h"
 #include "platform/UserInput.h"
 #include "runtime/Profile.h"
 #include "runtime/Strings.h"
@@ -137,6 +141,47 @@ TEST_F(Atlas, BrokenMapFileSaysSoAndCloses) {
   EXPECT_NE(boxes.front().prompt.find(u"Invalid file format"), ustring::npos) << runtime::ToUtf8(boxes.front().prompt);
   if (!f.ShutDown()) f.Unload();
   EXPECT_TRUE(f.ShutDown());
+}
+
+// A timer step that fails again while the error box of the first failure
+// is open: the file holds the newer report, and no second box comes.
+struct Behind : platform::ControlEvents {
+  platform::Form owner{u"frmBehind"};
+  platform::Timer timer{owner, u"tmrBehind"};
+  int step = 0;
+  bool asked = true;
+  Behind() {
+    timer.setEvents(this);
+    timer.setInterval(100);
+    timer.setEnabled(true);
+  }
+  ~Behind() override { timer.setEvents(nullptr); }
+  void Timer(platform::Control&) override {
+    if (++step == 3) {
+      asked = mainwin::ErrorMes::ErrorBox(6, u"Timer", u"");
+    } else if (step == 5) {
+      timer.setEnabled(false);
+      platform::UserInput::KeyAtModal(platform::vbKeyReturn);  // Yes: continue
+    }
+  }
+};
+
+TEST(ErrorBox, AReportWhileTheBoxIsOpenRewritesTheFileAndAsksNothing) {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (qpa && (std::string(qpa) == "offscreen" || std::string(qpa) == "minimal"))
+    GTEST_SKIP() << "a box stays open only on a screen";
+  FreshStart();
+  platform::ClearScriptedAnswers();  // the person answers this box
+  platform::TakeDialogRecords();
+  Behind behind;
+  EXPECT_FALSE(mainwin::ErrorMes::ErrorBox(5, u"Form_load", u""));
+  EXPECT_EQ(behind.step, 5);
+  EXPECT_FALSE(behind.asked);
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_EQ(boxes.size(), 1u) << "no second box";
+  EXPECT_NE(boxes[0].prompt.find(u"Section: Form_load"), ustring::npos);
+  const ustring file = runtime::ReadAllText(runtime::FromUtf8(mainwin::ErrorMes::ErrorFilePath().string()));
+  EXPECT_NE(file.find(u"Section: Timer"), ustring::npos) << "the newer report";
 }
 
 }  // namespace

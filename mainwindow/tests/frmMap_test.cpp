@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeBox.h"
 #include "Settings_fixture.h"
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 
 #include "composite/WinIni.h"
 #include "mainwindow/ErrorMes.h"
+#include "mainwindow/frmMapOc.h"
+#include "runtime/Error.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
 #include "runtime/Cp932.h"
@@ -92,17 +97,49 @@ TEST_F(Start, MissingDataFolder) {
 }
 
 TEST_F(Start, NoCompositeControl) {
-  if (runtime::FileExists(runtime::FromUtf8(ZARVO_BINARY_DIR) + u"/bin/libZarvoBox.so"))
-    GTEST_SKIP() << "the composite control is built: the window test under Xvfb covers the start";
+  // No library provides the control (the maker fails as the class factory does).
+  frmMapOc::SetControlMaker([]() -> hostapi::ZarvoBoxControl { throw runtime::Error(429); });
   std::ofstream(root / "bin" / "zarvo.url") << "x";
   frmMap f(u"");
   f.setSearchFolder(Folder());
   platform::QueueMsgBoxAnswer(platform::vbNo);  // Exit: still the ordinary shut-down
   EXPECT_FALSE(f.Start());
+  frmMapOc::SetControlMaker(nullptr);
   EXPECT_TRUE(f.ShutDown());
   EXPECT_EQ(f.DataFolder(), Folder());
   EXPECT_NE(ErrText().find(u"No.\u3000  : 429"), ustring::npos);
+  EXPECT_NE(ErrText().find(u"libZarvoBox.so"), ustring::npos);
+  EXPECT_EQ(platform::TakeDialogRecords().size(), 1u) << "one clear message";
   EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", 0), 1);
+}
+
+TEST_F(Start, ACloseDuringTheStartUpEndsQuietlyOnceItHasReturned) {
+  std::ofstream(root / "bin" / "zarvo.url") << "x";
+  auto* box = new boxfake::FakeBox();
+  const platform::RefPtr<platform::DispatchObject> hold(box);  // outlives the window's reference
+  frmMapOc::SetControlMaker(
+      [box] { return hostapi::ZarvoBoxControl(platform::RefPtr<platform::DispatchObject>(box)); });
+  frmMap f(u"quick");
+  f.setSearchFolder(Folder());
+  bool kept = false;
+  // The person closes the window while the map control starts (its
+  // opening title keeps the window's events running).
+  box->onCall = [&](const std::string& name) {
+    if (name == "MS_Init1B") kept = !f.Unload();
+  };
+  f.Start();
+  EXPECT_TRUE(kept) << "the close waits for the start-up";
+  for (int i = 0; i < 200 && !f.ShutDown(); ++i) {
+    platform::DoEvents();
+    ::usleep(5000);
+  }
+  EXPECT_TRUE(f.ShutDown());
+  EXPECT_TRUE(platform::TakeDialogRecords().empty()) << "no error box";
+  EXPECT_FALSE(fs::exists(mainwin::ErrorMes::ErrorFilePath()));
+  const std::vector<std::string> commands = box->Commands();
+  for (const std::string& c : commands) EXPECT_NE(c.rfind("66,", 0), 0u) << "user lists were not asked about";
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "9,0,"), commands.end()) << "the ordinary shut-down";
+  frmMapOc::SetControlMaker(nullptr);
 }
 
 }  // namespace

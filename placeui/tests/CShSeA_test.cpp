@@ -126,6 +126,28 @@ TEST_F(Facade, TwoBuiltInMatchesOpenTheDialogAndADoubleClickChoosesNothing) {
   EXPECT_EQ(item, 2);  // the row clicked last, not a choice
 }
 
+TEST_F(Facade, ASearchAskedWhileTheDialogIsOpenLeavesItInPlace) {
+  // A host's timer step searches while the person still chooses.
+  bool inner = true, stillShown = false;
+  ustring innerName = u"-";
+  person.Arm(facade, [&](frmShssel& d) {
+    int32_t ix = -1, iy = -1, iitem = -1;
+    int16_t islot = -1;
+    inner = facade.Shs_Search(u"港", innerName, ix, iy, islot, iitem, u"IPAゴシック", 9, 128);
+    stillShown = facade.SearchDialog() == &d && d.Visible();
+    d.lst1.setListIndex(1);
+    d.cmd1_1.setValue(true);
+  });
+  EXPECT_TRUE(Search(u"港"));
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(innerName, u"-");
+  EXPECT_TRUE(stillShown);
+  EXPECT_EQ(facade.SearchDialog(), nullptr);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(name, u"港");
+}
+
 TEST_F(Facade, NothingFoundGivesAnEmptyListAndADisabledOk) {
   bool okEnabled = true;
   int rows = -1;

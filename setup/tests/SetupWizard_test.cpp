@@ -7,6 +7,9 @@
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "platform/Snapshot.h"
+#include "platform/UserInput.h"
+#include "platform/Keys.h"
+#include "setup/Shortcuts.h"
 #include "setup/InstallCopy.h"
 
 using namespace setup_test;
@@ -127,6 +130,12 @@ TEST_F(SetupWizardTest, AnInstallCopiesTheFilesMakesTheLinksAndTheUninstallEntry
   EXPECT_EQ(shl::OwnerOf(Desktop() + u"地図帳テスト.desktop"), Target());
   EXPECT_NE(Bytes(Desktop() + u"地図帳テスト.desktop").find("Exec=" + ToUtf8(Target()) + "zarvo\n"), std::string::npos);
   EXPECT_FALSE(Exists(Autostart() + u"地図帳テスト.desktop"));
+  // Beside them the removal entry, which the note names.
+  const std::string removal = Bytes(menu + u"setupの削除.desktop");
+  EXPECT_NE(removal.find("Exec=" + ToUtf8(Target()) + "setup /r\n"), std::string::npos) << removal;
+  EXPECT_EQ(shl::OwnerOf(menu + u"setupの削除.desktop"), Target());
+  EXPECT_EQ(w.lblUninstallNote.Caption(),
+            u"このソフトを削除するには、アプリケーションメニューの「setupの削除」を使ってください。");
 
   // The uninstall entry.
   const ustring key = ustring(setup::kUninstallKey) + u"ZarvoTest";
@@ -188,6 +197,44 @@ TEST_F(SetupWizardTest, AResidentProductSkipsTheOptionsAndStartsWithTheSession) 
   EXPECT_EQ(platform::ShellLink::OwnerOf(Autostart() + u"常駐.desktop"), Target());
   EXPECT_FALSE(Exists(Apps() + u"常駐.desktop"));
   EXPECT_FALSE(Exists(Desktop() + u"常駐.desktop"));
+}
+
+TEST_F(SetupWizardTest, EnterOnTheLastPageFinishes) {
+  // One menu link (no groups), no menu box: the note names the program.
+  MakeMedium(u"[Install]\r\nTitle=単独\r\nFolder=Single\r\n1=zarvo\r\n");
+  setup::SetupState s = State();
+  ASSERT_TRUE(setup::read_setup_inf(s));
+  setup::SetupWizard w(s);
+  w.Show();
+  w.txtFolder.setText(Target());
+  platform::UserInput::KeyAtFocus(w.frm, platform::vbKeyReturn);
+  ASSERT_EQ(w.CurrentPage(), 1);
+  w.chkStartMenu.setValue(platform::vbUnchecked);
+  platform::UserInput::KeyAtFocus(w.frm, platform::vbKeyReturn);
+  Copy(w);
+  EXPECT_FALSE(Exists(Apps() + u"setupの削除.desktop"));
+  EXPECT_EQ(w.lblUninstallNote.Caption(), u"このソフトを削除するには、「" + Target() + u"setup」を /r を付けて起動してください。");
+  platform::UserInput::KeyAtFocus(w.frm, platform::vbKeyReturn);
+  EXPECT_FALSE(w.frm.Loaded());
+  ASSERT_EQ(started_.size(), 1u) << "Enter finished the install and started the program";
+  EXPECT_EQ(started_[0], std::vector<ustring>{Target() + u"zarvo"});
+}
+
+TEST_F(SetupWizardTest, TheRemovalEntryStandsBesideASingleLinkAndGoesWithIt) {
+  MakeMedium(u"[Install]\r\nTitle=単独\r\nFolder=Single\r\n1=zarvo\r\n");
+  setup::SetupState s = State();
+  ASSERT_TRUE(setup::read_setup_inf(s));
+  setup::SetupWizard w(s);
+  w.Show();
+  w.txtFolder.setText(Target());
+  w.cmdNext.Press();
+  w.cmdNext.Press();
+  Copy(w);
+  EXPECT_EQ(platform::ShellLink::OwnerOf(Apps() + u"単独.desktop"), Target());
+  EXPECT_NE(Bytes(Apps() + u"setupの削除.desktop").find("Exec=" + ToUtf8(Target()) + "setup /r\n"), std::string::npos);
+  EXPECT_TRUE(setup::make_shortcut(s, 0, true));
+  EXPECT_FALSE(Exists(Apps() + u"単独.desktop"));
+  EXPECT_FALSE(Exists(Apps() + u"setupの削除.desktop"));
 }
 
 TEST_F(SetupWizardTest, CancelBetweenStepsLeavesARemovableInstall) {
