@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -23,6 +24,8 @@
 #include "composite/COnmap.h"
 #include "composite/frmMapshs.h"
 #include "geo/CLhtPic.h"
+#include "geo/WinPath.h"
+#include "runtime/Cp932.h"
 #include "hostapi/ZarvoGnTable.h"
 #include "hostapi/ZarvoMpTable.h"
 #include "platform/tests/FakeOpener.h"
@@ -357,6 +360,16 @@ TEST(CMapShsTypedText, EachTextTakesItsWay) {
   std::ofstream(docs / "start.desktop") << "[Desktop Entry]\n";
   const FakeOpener opener(probe.settings.root() / "bin");
   const std::string notes = (docs / "notes.txt").string();
+  const std::string appProbe = runtime::ToUtf8(geo::WinPath::GetAppPath()) + "zarvo_typed_probe";
+  std::ofstream(appProbe) << "x";
+  std::ofstream(appProbe + ".txt") << "x";
+  struct Gone {
+    std::string a;
+    ~Gone() {
+      fs::remove(a);
+      fs::remove(a + ".txt");
+    }
+  } gone{appProbe};
 
   struct Case {
     ustring text;
@@ -376,6 +389,15 @@ TEST(CMapShsTypedText, EachTextTakesItsWay) {
       {(docs / "run.sh").u16string(), "gn.GetShsSI", true, {}},
       {(docs / "start.desktop").u16string(), "gn.GetShsSI", true, {}},
       {u"../../etc/passwd", "gn.GetShsSI", true, {}},
+      // A file of the program folder named without "." (in any letter case)
+      // is a place name; with its "." it is opened.
+      {u"ZARVO_TYPED_PROBE", "gn.GetShsSI", true, {}},
+      {u"Zarvo_Typed_Probe.TXT", "", false, {appProbe + ".txt"}},
+      // Texts that do not decode: an escaped byte of code page 932, a lone
+      // surrogate. They name no document and are looked up.
+      {u"\x6771\xDC82\xDCA0.txt", "gn.GetShsSI", true, {}},
+      {u"Tok\xD800yo", "gn.GetShsSI", true, {}},
+      {u"http://example.org/\xDCFF", "gn.GetShsSI", true, {}},
   };
   std::size_t openedBefore = 0;
   for (const Case& c : cases) {
@@ -396,6 +418,77 @@ TEST(CMapShsTypedText, EachTextTakesItsWay) {
         << what;
     openedBefore = all.size();
   }
+}
+
+TEST(CMapShsTypedText, AWebAddressWithoutAnOpenerIsDroppedNotLookedUp) {
+  Rig rig;
+  rig.Start(true);
+  const char* path = std::getenv("PATH");
+  const std::string before = path ? path : "";
+  const fs::path empty = rig.settings.root() / "nobin";
+  fs::create_directories(empty);
+  ::setenv("PATH", empty.c_str(), 1);
+  rig.pending = u"https://example.org/map";
+  rig.box->TimerStep(true, 100);
+  ::setenv("PATH", before.c_str(), 1);
+  EXPECT_EQ(rig.pending, u"");
+  EXPECT_FALSE(rig.Called("gn.GetShsSI"));
+  EXPECT_TRUE(rig.notices.empty());
+}
+
+// The clock of the real timer: a text that does not decode is looked up as
+// a place, and the steps after it run.
+TEST(CMapShsTypedText, ATextThatDoesNotDecodeKeepsTheClockRunning) {
+  Rig rig;
+  rig.Start(true);
+  ASSERT_TRUE(rig.box->TimerEnabled());
+  auto lookups = [&] { return std::count(rig.log.begin(), rig.log.end(), "gn.GetShsSI"); };
+  auto pump = [&](long n) {
+    for (int i = 0; i < 400 && lookups() < n; ++i) {
+      platform::DoEvents();
+      ::usleep(5000);
+    }
+    return lookups() >= n;
+  };
+  rig.pending = ustring(u"\x5927\xDC82\xDCA0") + u"\xD800";
+  ASSERT_TRUE(pump(1));
+  EXPECT_EQ(rig.pending, u"");
+  rig.pending = u"Tokyo";
+  ASSERT_TRUE(pump(2));
+  EXPECT_TRUE(rig.box->TimerEnabled());
+  for (const Notice& n : rig.notices) EXPECT_NE(n.cmd, 102) << runtime::ToUtf8(n.pstr);
+}
+
+// Whatever a step throws, the form's clock comes back on and the next tick
+// runs.
+TEST(CMapShsTimer, TheClockComesBackAfterAStepThatThrows) {
+  struct Thrower : composite::frmMapshs::Events {
+    int ticks = 0;
+    void Timer() override {
+      ++ticks;
+      throw std::logic_error("a step that fails");
+    }
+  } thrower;
+  Rig rig;
+  composite::frmMapshs::SetControlMaker([&](runtime::ustring_view name) {
+    return platform::RefPtr<platform::DispatchObject>(
+        new FakeControl(name == hostapi::ZarvoMpNames::Class ? "map2" : "gn2",
+                        name == hostapi::ZarvoMpNames::Class ? hostapi::ZarvoMpMemberList()
+                                                             : hostapi::ZarvoGnMemberList(),
+                        rig.log));
+  });
+  {
+    composite::frmMapshs form(&thrower);
+    form.Timer1.setInterval(1);
+    form.Timer1.setEnabled(true);
+    for (int i = 0; i < 400 && thrower.ticks < 3; ++i) {
+      platform::DoEvents();
+      ::usleep(2000);
+    }
+    EXPECT_GE(thrower.ticks, 3);
+    EXPECT_TRUE(form.Timer1.Enabled());
+  }
+  composite::frmMapshs::SetControlMaker({});
 }
 
 TEST(CMapShsTypedText, AnEmptyBoxIsLeftAlone) {
@@ -567,7 +660,7 @@ TEST(CMapShsInput, SourcesAndKeys) {
   struct Key {
     int16_t code;
     const char* sent;
-  } keys[] = {{27, "gn.Command 53"}, {73, "gn.Command 59"}, {65, "gn.Command 75"},
+  } keys[] = {{27, "gn.Command 53"}, {73, "gn.Command 59"}, {65, nullptr},
               {68, "gn.Command 56"}, {97, nullptr},        {90, nullptr}};
   for (const Key& k : keys) {
     for (int16_t shift : {int16_t(0), int16_t(1)}) {
