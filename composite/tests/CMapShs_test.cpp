@@ -216,6 +216,124 @@ TEST(CMapShsRouting, OwnNumbersStayWithTheCoordinator) {
 
 // ---- Shut-down ---------------------------------------------------------------------------
 
+// The coordinator's own numbers, by what each sends its inner controls and
+// the redraw code it leaves.
+TEST(CMapShsRouting, OwnNumbersDoWhatTheirTableSays) {
+  struct Case {
+    const char* what;
+    int16_t cmd;
+    int32_t pval;
+    ustring pstr;
+    std::function<void(Rig&)> prepare;
+    std::vector<std::string> calls;  // to either inner control, in order
+    int16_t remake;                  // the last Mapremake written, or 0
+  };
+  auto remakeNo = [](bool on) {
+    return [on](Rig& r) { r.map->on["MapRemakeNo"] = [on](Args&) { return Variant(on); }; };
+  };
+  auto found = [](Rig& r) {
+    r.gn->on["GetPosbyContStr"] = [](Args& a) {
+      a[1] = Variant(int32_t(1397000));
+      a[2] = Variant(int32_t(356800));
+      return Variant(true);
+    };
+  };
+  const Case cases[] = {
+      {"1 scrolls the information text, the map held meanwhile", 1, 7, u"", remakeNo(false),
+       {"map.MapRemakeNo", "map.let MapRemakeNo", "gn.Command 72", "map.let MapRemakeNo"}, 0},
+      {"1 while the map is held does nothing", 1, 7, u"", remakeNo(true), {"map.MapRemakeNo"}, 0},
+      {"2 searches with an empty text; nothing found moves nothing", 2, 0, u"", {}, {"gn.GetShsSI"}, 0},
+      {"3 saves the palette, no control hears of it", 3, 0, u"", {}, {}, 0},
+      {"5 fits to the list; no points, no fit", 5, 0, u"", {}, {"gn.GetListPos"}, 0},
+      {"6 moves to a content text's place", 6, 0, u"cont", found,
+       {"gn.GetPosbyContStr", "map.let m_Px", "map.let m_Py", "map.let Mapremake"}, 114},
+      {"6 with a text that names nothing", 6, 0, u"none", {}, {"gn.GetPosbyContStr"}, 0},
+      {"11 switches the map palette", 11, 0, u"a.pal", {},
+       {"map.let Pal_Fname", "map.let Mapremake", "map.Command 23"}, 106},
+      {"12 switches the place-name palette", 12, 0, u"b.pas", {}, {"map.let Mapremake", "map.Command 23"}, 106},
+      {"102 the star volume", 102, 3, u"", {}, {"map.let Mapremake"}, 113},
+      {"103 the circle-labels flag, kept", 103, 1, u"", {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Start(true);
+    fs::create_directories(rig.settings.root() / "Palette");  // where the palette is saved
+    if (c.prepare) c.prepare(rig);
+    int16_t remake = 0;
+    rig.map->on["let Mapremake"] = [&](Args& a) {
+      remake = VariantAs<int16_t>(a[0]);
+      return Variant();
+    };
+    rig.log.clear();
+    int32_t pval = c.pval;
+    ustring pstr = c.pstr;
+    EXPECT_EQ(rig.box->Command(c.cmd, pval, pstr), 0) << c.what;
+    EXPECT_EQ(rig.Calls({"gn.", "map."}), c.calls) << c.what;
+    EXPECT_EQ(remake, c.remake) << c.what;
+    for (const Notice& n : rig.notices) ADD_FAILURE() << c.what << ": notice " << n.cmd << " " << n.pval << " " << runtime::ToUtf8(n.pstr);
+    if (c.cmd == 3) {
+      EXPECT_FALSE(fs::is_empty(rig.settings.root() / "Palette"));
+    }
+    if (c.cmd == 12) {
+      EXPECT_EQ(rig.box->Renderer().Pal().palfname(), u"b.pas");
+    }
+    if (c.cmd == 102) {
+      EXPECT_EQ(rig.box->Renderer().StarVol(), 3);
+    }
+  }
+}
+
+// An opened list's settings text: the map control's answer to Command 41,
+// LISTFIT=, SHS=, Onread and the pending code decide the redraw.
+TEST(CMapShsLists, AnOpenedListsSettingsDecideTheRedraw) {
+  struct Case {
+    const char* what;
+    ustring htmls;
+    int16_t answer41;  // the map control's answer: 1 no view value, 2 a view
+    bool onread;
+    int16_t pending;   // Mapremake before
+    int16_t remake;    // Mapremake after
+    const char* redraw;  // the call that follows, or ""
+    int16_t chimlevel;
+  } cases[] = {
+      {"LISTFIT without a view fits", u"<!-- LISTFIT=1 -->", 1, false, 0, 3, "gn.GetListPos", 0},
+      {"LISTFIT and a view: smooth around the view", u"<!-- LISTFIT=1 POS=1,2 -->", 2, false, 0, 112,
+       "map.Command 24", 0},
+      {"a palette alone counts as a view", u"<!-- MAPPALFILE=a.pal -->", 3, false, 0, 112, "map.Command 24", 0},
+      {"LISTFIT while a set is open still fits", u"<!-- LISTFIT=1 -->", 1, true, 0, 3, "gn.GetListPos", 0},
+      {"SHS words set the density", u"<!-- SHS=LISTONLY -->", 1, false, 0, 112, "map.Command 24", 7},
+      {"an unknown word is normal", u"<!-- SHS=XYZ -->", 1, false, 0, 112, "map.Command 24", 0},
+      {"SHS with a set open: a full redraw", u"<!-- SHS=NON -->", 1, true, 0, 109, "map.Command 23", 8},
+      {"nothing, a pending 0: no redraw", u"", 0, false, 0, 0, "", 0},
+      {"nothing, a pending 114: smooth", u"", 0, false, 114, 114, "map.Command 24", 0},
+      {"nothing with a set open: a full redraw", u"", 0, true, 114, 109, "map.Command 23", 0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Start(true);
+    int16_t remake = c.pending;
+    rig.map->on["Mapremake"] = [&](Args&) { return Variant(remake); };
+    rig.map->on["let Mapremake"] = [&](Args& a) {
+      remake = VariantAs<int16_t>(a[0]);
+      return Variant();
+    };
+    rig.map->on["Command"] = [&](Args& a) {
+      return Variant(int16_t(VariantAs<int>(a[0]) == 41 ? c.answer41 : 0));
+    };
+    rig.gn->on["Onread"] = [&](Args&) { return Variant(c.onread); };
+    rig.log.clear();
+    Args ev = {Variant(int16_t(0)), Variant(ustring(u"list.zml")), Variant(c.htmls), Variant(c.onread),
+               Variant(false), Variant(false), Variant(false),
+               Variant(runtime::ToSafeArray(runtime::Array<ustring>(0, 0)))};
+    rig.gn->Raise(GnEv::FileEvent2, ev);
+    EXPECT_TRUE(rig.Called("map.Command 41")) << c.what;
+    EXPECT_EQ(remake, c.remake) << c.what;
+    for (const char* call : {"gn.GetListPos", "map.Command 23", "map.Command 24"})
+      EXPECT_EQ(rig.Called(call), std::string(call) == c.redraw) << c.what << ": " << call;
+    EXPECT_EQ(rig.box->chimlevel(), c.chimlevel) << c.what;
+  }
+}
+
 TEST(CMapShsLife, ShutDownSends69Then65AndEndsThePlaceNameControlFirst) {
   Rig rig;
   rig.log.clear();
