@@ -134,8 +134,8 @@ struct Pixels {
 };
 
 TEST(ZarvoBoxPrint, TheMapToolsPrintWhereTheScreenShowsThemAndTheScreenStaysRight) {
+  LabelHost host;  // outlives the control it is connected to
   Rig r(640, 480);
-  LabelHost host;
   host.box = &r.msX;
   r.msX.Disconnect();
   r.msX.Connect(host);
@@ -231,6 +231,7 @@ TEST(ZarvoBoxPrint, TheMapToolsPrintWhereTheScreenShowsThemAndTheScreenStaysRigh
     ASSERT_GT(looked, 10) << o.what;
     EXPECT_GT(found, looked * 6 / 10) << o.what << ": " << found << " of " << looked;
   }
+  host.box = nullptr;  // no labels while the control shuts down
 }
 
 }  // namespace

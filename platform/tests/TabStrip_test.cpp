@@ -34,9 +34,9 @@ void TypeAtFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 }
 
 TEST_F(TabStripTest, TabsAndTheProgramsChoice) {
+  EventLog ev;  // outlives the controls that report to it
   Form f(u"frmTabs");
   TabStrip t(f, u"tabS");
-  EventLog ev;
   t.setEvents(&ev);
   EXPECT_EQ(t.SelectedIndex(), 0);
   EXPECT_EQ(ErrorOf([&] { t.setSelectedIndex(1); }), 380);
@@ -59,12 +59,12 @@ TEST_F(TabStripTest, TabsAndTheProgramsChoice) {
 // The window of the map tools in small: the strip, then the page's frame
 // with a button and a text box.
 struct Window {
+  EventLog ev;  // outlives the controls that report to it
   Form f{u"frmTabs"};
   TabStrip t{f, u"tabS"};
   platform::Frame page{f, u"fraN"};
   platform::CommandButton cmd{page, u"cmdB"};
   platform::TextBox txt{page, u"txtAt"};
-  EventLog ev;
   Window() {
     for (const char16_t* c : {u"A", u"B", u"C"}) t.AddTab(c);
     f.Move(0, 0, 6000, 4500);
@@ -134,7 +134,7 @@ TEST_F(TabStripTest, KeysChooseTabs) {
 TEST_F(TabStripTest, CtrlTabBelongsToTheStripsOwnWindow) {
   Window w;
   Form other(u"frmOther");
-  platform::TextBox box(other, u"txtOther");
+  platform::CommandButton box(other, u"cmdOther");
   other.Show();
   WidgetOf(box)->setFocus();
   QApplication::processEvents();
@@ -144,6 +144,7 @@ TEST_F(TabStripTest, CtrlTabBelongsToTheStripsOwnWindow) {
   WidgetOf(w.txt)->setFocus();
   Type(WidgetOf(w.txt), Qt::Key_Tab, {}, Qt::ControlModifier);
   EXPECT_EQ(w.t.SelectedIndex(), 1);  // a hidden strip chooses nothing
+  WidgetOf(w.cmd)->setFocus();  // the windows go with the focus on buttons
 }
 
 }  // namespace
