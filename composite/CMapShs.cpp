@@ -381,7 +381,14 @@ void CMapShs::PrintDialog() {
   ps.Show(hostFont_.name, hostFont_.size, hostFont_.charset);
   RefreshHost();
   mk().setBmpMark(ps.BmpMark());
-  if (ps.ok()) mapX().Map_Print(ustring(), ps.UpMagin(), ps.LeftMagin());
+  if (!ps.ok()) return;
+  // The printer pass leaves the mirror in page units; the screen's view
+  // comes back however the pass ends.
+  struct Back {
+    CMapShs& c;
+    ~Back() { c.RestoreScreenView(); }
+  } back{*this};
+  mapX().Map_Print(ustring(), ps.UpMagin(), ps.LeftMagin());
 }
 
 void CMapShs::FontDialog() {

@@ -24,7 +24,10 @@
 // The projection mirror is a CLhtPic loaded with the fifteen values of
 // every MapHyojiSub2 of the map control; the place-name control's
 // coordinate requests, the marker and LP_LHTtoPICXY / LP_PICXYtoLHT use
-// it, never the map control.
+// it, never the map control. In a printer pass it takes the printer's
+// drawing area as its clamp (so the map tools land on the page), and once
+// the print dialog's pass has ended it holds the last screen view again,
+// and drawing requests go to the screen.
 //
 // The timer step (TimerStep, each tick; one at a time): map Command 21
 // (opening, drag, flight: when it answers 1..3 the step ends there); then a
@@ -358,7 +361,7 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
                   int16_t& ret) override {
     AnswerChooseFile(opsv, fname, title, filtx, filtindex, defex, idir, ret);
   }
-  void DrawZukei(int16_t shu, int32_t x, int32_t y, double size) override;
+  void DrawZukei(int16_t shu, int32_t x, int32_t y, double size, int16_t picprn) override;
   void LHTtoPICXY(int32_t& px, int32_t& py, float& bai) override;
 
   Events* events_;
@@ -399,6 +402,20 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   int16_t lastPp_ = 0;
   int16_t lastHstyle_ = 0;
   bool stepping_ = false;
+
+  // The last screen view the map control reported (MapHyojiSub2 with
+  // target 0), put back into the mirror after a printer pass.
+  struct ScreenView {
+    bool set = false;
+    int16_t zuho = 0;
+    int32_t psmx = 0, psmy = 0, sbnowx = 0, sbnowy = 0;
+    float bai = 0, houi = 0, fukaku = 0;
+    int32_t tppx = 0, tppy = 0;
+    int16_t zarja = 0;
+    float kyori = 0, rbank = 0;
+    int32_t psyp = 0;
+  } screenView_;
+  void RestoreScreenView();
 
   // kept from the views and the selection
   int32_t viewX_ = 0, viewY_ = 0;

@@ -26,9 +26,11 @@
 // at MarkSlot 52's turn. On the printer (picprn 1)
 // everything goes to the printer in twips: marks as pictures or small
 // circles (BmpMark), lines as plain polylines in the MarkSlot's pen; the
-// star dots, their names and the sky are printed as they are drawn on the
-// screen, each screen pixel a box of the screen's twips a pixel. Pixel runs
-// (style 5) and flood fills (style 7) are screen-only.
+// star dots, pixel runs (style 5), their names and the sky are printed as
+// they are drawn on the screen, each screen pixel a box of the screen's
+// twips a pixel; a flood fill (style 7) fills the area around its point on
+// the printed page as it does on the picture; circle figures go to the
+// owner's DrawZukei with the pass's target.
 //
 // Per-MarkSlot set-up (Psetspfontset) - the pen turns solid, then:
 //   52, 51, 50, 49  the part's font, sized from the font-size ladder
@@ -100,9 +102,10 @@ class CMapShsMk : private geo::Cpal::Events {
                             const runtime::ustring& filtx, int16_t filtindex,
                             const runtime::ustring& defex, const runtime::ustring& idir,
                             int16_t& ret) {}
-    // A circle figure: a distance circle of size around the picture point
-    // (x, y), in the picture's current colours and width. shu is 1.
-    virtual void DrawZukei(int16_t shu, int32_t x, int32_t y, double size) {}
+    // A circle figure: a distance circle of size around the point (x, y)
+    // of the pass's target picprn (0 the picture in pixels, 1 the printer
+    // in twips), in the picture's current colours and width. shu is 1.
+    virtual void DrawZukei(int16_t shu, int32_t x, int32_t y, double size, int16_t picprn) {}
   };
 
   CMapShsMk();
@@ -280,7 +283,7 @@ class CMapShsMk : private geo::Cpal::Events {
   void MarkOnPrinter(const PsPoint& at, int32_t cell);
   void CentredName(int16_t picprn, const PsPoint& at, const runtime::ustring& name);
   void Figure(const PsItem& item, const PsPoint& at, int16_t picprn);
-  void FloodFill(const PsItem& item, const PsPoint& at);
+  void FloodFill(const PsItem& item, const PsPoint& at, int16_t picprn);
   // A screen pixel (or, on the printer, a box of a screen pixel's size)
   // and a name at a pixel offset from a point, on either target.
   void Dot(int16_t picprn, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t color);

@@ -192,12 +192,13 @@ void CMapShsMk::z_Psetshspp_pic(int32_t& j, int16_t picprn, int16_t part, int32_
       });
       break;
     case 5:
-      // A run of single pixels up to its end mark, which is not drawn; the
-      // printer has none.
-      if (picprn != kPicture) break;
+      // A run of single pixels up to its end mark, which is not drawn; on
+      // the printer each pixel is a screen pixel's box, as star dots are.
+      if (picprn != kPicture && picprn != kPrinter) break;
       while (psn_[std::size_t(j)].Offxd != kLineEnd) {
         const PsPoint p = psnop_[std::size_t(j)];
-        pic.SetPixel(p.x, p.y, psn_[std::size_t(j)].Col);
+        const int32_t col = psn_[std::size_t(j)].Col;
+        Step(kItem, [&] { Dot(picprn, p.x, p.y, 0, 0, col); });
         if (j >= last) break;
         ++j;
       }
@@ -206,7 +207,7 @@ void CMapShsMk::z_Psetshspp_pic(int32_t& j, int16_t picprn, int16_t part, int32_
       Step(kItem, [&] { Figure(item, at, picprn); });
       break;
     case 7:
-      if (picprn == kPicture) Step(kItem, [&] { FloodFill(item, at); });
+      Step(kItem, [&] { FloodFill(item, at, picprn); });
       break;
     case 8:
       Step(kItem, [&] { StarDot(j, picprn); });
@@ -312,7 +313,7 @@ void CMapShsMk::Figure(const PsItem& item, const PsPoint& at, int16_t picprn) {
     }
   } plain{pic};
   if (rule.circle) {
-    if (events_) events_->DrawZukei(1, at.x, at.y, s);
+    if (events_) events_->DrawZukei(1, at.x, at.y, s, picprn);
   } else {
     const int32_t side = runtime::CLng(s);
     geo::WinPicPr::DrawLine(picprn, pic, runtime::CLng(at.x - s * 0.5), runtime::CLng(at.y - s * 0.5),
@@ -320,16 +321,25 @@ void CMapShsMk::Figure(const PsItem& item, const PsPoint& at, int16_t picprn) {
   }
 }
 
-void CMapShsMk::FloodFill(const PsItem& item, const PsPoint& at) {
-  platform::Surface& pic = *mappic_;
-  const int32_t seed = pic.GetPixel(at.x, at.y);
+void CMapShsMk::FloodFill(const PsItem& item, const PsPoint& at, int16_t picprn) {
+  if (picprn != kPicture && picprn != kPrinter) return;
+  // The printer's page is drawn as an image too: the area around the point
+  // is found on it, at the device pixel of the point's page position.
+  platform::Surface& pic = picprn == kPicture ? *mappic_ : ThePrinter();
+  int32_t x = at.x, y = at.y;
+  if (picprn == kPrinter) {
+    if (pic.ScaleWidth() == 0 || pic.ScaleHeight() == 0) return;
+    x = runtime::CLng((at.x - pic.ScaleLeft()) * pic.PixelWidth() / pic.ScaleWidth());
+    y = runtime::CLng((at.y - pic.ScaleTop()) * pic.PixelHeight() / pic.ScaleHeight());
+  }
+  const int32_t seed = pic.GetPixel(x, y);
   if (seed < 0) return;
-  // A brush of its own: the picture's fill settings stay as they were.
+  // A brush of its own: the target's fill settings stay as they were.
   const int32_t fill = pic.FillColor();
   const int style = pic.FillStyle();
   pic.setFillColor(item.Col);
   pic.setFillStyle(platform::vbFSSolid);
-  pic.ExtFloodFill(at.x, at.y, seed, platform::FLOODFILLSURFACE);
+  pic.ExtFloodFill(x, y, seed, platform::FLOODFILLSURFACE);
   pic.setFillColor(fill);
   pic.setFillStyle(style);
 }

@@ -13,6 +13,7 @@
 #include "composite/modChooseColor.h"
 #include "composite/modChooseFont.h"
 #include "composite/modGetOpenFile.h"
+#include "platform/Printer.h"
 #include "runtime/Number.h"
 
 namespace composite {
@@ -149,12 +150,30 @@ void CMapShs::mapX_MapHyojiSub2(int16_t mPicprn, int16_t mZuho, int32_t mpsmx, i
                                 int32_t msbnowx, int32_t mSbnowy, float mbai, float mHoui,
                                 float mFukaku, int32_t msctwx, int32_t msctwy, int16_t mZarja,
                                 float mKyori, float mRbank, int32_t mpsyp) {
+  if (mPicprn == 1) {
+    // The tools convert onto the page: the mirror clamps to the printer's
+    // drawing area, as the map control's own projection does.
+    const platform::Printer& pr = platform::Printer::Default();
+    mirror_->setPrinterScale(float(pr.ScaleWidth()), float(pr.ScaleHeight()));
+  } else {
+    screenView_ = {true,   mZuho,  mpsmx,  mpsmy,  msbnowx, mSbnowy, mbai, mHoui,
+                   mFukaku, msctwx, msctwy, mZarja, mKyori,  mRbank,  mpsyp};
+  }
   mirror_->Make_LpxProperty(mPicprn, mZuho, mpsmx, mpsmy, msbnowx, mSbnowy, mbai, mHoui, mFukaku,
                             msctwx, msctwy, mZarja, mKyori, mRbank, mpsyp);
   if (mslX_) {
     mslX_->setMapscW(2 * mpsmx);
     mslX_->setMapscH(2 * mpsmy);
   }
+}
+
+void CMapShs::RestoreScreenView() {
+  // Drawing requests after the pass (a host's labels) go to the screen.
+  lastPp_ = 0;
+  const ScreenView v = screenView_;
+  if (!v.set) return;
+  mapX_MapHyojiSub2(0, v.zuho, v.psmx, v.psmy, v.sbnowx, v.sbnowy, v.bai, v.houi, v.fukaku, v.tppx,
+                    v.tppy, v.zarja, v.kyori, v.rbank, v.psyp);
 }
 
 void CMapShs::mapX_PalchangeM2(int16_t mode, const ustring& palfname, const ustring& paltitle,

@@ -18,9 +18,10 @@ enum Mode : int16_t { kIdle = 0, kOverPopup = 2, kArmed = 3, kDragging = 4 };
 struct KeyCommand {
   int16_t key, command;
 };
-// Esc closes the popup, I the item's properties, A (nothing handles it
-// yet), D deletes the item; letters by key code alone.
-constexpr KeyCommand kKeys[] = {{27, 53}, {73, 59}, {65, 75}, {68, 56}};
+// Esc closes the popup, I the item's properties, D deletes the item;
+// letters by key code alone. A has no meaning of its own: the number it
+// once sent (75) stands for nothing anywhere, so the key sends nothing.
+constexpr KeyCommand kKeys[] = {{27, 53}, {73, 59}, {68, 56}};
 
 }  // namespace
 

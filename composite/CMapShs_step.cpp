@@ -1,5 +1,8 @@
 // The coordinator's timer step and the pending text of the address box.
+#include <exception>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "composite/CMapShs.h"
 #include "composite/COnmap.h"
@@ -16,11 +19,16 @@ void CMapShs::Timer() {
   // The step may end the coordinator's last owner (a host's handler lets
   // the control go): it stays alive until the step has returned.
   const std::shared_ptr<CMapShs> self = weak_from_this().lock();
+  // No host call receives an error of a step: the host hears of it, and
+  // the next tick steps again.
   try {
     TimerStep(startUp_, int16_t(TimerInterval()));
   } catch (const runtime::Error& e) {
-    // No host call receives an error of a step: the host hears of it.
     ReportError(e.number, u"TimerStep");
+  } catch (const std::bad_alloc&) {
+    ReportError(runtime::ErrOutOfMemory, u"TimerStep");
+  } catch (const std::exception&) {
+    ReportError(runtime::ErrInternal, u"TimerStep");
   }
 }
 
@@ -107,15 +115,25 @@ void CMapShs::NewFileBox() {
       PlugOnmap(t);
       mapX().Command(int16_t(42), pval, pstr);
       break;
-    case Pending::Other:
+    case Pending::Other: {
       if (t.back() == u'\\') break;
-      // Only a web address or an existing document that is no program goes
-      // to the desktop; nothing a text names is ever run. Every other text,
-      // "St. Louis" too, is a place name.
-      if (WinShell::OpenTarget(t, geo::WinPath::GetAppPath())) break;
+      // Only a web address, or a text with a "." that names an existing
+      // document that is no program, goes to the desktop; nothing a text
+      // names is ever run. A web address is the opener's whether or not one
+      // is found: it is no place name. Every other text, "St. Louis" and a
+      // file's name without "." too, is looked up as a place.
+      const ustring folder = geo::WinPath::GetAppPath();
+      std::string target;
+      const WinShell::Target kind = WinShell::Classify(t, folder, target);
+      if (kind == WinShell::Target::WebAddress ||
+          (kind == WinShell::Target::Document && runtime::InStr(t, u".") > 0)) {
+        WinShell::OpenTarget(t, folder);
+        break;
+      }
       TypedPlaceJump(t);
       if (events_) events_->Command(101, 2, t);
       break;
+    }
   }
   shsX().setCboNewFile(ustring());
 }

@@ -114,20 +114,26 @@ int32_t CMapShs::OnMapCont(int16_t mode, int16_t Button, int16_t shift, float X,
   return 0;
 }
 
-// The renderer's distance circle around a place item.
-void CMapShs::DrawZukei(int16_t shu, int32_t x, int32_t y, double size) {
+// The renderer's distance circle around a place item, on the pass's target.
+void CMapShs::DrawZukei(int16_t shu, int32_t x, int32_t y, double size, int16_t picprn) {
   // The circle goes onto the picture the renderer draws on, in the colours
   // it set there: the current picture, which may be the second one (the
-  // sky view draws its Sun and Moon discs so). The tools keep map picture 0.
+  // sky view draws its Sun and Moon discs so); on a printer pass onto the
+  // page, with that picture's drawing state. The tools keep map picture 0
+  // and the screen.
   platform::PictureBox* target = mmksX_ && mmksX_->mappic() ? mmksX_->mappic() : mapPics_[0];
   if (shu != 1 || !omlX_ || !target) return;
   platform::PictureBox& pic = *target;
   struct Back {
     COnMapLine& oml;
     platform::PictureBox* pic;
-    ~Back() { oml.setMappic(pic); }
+    ~Back() {
+      oml.setMappic(pic);
+      oml.setPicprn(0);
+    }
   } back{*omlX_, mapPics_[0]};
   omlX_->setMappic(&pic);
+  omlX_->setPicprn(picprn == 1 ? int16_t(1) : int16_t(0));
   mirror_->PicXYtoLht(x, y);
   omlX_->KyohoLine(x, y, size, pic.ForeColor(), int16_t(pic.DrawWidth()), circleLabels_);
 }

@@ -7,6 +7,7 @@
 #include "geo/CKyoho.h"
 #include "geo/WinPicPr.h"
 #include "platform/Application.h"
+#include "platform/Printer.h"
 #include "runtime/Number.h"
 
 namespace composite {
@@ -174,7 +175,11 @@ void COnMapLine::KyohoCircle(int32_t x, int32_t y, double radius, int step, int3
   pic.setDrawWidth(std::max<int>(1, width));
   const double km = mile_ ? radius * geo::CKyoho::kKmPerNauticalMile : radius;
   const ustring label = KyoriText(km, mile_);
-  const int32_t halfW = runtime::CLng(pic.ScaleWidth()) / 2;
+  // Half the target's width in its own units (twips on the printer).
+  const platform::Surface& target =
+      picprn_ == 1 ? (printer_ ? *printer_ : platform::Printer::Default())
+                   : static_cast<const platform::Surface&>(pic);
+  const int32_t halfW = runtime::CLng(target.ScaleWidth()) / 2;
   Run run;
   bool prevVisible = false;
   int32_t prevX = 0;

@@ -23,7 +23,8 @@
 //    (a line crossing the date line on a flat map); a run of one point
 //    draws nothing. Lines leave the picture's fill style solid.
 //  - a circle goes round in steps of 5 degrees (3 for the automatic rings);
-//    a jump of more than half the picture's width splits it; with a solid
+//    a jump of more than half the target's width (the picture's in pixels,
+//    the printer page's in its own units) splits it; with a solid
 //    fill style its last run is a filled polygon, with a transparent one a
 //    line; its labels stand at its north point and, below 20,000 km, at its
 //    south point. A radius of 0 draws the automatic rings: eight rings out

@@ -39,9 +39,10 @@
 // a blank. Reading overwrites the rows in order from the page's first
 // stored row and leaves later rows alone; the name is everything between
 // the second and the last comma (a name holding commas comes back whole);
-// a field that does not convert leaves the row's field as it was. A file
-// holding such fields, or more rows than the page, is reported (error 321,
-// "ReadMtd") after the rest was read. A file error (52..76) ends the read
+// a field that does not convert leaves the row's field as it was, and
+// lines beyond the page's last row are not read; neither is reported. A
+// text that cannot be read at all is reported (error 321, "ReadMtd") after
+// what came before it was read. A file error (52..76) ends the read
 // or the save and is reported (routine "ReadMtd" / "WriteMtd"); a save
 // that fails leaves the old file whole. A name chosen in the dialog that
 // is not a full path is taken in the "Datadir" folder and may not climb

@@ -138,28 +138,21 @@ void COnmap::ReadMtd(int16_t page) {
     return;
   }
   Page& rows = pages_[std::size_t(page)];
-  bool damaged = false;
+  // Lines beyond the page's last row are not read, and a field that does
+  // not convert leaves its field as it was: neither is worth a message. A
+  // file whose text cannot be read at all is.
   try {
     runtime::TextReader in(path);
     if (!in.Eof()) in.LineInput();  // the first line says nothing
-    int16_t i = FirstStored(page);
-    while (!in.Eof()) {
-      const ustring line = in.LineInput();
-      if (i >= kRows) {
-        damaged = true;  // more rows than the page holds
-        break;
-      }
-      if (!MtdLine(line, rows[std::size_t(i)])) damaged = true;
-      ++i;
-    }
+    for (int16_t i = FirstStored(page); i < kRows && !in.Eof(); ++i)
+      MtdLine(in.LineInput(), rows[std::size_t(i)]);
   } catch (const runtime::Error& e) {
     if (runtime::IsFileError(e.number)) {
       owner_.ReportError(e.number, u"ReadMtd");
       return;
     }
-    damaged = true;
+    owner_.ReportError(runtime::ErrBadFileFormat, u"ReadMtd");
   }
-  if (damaged) owner_.ReportError(runtime::ErrBadFileFormat, u"ReadMtd");
   Redraw();
 }
 

@@ -15,7 +15,10 @@
 //     relative name is taken in the program folder and may not climb out
 //     of it ("..").
 // The opener is platform::Process's: found and started there.
-// Anything else is refused and nothing is started.
+// Anything else is refused and nothing is started. A text that does not
+// decode (a lone surrogate; in a web address also the escape of a byte
+// of code page 932, U+DC80..U+DCFF) names nothing: the classification
+// never throws for a text, it answers None.
 #include <string>
 
 #include "runtime/Strings.h"

@@ -49,18 +49,27 @@ void frmMapshs::Orphan() {
   mapX.Reset();
 }
 
-// The handler never throws: the coordinator's step catches its own errors.
+// The clock comes back on however the step ends; an exception of a step
+// never leaves the handler (the coordinator reports its own, and a stray
+// one is dropped here rather than let out into the event loop).
 void frmMapshs::Timer(platform::Control&) {
   if (ticking_) return;
   ticking_ = true;
   Timer1.setEnabled(false);
-  if (events_) events_->Timer();
-  ticking_ = false;
-  if (orphaned_) {
-    delete this;
-    return;
+  struct Tick {
+    frmMapshs& f;
+    ~Tick() {
+      f.ticking_ = false;
+      if (f.orphaned_)
+        delete &f;
+      else
+        f.Timer1.setEnabled(true);
+    }
+  } tick{*this};
+  try {
+    if (events_) events_->Timer();
+  } catch (...) {
   }
-  Timer1.setEnabled(true);
 }
 
 }  // namespace composite

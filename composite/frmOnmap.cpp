@@ -17,8 +17,7 @@ namespace {
 constexpr const char16_t* kTabs[3] = {u"ルート", u"等距離線", u"ラベル"};
 constexpr int16_t kRoute = 0, kCircles = 1, kLabels = 2;
 constexpr int32_t kMenuBar = int32_t(0x80000004), kWindowBack = int32_t(0x80000005);
-constexpr int32_t kWindowText = int32_t(0x80000008), kButtonFace = int32_t(0x8000000F);
-constexpr int32_t kTabPadPx = 16, kTabGapPx = 2;
+constexpr int32_t kWindowText = int32_t(0x80000008);
 
 // Row columns in cells (left, width; a width of 0 keeps the control's own).
 struct Column {
@@ -43,21 +42,10 @@ struct frmOnmap::Handler : platform::FormEvents {
   }
   void QueryUnload(platform::Form&, int16_t&, int16_t) override {}
   void Unload(platform::Form&, int16_t&) override { f.OnClosing(); }
-  void MouseDown(platform::Control& c, int16_t, int16_t, float x, float) override {
-    if (&c != &f.tabS) return;
-    // Which tab lies under the pointer (tabS measures in pixels).
-    float left = 0;
-    for (int16_t i = 0; i < 3; ++i) {
-      const float w = float(f.tabS.TextWidth(kTabs[i]) + kTabPadPx);
-      if (x >= left && x < left + w) {
-        f.SelectTab(i);
-        return;
-      }
-      left += w + kTabGapPx;
-    }
-  }
   void Click(platform::Control& c) override {
-    if (&c == &f.cmdB0) {
+    if (&c == &f.tabS) {
+      f.ShowPage(int16_t(f.tabS.SelectedIndex() - 1));
+    } else if (&c == &f.cmdB0) {
       f.owner_.DataRead(f.page_);
       f.ShowRows();
     } else if (&c == &f.cmdB1) {
@@ -96,9 +84,7 @@ frmOnmap::frmOnmap(Events& owner)
   setBorderStyle(platform::vbSizable);
   setMaxButton(false);
   Move(1200, 1200, 7500, 6000);
-  tabS.setBorderStyle(0);
-  tabS.setAutoRedraw(true);
-  tabS.setScaleMode(platform::vbPixels);
+  for (const char16_t* caption : kTabs) tabS.AddTab(caption);
   fraN.setBorderStyle(0);
   fraN.setCaption(u"");
   fraN.ZOrder(0);
@@ -197,7 +183,6 @@ void frmOnmap::Layout() {
   });
   ResumeNext([&] { PlaceRows(W, H); });
   ResumeNext([&] { PlaceColours(W, H); });
-  ResumeNext([&] { DrawTabs(); });
   laying_ = false;
 }
 
@@ -241,25 +226,6 @@ void frmOnmap::PlaceColours(float W, float H) {
   if (*caps[1]) lblCt1.setCaption(caps[1]);
 }
 
-void frmOnmap::DrawTabs() {
-  tabS.setBackColor(kButtonFace);  // clears the strip
-  const int32_t h = int32_t(tabS.TextHeight(u"88")) + 8;
-  int32_t left = 0;
-  for (int16_t i = 0; i < 3; ++i) {
-    const int32_t w = int32_t(tabS.TextWidth(kTabs[i])) + kTabPadPx;
-    const bool on = i == page_;
-    const int32_t top = on ? 0 : 2;
-    tabS.Line(left, top, left + w - 1, h, on ? 0xFFFFFF : 0xE0E0E0, platform::LineBox::BoxFill);
-    tabS.Line(left, top, left + w - 1, h, 0x808080, platform::LineBox::Box);
-    tabS.setForeColor(0);
-    tabS.setCurrentX(left + kTabPadPx / 2);
-    tabS.setCurrentY(top + 4);
-    tabS.Print(kTabs[i]);
-    left += w + kTabGapPx;
-  }
-  tabS.Line(0, h, tabS.ScaleWidth() - 1, h, 0x808080);
-}
-
 // ---- Rows --------------------------------------------------------------------------------
 
 void frmOnmap::PaintSwatch(int16_t i) {
@@ -286,6 +252,12 @@ void frmOnmap::ShowRows() {
 }
 
 void frmOnmap::SelectTab(int16_t i) {
+  if (i < 0 || i > 2) return;
+  if (tabS.SelectedIndex() != i + 1) tabS.setSelectedIndex(i + 1);  // its Click shows the page
+  else ShowPage(i);
+}
+
+void frmOnmap::ShowPage(int16_t i) {
   if (i < 0 || i > 2) return;
   page_ = i;
   const bool was = refreshing_;

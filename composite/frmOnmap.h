@@ -20,8 +20,9 @@
 // show as the height allows. On the circle page row 0 stands for the map
 // centre: no set button, its label in the menu-bar colour.
 //
-// The tab strip is drawn by the window itself (a picture box with the three
-// tabs; a press on a tab selects its page).
+// The tab strip (platform::TabStrip) chooses the page: a press on a tab,
+// the arrow keys on the strip, Ctrl+Tab anywhere in the window (the focus
+// then moves into the page) or SelectTab.
 //
 // Closing (the close box or Unload): back to the normal state, IniPutForm
 // with "Onmap", then unload. Loading: GetFont, GetLrows, the rows, the
@@ -36,6 +37,7 @@
 #include "platform/Frame.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/TabStrip.h"
 #include "platform/TextBox.h"
 #include "runtime/Strings.h"
 
@@ -73,13 +75,13 @@ class frmOnmap : public platform::Form {
 
   // The page shown: 0 route, 1 circles, 2 labels.
   int16_t Page() const { return page_; }
-  // What a press on tab i (0..2) does.
+  // Chooses tab i + 1 (i 0..2) and shows its page.
   void SelectTab(int16_t i);
   int16_t LastRow() const { return lastRow_; }
   // Rows made so far (0 before the first load).
   int16_t RowCount() const { return int16_t(rows_.size()); }
 
-  platform::PictureBox tabS;
+  platform::TabStrip tabS;
   platform::Frame fraN;
   platform::CommandButton& cmdB(int i) { return i == 0 ? cmdB0 : cmdB1; }
   platform::Label& lblCt(int i) { return i == 0 ? lblCt0 : lblCt1; }
@@ -107,7 +109,7 @@ class frmOnmap : public platform::Form {
   void Layout();
   void PlaceRows(float W, float H);
   void PlaceColours(float W, float H);
-  void DrawTabs();
+  void ShowPage(int16_t i);
   void ShowRows();
   void PaintSwatch(int16_t i);
   void OnSetButton(int16_t i);

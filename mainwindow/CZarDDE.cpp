@@ -118,6 +118,10 @@ void CZarDDE::z_Dde_If(const Send& send) {
     }
   } catch (const runtime::Error& e) {
     mainwin::ErrorMes::ErrorReport(e.number, u"z_Dde_If");
+  } catch (const std::exception&) {
+    // A text nothing can take is reported like any other failure; the
+    // poll goes on.
+    mainwin::ErrorMes::ErrorReport(runtime::ErrInternal, u"z_Dde_If");
   }
   setDifret(text);
   last_ = Dif();

@@ -308,4 +308,33 @@ TEST_F(PrintPass, MarksPrintAsCirclesWithoutBitmaps) {
   printer.KillDoc();
 }
 
+// Pixel runs print as a screen pixel's box each, and a paint area fills the
+// area around its point on the page as it does on the picture.
+TEST_F(PrintPass, PixelRunsAndPaintAreasPrint) {
+  const int32_t t = platform::Screen::TwipsPerPixelX();
+  constexpr int32_t kRun = 0x0080FF, kPaint = 0xC0C000, kFrame = 0x000000;
+  for (platform::Surface* s : {static_cast<platform::Surface*>(&printer), static_cast<platform::Surface*>(&pic)}) {
+    const int32_t u = s == &printer ? t : 1;
+    s->Line(150 * u, 50 * u, 250 * u, 120 * u, kFrame, platform::LineBox::Box);
+    count = 0;
+    for (int i = 0; i < 5; ++i) Add(10, CITY, 5, (20 + 3 * i) * u, 150 * u, u"", 0, kRun);
+    Add(10, CITY, 5, 40 * u, 150 * u, u"", -2, kRun);  // the end mark, not drawn
+    Add(71, CITY, 7, 200 * u, 80 * u, u"", 0, kPaint);
+    mk.PsetshsppMain(count - 1, s == &printer ? 1 : 0, 0, 0);
+  }
+  ASSERT_TRUE(owner.log.empty()) << owner.log.front();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(printer.GetPixel(20 + 3 * i, 150), kRun) << i;
+    EXPECT_EQ(pic.GetPixel(20 + 3 * i, 150), kRun) << i;
+  }
+  EXPECT_EQ(printer.GetPixel(40, 150), 0xFFFFFF);
+  EXPECT_EQ(printer.GetPixel(21, 150), 0xFFFFFF);
+  for (const auto& [x, y] : {std::pair{151, 51}, {200, 80}, {249, 119}}) {
+    EXPECT_EQ(printer.GetPixel(x, y), kPaint) << x << "," << y;
+    EXPECT_EQ(pic.GetPixel(x, y), kPaint) << x << "," << y;
+  }
+  EXPECT_EQ(printer.GetPixel(140, 80), 0xFFFFFF);  // outside the frame
+  printer.KillDoc();
+}
+
 }  // namespace

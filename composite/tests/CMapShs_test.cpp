@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -23,6 +24,8 @@
 #include "composite/COnmap.h"
 #include "composite/frmMapshs.h"
 #include "geo/CLhtPic.h"
+#include "geo/WinPath.h"
+#include "runtime/Cp932.h"
 #include "hostapi/ZarvoGnTable.h"
 #include "hostapi/ZarvoMpTable.h"
 #include "platform/tests/FakeOpener.h"
@@ -213,6 +216,124 @@ TEST(CMapShsRouting, OwnNumbersStayWithTheCoordinator) {
 
 // ---- Shut-down ---------------------------------------------------------------------------
 
+// The coordinator's own numbers, by what each sends its inner controls and
+// the redraw code it leaves.
+TEST(CMapShsRouting, OwnNumbersDoWhatTheirTableSays) {
+  struct Case {
+    const char* what;
+    int16_t cmd;
+    int32_t pval;
+    ustring pstr;
+    std::function<void(Rig&)> prepare;
+    std::vector<std::string> calls;  // to either inner control, in order
+    int16_t remake;                  // the last Mapremake written, or 0
+  };
+  auto remakeNo = [](bool on) {
+    return [on](Rig& r) { r.map->on["MapRemakeNo"] = [on](Args&) { return Variant(on); }; };
+  };
+  auto found = [](Rig& r) {
+    r.gn->on["GetPosbyContStr"] = [](Args& a) {
+      a[1] = Variant(int32_t(1397000));
+      a[2] = Variant(int32_t(356800));
+      return Variant(true);
+    };
+  };
+  const Case cases[] = {
+      {"1 scrolls the information text, the map held meanwhile", 1, 7, u"", remakeNo(false),
+       {"map.MapRemakeNo", "map.let MapRemakeNo", "gn.Command 72", "map.let MapRemakeNo"}, 0},
+      {"1 while the map is held does nothing", 1, 7, u"", remakeNo(true), {"map.MapRemakeNo"}, 0},
+      {"2 searches with an empty text; nothing found moves nothing", 2, 0, u"", {}, {"gn.GetShsSI"}, 0},
+      {"3 saves the palette, no control hears of it", 3, 0, u"", {}, {}, 0},
+      {"5 fits to the list; no points, no fit", 5, 0, u"", {}, {"gn.GetListPos"}, 0},
+      {"6 moves to a content text's place", 6, 0, u"cont", found,
+       {"gn.GetPosbyContStr", "map.let m_Px", "map.let m_Py", "map.let Mapremake"}, 114},
+      {"6 with a text that names nothing", 6, 0, u"none", {}, {"gn.GetPosbyContStr"}, 0},
+      {"11 switches the map palette", 11, 0, u"a.pal", {},
+       {"map.let Pal_Fname", "map.let Mapremake", "map.Command 23"}, 106},
+      {"12 switches the place-name palette", 12, 0, u"b.pas", {}, {"map.let Mapremake", "map.Command 23"}, 106},
+      {"102 the star volume", 102, 3, u"", {}, {"map.let Mapremake"}, 113},
+      {"103 the circle-labels flag, kept", 103, 1, u"", {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Start(true);
+    fs::create_directories(rig.settings.root() / "Palette");  // where the palette is saved
+    if (c.prepare) c.prepare(rig);
+    int16_t remake = 0;
+    rig.map->on["let Mapremake"] = [&](Args& a) {
+      remake = VariantAs<int16_t>(a[0]);
+      return Variant();
+    };
+    rig.log.clear();
+    int32_t pval = c.pval;
+    ustring pstr = c.pstr;
+    EXPECT_EQ(rig.box->Command(c.cmd, pval, pstr), 0) << c.what;
+    EXPECT_EQ(rig.Calls({"gn.", "map."}), c.calls) << c.what;
+    EXPECT_EQ(remake, c.remake) << c.what;
+    for (const Notice& n : rig.notices) ADD_FAILURE() << c.what << ": notice " << n.cmd << " " << n.pval << " " << runtime::ToUtf8(n.pstr);
+    if (c.cmd == 3) {
+      EXPECT_FALSE(fs::is_empty(rig.settings.root() / "Palette"));
+    }
+    if (c.cmd == 12) {
+      EXPECT_EQ(rig.box->Renderer().Pal().palfname(), u"b.pas");
+    }
+    if (c.cmd == 102) {
+      EXPECT_EQ(rig.box->Renderer().StarVol(), 3);
+    }
+  }
+}
+
+// An opened list's settings text: the map control's answer to Command 41,
+// LISTFIT=, SHS=, Onread and the pending code decide the redraw.
+TEST(CMapShsLists, AnOpenedListsSettingsDecideTheRedraw) {
+  struct Case {
+    const char* what;
+    ustring htmls;
+    int16_t answer41;  // the map control's answer: 1 no view value, 2 a view
+    bool onread;
+    int16_t pending;   // Mapremake before
+    int16_t remake;    // Mapremake after
+    const char* redraw;  // the call that follows, or ""
+    int16_t chimlevel;
+  } cases[] = {
+      {"LISTFIT without a view fits", u"<!-- LISTFIT=1 -->", 1, false, 0, 3, "gn.GetListPos", 0},
+      {"LISTFIT and a view: smooth around the view", u"<!-- LISTFIT=1 POS=1,2 -->", 2, false, 0, 112,
+       "map.Command 24", 0},
+      {"a palette alone counts as a view", u"<!-- MAPPALFILE=a.pal -->", 3, false, 0, 112, "map.Command 24", 0},
+      {"LISTFIT while a set is open still fits", u"<!-- LISTFIT=1 -->", 1, true, 0, 3, "gn.GetListPos", 0},
+      {"SHS words set the density", u"<!-- SHS=LISTONLY -->", 1, false, 0, 112, "map.Command 24", 7},
+      {"an unknown word is normal", u"<!-- SHS=XYZ -->", 1, false, 0, 112, "map.Command 24", 0},
+      {"SHS with a set open: a full redraw", u"<!-- SHS=NON -->", 1, true, 0, 109, "map.Command 23", 8},
+      {"nothing, a pending 0: no redraw", u"", 0, false, 0, 0, "", 0},
+      {"nothing, a pending 114: smooth", u"", 0, false, 114, 114, "map.Command 24", 0},
+      {"nothing with a set open: a full redraw", u"", 0, true, 114, 109, "map.Command 23", 0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Start(true);
+    int16_t remake = c.pending;
+    rig.map->on["Mapremake"] = [&](Args&) { return Variant(remake); };
+    rig.map->on["let Mapremake"] = [&](Args& a) {
+      remake = VariantAs<int16_t>(a[0]);
+      return Variant();
+    };
+    rig.map->on["Command"] = [&](Args& a) {
+      return Variant(int16_t(VariantAs<int>(a[0]) == 41 ? c.answer41 : 0));
+    };
+    rig.gn->on["Onread"] = [&](Args&) { return Variant(c.onread); };
+    rig.log.clear();
+    Args ev = {Variant(int16_t(0)), Variant(ustring(u"list.zml")), Variant(c.htmls), Variant(c.onread),
+               Variant(false), Variant(false), Variant(false),
+               Variant(runtime::ToSafeArray(runtime::Array<ustring>(0, 0)))};
+    rig.gn->Raise(GnEv::FileEvent2, ev);
+    EXPECT_TRUE(rig.Called("map.Command 41")) << c.what;
+    EXPECT_EQ(remake, c.remake) << c.what;
+    for (const char* call : {"gn.GetListPos", "map.Command 23", "map.Command 24"})
+      EXPECT_EQ(rig.Called(call), std::string(call) == c.redraw) << c.what << ": " << call;
+    EXPECT_EQ(rig.box->chimlevel(), c.chimlevel) << c.what;
+  }
+}
+
 TEST(CMapShsLife, ShutDownSends69Then65AndEndsThePlaceNameControlFirst) {
   Rig rig;
   rig.log.clear();
@@ -357,6 +478,16 @@ TEST(CMapShsTypedText, EachTextTakesItsWay) {
   std::ofstream(docs / "start.desktop") << "[Desktop Entry]\n";
   const FakeOpener opener(probe.settings.root() / "bin");
   const std::string notes = (docs / "notes.txt").string();
+  const std::string appProbe = runtime::ToUtf8(geo::WinPath::GetAppPath()) + "zarvo_typed_probe";
+  std::ofstream(appProbe) << "x";
+  std::ofstream(appProbe + ".txt") << "x";
+  struct Gone {
+    std::string a;
+    ~Gone() {
+      fs::remove(a);
+      fs::remove(a + ".txt");
+    }
+  } gone{appProbe};
 
   struct Case {
     ustring text;
@@ -376,6 +507,15 @@ TEST(CMapShsTypedText, EachTextTakesItsWay) {
       {(docs / "run.sh").u16string(), "gn.GetShsSI", true, {}},
       {(docs / "start.desktop").u16string(), "gn.GetShsSI", true, {}},
       {u"../../etc/passwd", "gn.GetShsSI", true, {}},
+      // A file of the program folder named without "." (in any letter case)
+      // is a place name; with its "." it is opened.
+      {u"ZARVO_TYPED_PROBE", "gn.GetShsSI", true, {}},
+      {u"Zarvo_Typed_Probe.TXT", "", false, {appProbe + ".txt"}},
+      // Texts that do not decode: an escaped byte of code page 932, a lone
+      // surrogate. They name no document and are looked up.
+      {u"\x6771\xDC82\xDCA0.txt", "gn.GetShsSI", true, {}},
+      {u"Tok\xD800yo", "gn.GetShsSI", true, {}},
+      {u"http://example.org/\xDCFF", "gn.GetShsSI", true, {}},
   };
   std::size_t openedBefore = 0;
   for (const Case& c : cases) {
@@ -396,6 +536,77 @@ TEST(CMapShsTypedText, EachTextTakesItsWay) {
         << what;
     openedBefore = all.size();
   }
+}
+
+TEST(CMapShsTypedText, AWebAddressWithoutAnOpenerIsDroppedNotLookedUp) {
+  Rig rig;
+  rig.Start(true);
+  const char* path = std::getenv("PATH");
+  const std::string before = path ? path : "";
+  const fs::path empty = rig.settings.root() / "nobin";
+  fs::create_directories(empty);
+  ::setenv("PATH", empty.c_str(), 1);
+  rig.pending = u"https://example.org/map";
+  rig.box->TimerStep(true, 100);
+  ::setenv("PATH", before.c_str(), 1);
+  EXPECT_EQ(rig.pending, u"");
+  EXPECT_FALSE(rig.Called("gn.GetShsSI"));
+  EXPECT_TRUE(rig.notices.empty());
+}
+
+// The clock of the real timer: a text that does not decode is looked up as
+// a place, and the steps after it run.
+TEST(CMapShsTypedText, ATextThatDoesNotDecodeKeepsTheClockRunning) {
+  Rig rig;
+  rig.Start(true);
+  ASSERT_TRUE(rig.box->TimerEnabled());
+  auto lookups = [&] { return std::count(rig.log.begin(), rig.log.end(), "gn.GetShsSI"); };
+  auto pump = [&](long n) {
+    for (int i = 0; i < 400 && lookups() < n; ++i) {
+      platform::DoEvents();
+      ::usleep(5000);
+    }
+    return lookups() >= n;
+  };
+  rig.pending = ustring(u"\x5927\xDC82\xDCA0") + u"\xD800";
+  ASSERT_TRUE(pump(1));
+  EXPECT_EQ(rig.pending, u"");
+  rig.pending = u"Tokyo";
+  ASSERT_TRUE(pump(2));
+  EXPECT_TRUE(rig.box->TimerEnabled());
+  for (const Notice& n : rig.notices) EXPECT_NE(n.cmd, 102) << runtime::ToUtf8(n.pstr);
+}
+
+// Whatever a step throws, the form's clock comes back on and the next tick
+// runs.
+TEST(CMapShsTimer, TheClockComesBackAfterAStepThatThrows) {
+  struct Thrower : composite::frmMapshs::Events {
+    int ticks = 0;
+    void Timer() override {
+      ++ticks;
+      throw std::logic_error("a step that fails");
+    }
+  } thrower;
+  Rig rig;
+  composite::frmMapshs::SetControlMaker([&](runtime::ustring_view name) {
+    return platform::RefPtr<platform::DispatchObject>(
+        new FakeControl(name == hostapi::ZarvoMpNames::Class ? "map2" : "gn2",
+                        name == hostapi::ZarvoMpNames::Class ? hostapi::ZarvoMpMemberList()
+                                                             : hostapi::ZarvoGnMemberList(),
+                        rig.log));
+  });
+  {
+    composite::frmMapshs form(&thrower);
+    form.Timer1.setInterval(1);
+    form.Timer1.setEnabled(true);
+    for (int i = 0; i < 400 && thrower.ticks < 3; ++i) {
+      platform::DoEvents();
+      ::usleep(2000);
+    }
+    EXPECT_GE(thrower.ticks, 3);
+    EXPECT_TRUE(form.Timer1.Enabled());
+  }
+  composite::frmMapshs::SetControlMaker({});
 }
 
 TEST(CMapShsTypedText, AnEmptyBoxIsLeftAlone) {
@@ -567,7 +778,7 @@ TEST(CMapShsInput, SourcesAndKeys) {
   struct Key {
     int16_t code;
     const char* sent;
-  } keys[] = {{27, "gn.Command 53"}, {73, "gn.Command 59"}, {65, "gn.Command 75"},
+  } keys[] = {{27, "gn.Command 53"}, {73, "gn.Command 59"}, {65, nullptr},
               {68, "gn.Command 56"}, {97, nullptr},        {90, nullptr}};
   for (const Key& k : keys) {
     for (int16_t shift : {int16_t(0), int16_t(1)}) {

@@ -9,6 +9,8 @@
 
 #include "MapToolsRig.h"
 #include "geo/CKyoho.h"
+#include "geo/CLhtPic.h"
+#include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/Keys.h"
 
@@ -106,6 +108,56 @@ TEST_F(Lines, CircleIsAnOutlineOrFilledByTheFillStyle) {
   map.pic.setFillColor(kBlue);
   line.KyohoLine(kTokyoX, kTokyoY, 300, kGreen, 1, 0);
   EXPECT_TRUE(map.Near(kBlue, c.x, c.y, 0));
+}
+
+// On the printer the run rule compares twips with the page's own width: a
+// circle wider than 0.38 of the screen picture stays one line on paper.
+TEST_F(Lines, ALargeCircleOnThePrinterStaysWhole) {
+  // The "page": a surface in twips, 600 x 450 screen pixels.
+  platform::PictureBox page{map.form, u"picPage"};
+  const double t = platform::Screen::TwipsPerPixelX();
+  page.setBorderStyle(0);
+  page.Move(0, 0, 600 * t, 450 * t);
+  page.setAutoRedraw(true);
+  page.setBackColor(kWhite);
+  page.setScaleMode(platform::vbTwips);
+  geo::CLhtPic onPage;
+  onPage.setPrinterScale(float(page.ScaleWidth()), float(page.ScaleHeight()));
+  const int32_t halfW = int32_t(page.ScaleWidth() / 2), halfH = int32_t(page.ScaleHeight() / 2);
+  onPage.Make_LpxProperty(1, 7, halfW, halfH, 138 * kDeg, 37 * kDeg, 2000, 0, 0, int32_t(t), int32_t(t), 0, 0, 0, 0);
+  struct PageConverter : COnMapLine::Events {
+    geo::CLhtPic& p;
+    explicit PageConverter(geo::CLhtPic& v) : p(v) {}
+    void LHTtoPPXY1(int32_t& px, int32_t& py, int16_t picprn, float& ret) override { ret = p.LHTtoPPXY1(px, py, picprn); }
+  } conv2{onPage};
+  COnMapLine printed{&conv2};
+  printed.setMappic(&map.pic);
+  printed.setPicprn(1);
+  printed.setPrinter(&page);
+  map.pic.setFillStyle(platform::vbFSTransparent);
+  // A circle of 1200 km around the centre: about 0.85 of the page's
+  // width across, its neighbouring points far more twips apart than half
+  // the screen picture's width in pixels.
+  printed.KyohoLine(138 * kDeg, 37 * kDeg, 1200, kGreen, 1, 0);
+  int32_t ex = 0, ey = 0, wx = 0, wy = 0;
+  geo::CKyoho::GetPos_Kyorihoui(138 * kDeg, 37 * kDeg, 1200, 90, ex, ey);
+  geo::CKyoho::GetPos_Kyorihoui(138 * kDeg, 37 * kDeg, 1200, 270, wx, wy);
+  onPage.LHTtoPPXY1(ex, ey, 1);
+  onPage.LHTtoPPXY1(wx, wy, 1);
+  ASSERT_GT(ex - wx, int32_t(0.7 * page.ScaleWidth()));
+  auto nearOnPage = [&](int32_t x, int32_t y) {
+    const int px = int(x / t), py = int(y / t);
+    for (int yy = py - 3; yy <= py + 3; ++yy)
+      for (int xx = px - 3; xx <= px + 3; ++xx)
+        if (page.GetPixel(xx, yy) == kGreen) return true;
+    return false;
+  };
+  EXPECT_TRUE(nearOnPage(ex, ey));
+  EXPECT_TRUE(nearOnPage(wx, wy));
+  int green = 0;
+  for (int y = 0; y < 450; ++y)
+    for (int x = 0; x < 600; ++x) green += page.GetPixel(x, y) == kGreen;
+  EXPECT_GT(green, 900);  // a line all the way round, not single points
 }
 
 TEST_F(Lines, CircleLabelsStandAtNorthAndSouthButNotSouthBeyond20000Km) {

@@ -395,23 +395,42 @@ TEST_F(Tools, ReadingOverwritesInOrderAndLeavesLaterRows) {
   EXPECT_TRUE(owner.errors.empty());
 }
 
-TEST_F(Tools, DamagedOrOverlongFilesAreReadAsFarAsTheyGoAndReported) {
-  std::string text = "\r\n";
-  for (int i = 0; i < 25; ++i) text += std::to_string(i + 1) + ",1,r" + std::to_string(i) + ",1\r\n";
-  dir.Write("long.mtd", text);
-  owner.fileRet = -1;
-  owner.file = dir.Path("long.mtd");
-  win().DataRead(0);
-  EXPECT_EQ(tools.Rows(0)[19].name, u"r19");
-  ASSERT_EQ(owner.errors.size(), 1u);
-  EXPECT_EQ(owner.errors[0], (std::pair<int, std::string>{321, "ReadMtd"}));
-  owner.errors.clear();
-  dir.Write("bad.mtd", "\r\n\x01\xff\xfe,zz,n,q\r\n5,6,m,1\r\n");
-  owner.file = dir.Path("bad.mtd");
-  win().DataRead(2);
-  EXPECT_EQ(tools.Rows(2)[1].x, 5);
-  EXPECT_EQ(owner.errors.size(), 1u);
-  EXPECT_EQ(owner.redraws, 2);
+// Lines beyond the page, a trailing blank line and fields that do not
+// convert are read over quietly: the rows read take their lines, the rest
+// stay, no error reaches the owner (whose host would show it as a box).
+TEST_F(Tools, LongBlankOrDamagedFilesAreReadQuietly) {
+  auto rows = [](int n) {
+    std::string text = "\r\n";
+    for (int i = 0; i < n; ++i) text += std::to_string(i + 1) + ",1,r" + std::to_string(i) + ",1\r\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    int16_t page;
+    int16_t row;          // a row to look at
+    const char16_t* name;  // its name afterwards
+    int32_t x;             // and its x
+  } cases[] = {
+      {"25 lines on the route page", rows(25), 0, 19, u"r19", 20},
+      {"a full route file on the circle page", rows(20), 1, 19, u"r18", 19},
+      {"a trailing blank line", rows(3) + "\r\n", 0, 3, u"", 4},
+      {"fields that do not convert", "\r\n\x01\xff\xfe,zz,n,q\r\n5,6,m,1\r\n", 2, 1, u"m", 5},
+  };
+  for (const Case& c : cases) {
+    for (int16_t p = 0; p < 3; ++p)
+      for (int16_t i = 0; i < 20; ++i) tools.Row(p, i) = OnmapRow{i + 1, i + 1, u"old", u"", 1};
+    owner.errors.clear();
+    owner.redraws = 0;
+    dir.Write("f.mtd", c.text);
+    owner.fileRet = -1;
+    owner.file = dir.Path("f.mtd");
+    win().DataRead(c.page);
+    EXPECT_EQ(tools.Rows(c.page)[std::size_t(c.row)].name, c.name) << c.what;
+    EXPECT_EQ(tools.Rows(c.page)[std::size_t(c.row)].x, c.x) << c.what;
+    EXPECT_TRUE(owner.errors.empty()) << c.what;
+    EXPECT_EQ(owner.redraws, 1) << c.what;
+  }
 }
 
 TEST_F(Tools, FileErrorsEndTheOperationAndAreReported) {

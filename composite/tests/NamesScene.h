@@ -57,7 +57,7 @@ struct Owner : composite::CMapShsMk::Events {
     log.push_back(std::to_string(cmd) + " " + std::to_string(pval) + " " + runtime::ToUtf8(pstr));
   }
   void KubMp(uint8_t kub, int16_t& mp) override { mp = kub == 56 ? CITY1 : NATION; }
-  void DrawZukei(int16_t shu, int32_t x, int32_t y, double size) override {
+  void DrawZukei(int16_t shu, int32_t x, int32_t y, double size, int16_t) override {
     zukei.push_back(std::to_string(shu) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
                     std::to_string(size));
   }

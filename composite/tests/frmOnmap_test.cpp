@@ -13,7 +13,9 @@
 #include "composite/COnmap.h"
 #include "geo/WinFonWP.h"
 #include "platform/Application.h"
+#include "platform/Keys.h"
 #include "platform/Snapshot.h"
+#include "platform/UserInput.h"
 #include "runtime/Cp932.h"
 #include "runtime/Number.h"
 
@@ -134,6 +136,22 @@ TEST_F(ToolsWindow, TheWidthSnapsTo33CellsAndTheHeightStaysAtLeast15) {
   const int n = int(std::nearbyint((f.fraN.Height() - 6.5 * H()) / (2 * H())));
   EXPECT_TRUE(f.chkAt(std::max(0, n)).Visible());
   EXPECT_FALSE(f.chkAt(n + 1).Visible());
+}
+
+// The keys of the tab strip, through the toolkit's own key events: Ctrl+Tab
+// from a row's text box shows the next page, round the ends; the strip's
+// tabs follow.
+TEST_F(ToolsWindow, CtrlTabShowsTheNextPageFromAnywhereInTheWindow) {
+  f.Show();
+  owner.log.clear();
+  for (int16_t want : {1, 2, 0}) {
+    platform::UserInput::Key(f.txtAt(2), platform::vbKeyTab, platform::vbCtrlMask);
+    EXPECT_EQ(f.Page(), want);
+    EXPECT_EQ(f.tabS.SelectedIndex(), want + 1);
+    EXPECT_TRUE(owner.Has("Getlabel " + std::to_string(want))) << want;
+  }
+  platform::UserInput::Key(f.txtAt(2), platform::vbKeyTab, platform::vbCtrlMask | platform::vbShiftMask);
+  EXPECT_EQ(f.Page(), 2);
 }
 
 TEST_F(ToolsWindow, TheCirclePageFixesRowZeroAndShowsTheRadius) {
