@@ -173,6 +173,12 @@ TextBox::~TextBox() {
   // The widget outlives the control until the event loop deletes it.
   if (QWidget* w = window()->widget) {
     QObject::disconnect(w, nullptr, w, nullptr);
+    // The length limit reads this box's data, which goes now.
+    if (QLineEdit* line = Line(*this); line && line->validator()) {
+      const QValidator* limit = line->validator();
+      line->setValidator(nullptr);
+      delete limit;
+    }
     if (QPlainTextEdit* page = Page(*this)) QObject::disconnect(page->document(), nullptr, page, nullptr);
   }
 }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
 
 #include <functional>
+#include <memory>
 
 #include "EventLog.h"
 #include "platform/Application.h"
@@ -252,6 +254,25 @@ TEST_F(TextBoxTest, TabIndexOrdersTheFocusChain) {
   auto copy = arr.LoadElement(1);
   EXPECT_FALSE(copy->TabStop());
   EXPECT_EQ(copy->TabIndex(), 4);  // a new element comes last
+}
+
+// The widget of a box outlives the box until the event loop deletes it; a
+// focus leaving it meanwhile must not reach the box's own data (its length
+// limit) any more.
+TEST_F(TextBoxTest, AWidgetLeftBehindByItsBoxTouchesNothingOfTheBox) {
+  Form f(u"f");
+  TextBox other(f, u"other");
+  auto gone = std::make_unique<TextBox>(f, u"gone");
+  gone->setMaxLength(3);
+  f.Show();
+  QWidget* left = WidgetOf(*gone);
+  left->setFocus();
+  gone.reset();
+  WidgetOf(other)->setFocus();  // the left widget loses the focus: it validates
+  auto* line = qobject_cast<QLineEdit*>(left);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->validator(), nullptr);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
