@@ -113,11 +113,13 @@ class EventFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove: {
-        // The handler may destroy the control: keep what is needed after.
-        QPointer<QWidget> alive = w_.widget;
+        // The handler may destroy the control, and this filter with it:
+        // keep what is needed after. A widget whose control went is only
+        // waiting to be deleted and gets nothing more.
+        QPointer<QObject> filter = this;
         const bool consume = w_.consumesMouse;
         Mouse(static_cast<QMouseEvent*>(e));
-        if (alive && !consume) return false;
+        if (filter && !consume) return false;
         e->accept();
         return true;
       }
@@ -165,7 +167,9 @@ class EventFilter : public QObject {
 
   void Mouse(QMouseEvent* e) {
     if (DragMouse(e)) return;
-    QPointer<QWidget> alive = w_.widget;
+    // The control and this filter go together; the widget lingers until
+    // the event is over, so it cannot tell whether the control is there.
+    QPointer<QObject> alive = this;
     const QPoint p = e->position().toPoint() - w_.ChildOrigin();
     const int16_t shift = ShiftBits(e->modifiers());
     ControlEvents* ev = w_.events;
@@ -207,14 +211,15 @@ class EventFilter : public QObject {
   bool KeyPress(QKeyEvent* e) {
     ControlEvents* ev = w_.events;
     if (!ev) return false;
-    QPointer<QWidget> alive = w_.widget;
+    QPointer<QObject> alive = this;
+    Control& self = *w_.self;
     int16_t code = VirtualKey(e->key(), e->modifiers());
-    if (code) ev->KeyDown(*w_.self, code, ShiftBits(e->modifiers()));
+    if (code) ev->KeyDown(self, code, ShiftBits(e->modifiers()));
     if (!alive) return true;
     const QString text = e->text();
     if (!text.isEmpty() && !(e->modifiers() & Qt::AltModifier)) {
       int16_t ascii = static_cast<int16_t>(runtime::Asc(FromQString(text)));
-      ev->KeyPress(*w_.self, ascii);
+      ev->KeyPress(self, ascii);
       if (ascii == 0) return true;  // the handler swallowed the key
     }
     return false;

@@ -128,6 +128,32 @@ TEST_F(Window, PanelButtonsAndLabelsSteerOnlyInFlight) {
   EXPECT_TRUE(box->calls.empty());
 }
 
+// The end button's click ends the flight inside its own handling, as the
+// real control does: command 34 comes back at once as notice 103 with 0,
+// which removes the panel's controls, the pressed button among them.
+TEST_F(Window, TheEndButtonEndsTheFlightItsClickIsPartOf) {
+  box->onCall = [this](const boxfake::Call& c) {
+    if (c.name == "Command" && !c.args.empty() && c.args[0].toInt32() == 34) Fly(0);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Fly(-1);
+    Step(1);
+    ASSERT_NE(f->airPanel(), nullptr);
+    box->Clear();
+    platform::UserInput::Click(f->cmdAT(6), 5, 5);
+    EXPECT_EQ(f->airPanel(), nullptr);
+    EXPECT_EQ(f->state().FlyOn, 0);
+    EXPECT_THROW(f->cmdAT(6), runtime::Error);
+    const auto sent = box->Commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "34,0,"), 1);
+    // The window goes on: the removed widgets go once the event is over.
+    platform::DoEvents();
+    EXPECT_TRUE(platform::TakeDialogRecords().empty()) << "no error report";
+  }
+  box->onCall = nullptr;
+}
+
 TEST_F(Window, WebSearchOpensTheEncodedNameAndTheLookupSaysItIsMissing) {
   // Before any place: nothing opens.
   f->MenuClick(f->mnuLiise(1));
