@@ -3,6 +3,7 @@
 #include "platform/Control.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -123,6 +124,9 @@ class EventFilter : public QObject {
         e->accept();
         return true;
       }
+      case QEvent::Enter:
+        Entered(static_cast<QEnterEvent*>(e));
+        return false;
       case QEvent::KeyPress:
         return KeyPress(static_cast<QKeyEvent*>(e));
       case QEvent::KeyRelease:
@@ -206,6 +210,19 @@ class EventFilter : public QObject {
         if (ev) ev->MouseMove(self, ButtonBits(e->buttons()), shift, x, y);
         break;
     }
+  }
+
+  // The pointer is over the control now, also when the control came to a
+  // resting pointer (shown or moved under it): the control hears of it as
+  // a move at that place, before any real one, as the original's windows
+  // did. A popup that counts whether the pointer is over it so knows at
+  // once.
+  void Entered(QEnterEvent* e) {
+    ControlEvents* ev = w_.events;
+    if (!ev || w_.dragging) return;
+    const QPoint p = e->position().toPoint() - w_.ChildOrigin();
+    ev->MouseMove(*w_.self, ButtonBits(QGuiApplication::mouseButtons()),
+                  ShiftBits(QGuiApplication::keyboardModifiers()), w_.MouseX(p.x()), w_.MouseY(p.y()));
   }
 
   bool KeyPress(QKeyEvent* e) {
@@ -361,6 +378,9 @@ Control::Control(Control* container, runtime::ustring_view name, int index, std:
     w_->widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(w_.get())));
     w_->filter = std::make_unique<EventFilter>(*w_);
     w_->widget->installEventFilter(w_->filter.get());
+    // Every control raises MouseMove for a pointer passing over it with no
+    // button held, which Qt delivers only to widgets that ask for it.
+    w_->widget->setMouseTracking(true);
     if (container) {
       w_->Place();
       w_->widget->setVisible(w_->visible);
