@@ -310,4 +310,28 @@ TEST_F(Window, AMissingHelpFileSaysSoAndTheWindowGoesOn) {
   EXPECT_EQ(f->state().HelpArmed, 0);
 }
 
+TEST_F(Window, WithoutAnOpenerTheHelpAndTheSearchSayWhereThePageIs) {
+  std::ofstream(root / "mainwindow_frmMapPanel.html") << "<p id=\"ctx71\">map</p>";
+  Item(5, u"東京", u"とうきょう");
+  // A desktop without an opener: no "xdg-open" anywhere on PATH.
+  const fs::path empty = root / "no-opener";
+  fs::create_directories(empty);
+  const std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.c_str(), 1);
+  platform::TakeDialogRecords();
+  f->MenuClick(f->mnuH(0));
+  f->MenuClick(f->mnuLiise(1));
+  ::setenv("PATH", before.c_str(), 1);
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].prompt.find(runtime::FromUtf8((root / "mainwindow_frmMapPanel.html").string())), ustring::npos);
+  EXPECT_NE(boxes[1].prompt.find(u"https://www.google.co.jp/search?p=%E6%9D%B1%E4%BA%AC"), ustring::npos);
+  for (const auto& b : boxes) EXPECT_NE(b.prompt.find(u"xdg-open"), ustring::npos);
+  EXPECT_TRUE(Opened(0).empty());
+  // With the opener back, nothing more is said.
+  f->MenuClick(f->mnuH(0));
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl()});
+  EXPECT_TRUE(platform::TakeDialogRecords().empty());
+}
+
 }  // namespace
