@@ -40,7 +40,13 @@ namespace {
 constexpr char16_t kSection[] = u"OPTION";
 
 void OpenWithDesktop(const std::string& address) {
-  composite::WinShell::OpenTarget(runtime::FromUtf8(address), geo::WinPath::GetAppPath());
+  const ustring text = runtime::FromUtf8(address);
+  if (composite::WinShell::OpenTarget(text, geo::WinPath::GetAppPath())) return;
+  // The search still works by hand: say where it goes.
+  platform::MsgBox(u"検索のページを表示できません。文書を開くプログラム (xdg-open) を起動できませんでした。\r\n"
+                   u"ブラウザーで次のアドレスを開いてください:\r\n" +
+                       text,
+                   platform::vbOKOnly);
 }
 
 // A web address (platform::Process::IsWebAddress) with a host, printable

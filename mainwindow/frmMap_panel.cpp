@@ -167,11 +167,15 @@ void frmMap::lblHt_Click(int index) {
   BoxCommand(40, index);
 }
 
-// Clicks of the panel's buttons and labels.
+// Clicks of the panel's buttons and labels. The end button's own click
+// ends the flight and removes the panel's controls, the clicked one among
+// them, so what is needed of it is read first and it is not looked at again.
 void frmMap::PanelClick(platform::Control& c) {
-  if (!panel_) return;
-  if (c.Name() == u"cmdAT" && c.Parent() == this) Step(nullptr, [&] { cmdAT_Click(c.Index()); });
-  if (c.Name() == u"lblHt" && c.Parent() == this) Step(nullptr, [&] { lblHt_Click(c.Index()); });
+  if (!panel_ || c.Parent() != this) return;
+  const ustring name = c.Name();
+  const int index = c.Index();
+  if (name == u"cmdAT") Step(nullptr, [&] { cmdAT_Click(index); });
+  else if (name == u"lblHt") Step(nullptr, [&] { lblHt_Click(index); });
 }
 
 // ---- web search and lookup ---------------------------------------------------------------

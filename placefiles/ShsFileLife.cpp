@@ -9,6 +9,7 @@
 #include "placeui/CShSeA.h"
 #include "placeui/CShsList.h"
 #include "placeui/CShsLview.h"
+#include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/Form.h"
 #include "platform/Keys.h"
@@ -280,7 +281,10 @@ ustring ShsFileLife::Choose(int16_t opsv, const ustring& fname, const ustring& t
                             int16_t index, const ustring& defex) {
   ustring chosen = fname;
   int16_t ret = 0;
-  m_.HostEvents().ChooseFile(opsv, chosen, title, filter, index, defex, m_.LoadPass(), ret);
+  // The lists' own folder: the one used last, else the person's documents
+  // (never the program's folder, which holds no lists of theirs).
+  const ustring folder = m_.LoadPass().empty() ? platform::App::DocumentsFolder() : m_.LoadPass();
+  m_.HostEvents().ChooseFile(opsv, chosen, title, filter, index, defex, folder, ret);
   return ret != 0 ? chosen : ustring();
 }
 

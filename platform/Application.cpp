@@ -3,8 +3,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTranslator>
 
 #include <cmath>
 #include <filesystem>
@@ -79,6 +83,14 @@ void EnsureApplication() {
   // used until the very end, and Qt must not be torn down under them.
   auto* app = new QApplication(s.argc, s.argv.data());
   app->setQuitOnLastWindowClosed(false);
+  // The programs speak Japanese whatever the locale: Qt's own dialogs and
+  // buttons (file, print, colour, font) speak it too. Without the catalogue
+  // installed they stay as Qt has them.
+  auto* qt = new QTranslator(app);
+  if (qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+  else
+    delete qt;
 }
 
 void DoEvents() {
@@ -208,6 +220,15 @@ void setVersion(int major, int minor, int revision) {
   s.major = major;
   s.minor = minor;
   s.revision = revision;
+}
+
+runtime::ustring DocumentsFolder() {
+  EnsureApplication();
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  runtime::ustring out = runtime::FromUtf8(folder.toStdString());
+  if (out.empty() || out.back() != u'/') out += u'/';
+  return out;
 }
 
 }  // namespace App

@@ -72,6 +72,10 @@ int Major();
 int Minor();
 int Revision();
 void setVersion(int major, int minor, int revision);
+// The person's documents folder as the desktop names it (its user-dirs
+// setting, else ~/Documents), ending in "/"; the home folder when that
+// folder does not exist.
+runtime::ustring DocumentsFolder();
 }  // namespace App
 
 }  // namespace platform

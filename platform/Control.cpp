@@ -3,6 +3,7 @@
 #include "platform/Control.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -113,14 +114,19 @@ class EventFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseMove: {
-        // The handler may destroy the control: keep what is needed after.
-        QPointer<QWidget> alive = w_.widget;
+        // The handler may destroy the control, and this filter with it:
+        // keep what is needed after. A widget whose control went is only
+        // waiting to be deleted and gets nothing more.
+        QPointer<QObject> filter = this;
         const bool consume = w_.consumesMouse;
         Mouse(static_cast<QMouseEvent*>(e));
-        if (alive && !consume) return false;
+        if (filter && !consume) return false;
         e->accept();
         return true;
       }
+      case QEvent::Enter:
+        Entered(static_cast<QEnterEvent*>(e));
+        return false;
       case QEvent::KeyPress:
         return KeyPress(static_cast<QKeyEvent*>(e));
       case QEvent::KeyRelease:
@@ -165,7 +171,9 @@ class EventFilter : public QObject {
 
   void Mouse(QMouseEvent* e) {
     if (DragMouse(e)) return;
-    QPointer<QWidget> alive = w_.widget;
+    // The control and this filter go together; the widget lingers until
+    // the event is over, so it cannot tell whether the control is there.
+    QPointer<QObject> alive = this;
     const QPoint p = e->position().toPoint() - w_.ChildOrigin();
     const int16_t shift = ShiftBits(e->modifiers());
     ControlEvents* ev = w_.events;
@@ -204,17 +212,31 @@ class EventFilter : public QObject {
     }
   }
 
+  // The pointer is over the control now, also when the control came to a
+  // resting pointer (shown or moved under it): the control hears of it as
+  // a move at that place, before any real one, as the original's windows
+  // did. A popup that counts whether the pointer is over it so knows at
+  // once.
+  void Entered(QEnterEvent* e) {
+    ControlEvents* ev = w_.events;
+    if (!ev || w_.dragging) return;
+    const QPoint p = e->position().toPoint() - w_.ChildOrigin();
+    ev->MouseMove(*w_.self, ButtonBits(QGuiApplication::mouseButtons()),
+                  ShiftBits(QGuiApplication::keyboardModifiers()), w_.MouseX(p.x()), w_.MouseY(p.y()));
+  }
+
   bool KeyPress(QKeyEvent* e) {
     ControlEvents* ev = w_.events;
     if (!ev) return false;
-    QPointer<QWidget> alive = w_.widget;
+    QPointer<QObject> alive = this;
+    Control& self = *w_.self;
     int16_t code = VirtualKey(e->key(), e->modifiers());
-    if (code) ev->KeyDown(*w_.self, code, ShiftBits(e->modifiers()));
+    if (code) ev->KeyDown(self, code, ShiftBits(e->modifiers()));
     if (!alive) return true;
     const QString text = e->text();
     if (!text.isEmpty() && !(e->modifiers() & Qt::AltModifier)) {
       int16_t ascii = static_cast<int16_t>(runtime::Asc(FromQString(text)));
-      ev->KeyPress(*w_.self, ascii);
+      ev->KeyPress(self, ascii);
       if (ascii == 0) return true;  // the handler swallowed the key
     }
     return false;
@@ -356,6 +378,9 @@ Control::Control(Control* container, runtime::ustring_view name, int index, std:
     w_->widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(w_.get())));
     w_->filter = std::make_unique<EventFilter>(*w_);
     w_->widget->installEventFilter(w_->filter.get());
+    // Every control raises MouseMove for a pointer passing over it with no
+    // button held, which Qt delivers only to widgets that ask for it.
+    w_->widget->setMouseTracking(true);
     if (container) {
       w_->Place();
       w_->widget->setVisible(w_->visible);

@@ -85,12 +85,14 @@ void PrepareNative(Control::Window& w) {
 void ForwardMouse(Control::Window& w, QWidget* child) {
   if (!child) return;
   child->setAttribute(Qt::WA_NoMousePropagation);
+  child->setMouseTracking(true);
   child->installEventFilter(new InputRelay(w, child, false));
 }
 
 void ForwardInput(Control::Window& w, QWidget* child) {
   if (!child) return;
   child->setAttribute(Qt::WA_NoMousePropagation);
+  child->setMouseTracking(true);
   child->installEventFilter(new InputRelay(w, child, true));
 }
 
@@ -115,6 +117,7 @@ void ReplaceWidget(Control::Window& w, QWidget* fresh) {
     old->deleteLater();
   }
   w.widget = fresh;
+  fresh->setMouseTracking(true);
   if (w.filter) fresh->installEventFilter(w.filter.get());
   fresh->setEnabled(w.enabled);
   w.Place();

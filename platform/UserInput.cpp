@@ -1,6 +1,7 @@
 #include "platform/UserInput.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -92,6 +93,13 @@ void Release(Control& c, int x, int y, int button, int shift) {
 void Click(Control& c, int x, int y, int button, int shift) {
   Press(c, x, y, button, shift);
   Release(c, x, y, button, shift);
+}
+
+void PointAt(Control& c, int x, int y) {
+  QPointer<QWidget> w = WidgetOf(c);
+  if (!w) return;
+  QCursor::setPos(w->mapToGlobal(QPoint(x, y) + c.window()->ChildOrigin()));
+  QApplication::processEvents();
 }
 
 static void SendKey(QWidget* widget, int keyCode, int shift) {

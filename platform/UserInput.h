@@ -24,6 +24,11 @@ void Move(Control& c, int x, int y, int buttons = 0, int shift = 0);
 void Release(Control& c, int x, int y, int button = 1, int shift = 0);
 // Press and release at one place.
 void Click(Control& c, int x, int y, int button = 1, int shift = 0);
+// Puts the screen's own pointer over the control at (x, y), as a person's
+// hand does: the window system then reports the move (or, for a control
+// that comes under the pointer later, the entry) by its own way. Without
+// a real screen the pointer goes nowhere.
+void PointAt(Control& c, int x, int y);
 // A key (KeyCodeConstants, letters and digits as their codes) pressed and
 // released with shift held; error 380 for a code without a key.
 void Key(Control& c, int keyCode, int shift = 0);

@@ -40,7 +40,13 @@ bool WinHelp(const void*, runtime::ustring_view helpFile, uint32_t command, uint
     MsgBox(u"ヘルプファイル " + runtime::ustring(helpFile) + u" が見つかりません。", vbOKOnly);
     return false;
   }
-  return Process::OpenAddress(runtime::FromUtf8(HelpAddress(helpFile, command == HELP_CONTEXT ? data : 0)));
+  if (Process::OpenAddress(runtime::FromUtf8(HelpAddress(helpFile, command == HELP_CONTEXT ? data : 0)))) return true;
+  // Without a desktop opener the page can still be read: say where it is.
+  MsgBox(u"ヘルプを表示できません。文書を開くプログラム (xdg-open) を起動できませんでした。\r\n"
+         u"ブラウザーで次のファイルを開いてください:\r\n" +
+             runtime::FromUtf8(LocalPath(helpFile)),
+         vbOKOnly);
+  return false;
 }
 
 }  // namespace platform

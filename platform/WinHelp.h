@@ -18,8 +18,9 @@
 // A help file that does not exist (or is no regular file) is never handed
 // on: a message box with an OK button, titled with the program's title,
 // says which file is missing, and the call answers false. The program goes
-// on. A missing opener answers false without a message (the desktop has
-// no way to show the document).
+// on. When the opener cannot be started (none installed), a message box
+// with an OK button says so and gives the help file's full path, so that
+// the person can open it by hand; the call answers false.
 #include <cstdint>
 #include <string>
 

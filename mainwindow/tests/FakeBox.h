@@ -26,8 +26,9 @@ class FakeBox final : public platform::DispatchObject {
  public:
   std::vector<Call> calls;
   platform::DispatchObject* sink = nullptr;
-  // Runs inside each member call, after it is recorded (by its name).
-  std::function<void(const std::string&)> onCall;
+  // Runs after each call is noted, inside it, as the real control answers
+  // some requests with its events before it returns.
+  std::function<void(const Call&)> onCall;
 
   uint32_t AddRef() noexcept override { return ++refs_; }
   uint32_t Release() noexcept override {
@@ -43,7 +44,10 @@ class FakeBox final : public platform::DispatchObject {
         name = (kind == platform::InvokeKind::PropertyLet ? "let " : "") + std::string(m.name.begin(), m.name.end());
     calls.push_back({name, args});
     if (name == "MS_Init1B") result = runtime::Variant(true);
-    if (onCall) onCall(name);
+    if (onCall) {
+      const Call noted = calls.back();  // the answer may note further calls
+      onCall(noted);
+    }
     try {
       if (name == "MS_Init0" && args.size() > 4)
         if (auto* iml = args[4].objectAs<platform::ImageList>()) CfmIml().Init(*iml);

@@ -145,6 +145,32 @@ TEST_F(Window, PanelButtonsAndLabelsSteerOnlyInFlight) {
   EXPECT_TRUE(box->calls.empty());
 }
 
+// The end button's click ends the flight inside its own handling, as the
+// real control does: command 34 comes back at once as notice 103 with 0,
+// which removes the panel's controls, the pressed button among them.
+TEST_F(Window, TheEndButtonEndsTheFlightItsClickIsPartOf) {
+  box->onCall = [this](const boxfake::Call& c) {
+    if (c.name == "Command" && !c.args.empty() && c.args[0].toInt32() == 34) Fly(0);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Fly(-1);
+    Step(1);
+    ASSERT_NE(f->airPanel(), nullptr);
+    box->Clear();
+    platform::UserInput::Click(f->cmdAT(6), 5, 5);
+    EXPECT_EQ(f->airPanel(), nullptr);
+    EXPECT_EQ(f->state().FlyOn, 0);
+    EXPECT_THROW(f->cmdAT(6), runtime::Error);
+    const auto sent = box->Commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "34,0,"), 1);
+    // The window goes on: the removed widgets go once the event is over.
+    platform::DoEvents();
+    EXPECT_TRUE(platform::TakeDialogRecords().empty()) << "no error report";
+  }
+  box->onCall = nullptr;
+}
+
 TEST_F(Window, WebSearchOpensTheEncodedNameAndTheLookupSaysItIsMissing) {
   // Before any place: nothing opens.
   f->MenuClick(f->mnuLiise(1));
@@ -318,6 +344,30 @@ TEST_F(Window, AMissingHelpFileSaysSoAndTheWindowGoesOn) {
   EXPECT_NE(boxes[0].prompt.find(u"見つかりません"), ustring::npos);
   EXPECT_TRUE(Opened(0).empty());
   EXPECT_EQ(f->state().HelpArmed, 0);
+}
+
+TEST_F(Window, WithoutAnOpenerTheHelpAndTheSearchSayWhereThePageIs) {
+  std::ofstream(root / "mainwindow_frmMapPanel.html") << "<p id=\"ctx71\">map</p>";
+  Item(5, u"東京", u"とうきょう");
+  // A desktop without an opener: no "xdg-open" anywhere on PATH.
+  const fs::path empty = root / "no-opener";
+  fs::create_directories(empty);
+  const std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.c_str(), 1);
+  platform::TakeDialogRecords();
+  f->MenuClick(f->mnuH(0));
+  f->MenuClick(f->mnuLiise(1));
+  ::setenv("PATH", before.c_str(), 1);
+  const auto boxes = platform::TakeDialogRecords();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].prompt.find(runtime::FromUtf8((root / "mainwindow_frmMapPanel.html").string())), ustring::npos);
+  EXPECT_NE(boxes[1].prompt.find(u"https://www.google.co.jp/search?p=%E6%9D%B1%E4%BA%AC"), ustring::npos);
+  for (const auto& b : boxes) EXPECT_NE(b.prompt.find(u"xdg-open"), ustring::npos);
+  EXPECT_TRUE(Opened(0).empty());
+  // With the opener back, nothing more is said.
+  f->MenuClick(f->mnuH(0));
+  EXPECT_EQ(Opened(), std::vector<std::string>{HelpUrl()});
+  EXPECT_TRUE(platform::TakeDialogRecords().empty());
 }
 
 }  // namespace

@@ -15,7 +15,14 @@
 #include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMap.h"
 #include "platform/Application.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/CommonDialog.h"
+#include "platform/Form.h"
 #include "platform/Keys.h"
+#include "platform/ListView.h"
+#include "platform/TextBox.h"
+#include "platform/Timer.h"
 #include "platform/MsgBox.h"
 #include "platform/Snapshot.h"
 #include "platform/Timer.h"
@@ -125,6 +132,94 @@ TEST_F(Atlas, StartsDrivesAndCloses) {
   EXPECT_EQ(composite::WinIni::IniGetInt(u"SEPPOS", u"Sep2", -1), tree1);
   EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 1);
   EXPECT_EQ(composite::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
+}
+
+// Answers the list and item pages a person fills in: the new list's page
+// is confirmed, the new item's gets a name and a kind and is confirmed.
+struct PageAnswerer : platform::ControlEvents {
+  platform::Form owner{u"frmAnswerer"};
+  platform::Timer timer{owner, u"tmrAnswer"};
+  int pages = 0;
+  PageAnswerer() {
+    timer.setEvents(this);
+    timer.setInterval(50);
+    timer.setEnabled(true);
+  }
+  ~PageAnswerer() override { timer.setEvents(nullptr); }
+  template <class T>
+  static T* Element(platform::Form& f, const char16_t* name, int index) {
+    for (platform::Control* c : f.Controls())
+      if (c->Name() == name && c->Index() == index) return dynamic_cast<T*>(c);
+    return nullptr;
+  }
+  void Timer(platform::Control&) override {
+    for (platform::Form* f : platform::Form::Forms()) {
+      if (f->Name() != u"frmItem" || !f->Visible()) continue;
+      auto* ok = Element<platform::CommandButton>(*f, u"cmdB", 0);
+      auto* name = Element<platform::TextBox>(*f, u"txtJ", 0);
+      if (!ok || !ok->Visible()) return;
+      ++pages;
+      if (pages == 2 && name) {
+        name->setText(u"Spot");
+        // The kind box is the one that offers the point kinds.
+        for (int k = 0; k < 4; ++k)
+          if (auto* kind = Element<platform::ComboBox>(*f, u"cboK", k))
+            for (int i = 0; i < kind->ListCount(); ++i)
+              if (kind->List(i) == u"点1") kind->setListIndex(i);
+      }
+      ok->setValue(true);
+      return;
+    }
+  }
+};
+
+// The first place of a new, empty list, added from the map's popup with
+// the pointer of the X server: a Shift click opens the popup under the
+// resting pointer, which keeps it open, and its last row adds the item.
+TEST_F(Atlas, TheFirstPlaceOfANewListIsAddedFromTheMapsPopup) {
+  frmMap f(u"quick");
+  f.setSearchFolder(Folder());
+  ASSERT_TRUE(f.Start());
+  ASSERT_TRUE(PumpUntil([&] { return f.Visible() && f.state().MapBai > 0; }));
+  Pump(300);
+  PageAnswerer person;
+  fs::create_directories(root / "lists");
+  const ustring list = runtime::FromUtf8((root / "lists" / "Mydata0.zml").string());
+  platform::QueueCommonDialogAnswer(platform::CommonDialogAnswer::Files(platform::CommonDialogAnswer::SaveDialog, {list}));
+  f.MenuClick(f.mnuFL(0));
+  ASSERT_TRUE(PumpUntil([&] { return person.pages == 1; })) << "the new list's page";
+  Pump(500);
+  EXPECT_EQ(f.ivwItem.ListItems().Count(), 0);
+
+  // The pointer rests in the map's middle; a Shift click there.
+  const int x = int(f.picMap0.ScaleWidth()) / 2, y0 = int(f.picMap0.ScaleHeight()) / 2;
+  const ustring before = f.sbrSts.Panels().Item(2).Text();
+  In::PointAt(f.picMap0, x, y0);
+  Pump(200);
+  // The status bar shows where the pointer is.
+  const ustring here = f.sbrSts.Panels().Item(2).Text();
+  EXPECT_NE(here, before);
+  EXPECT_NE(here.find(u"N3"), ustring::npos) << runtime::ToUtf8(here);
+  In::Press(f.picMap0, x, y0, platform::vbLeftButton, platform::vbShiftMask);
+  In::Release(f.picMap0, x, y0, platform::vbLeftButton, platform::vbShiftMask);
+  Pump(600);  // several timer steps: the popup under the pointer stays
+  ASSERT_TRUE(f.picPop.Visible()) << "the popup closed at once";
+  Save(In::ScreenPicture(f), "mainwindow-popup-empty-list.png");
+
+  // Its last row, "アイテム 追加", opens the item page at the clicked place.
+  const int y = int(f.picPop.ScaleHeight()) - 10;
+  In::PointAt(f.picPop, 20, y);
+  Pump(200);
+  In::Click(f.picPop, 20, y);
+  ASSERT_TRUE(PumpUntil([&] { return f.ivwItem.ListItems().Count() == 1; })) << person.pages << " pages";
+  EXPECT_EQ(f.ivwItem.ListItems().Item(1).Text(), u"Spot");
+  EXPECT_FALSE(f.picPop.Visible());
+
+  // Closed without saving the list.
+  platform::QueueMsgBoxAnswer(platform::vbNo);
+  f.MenuClick(f.mnuFL(16));
+  ASSERT_TRUE(PumpUntil([&] { return f.ShutDown(); }));
+  platform::ClearScriptedAnswers();
 }
 
 TEST_F(Atlas, BrokenMapFileSaysSoAndCloses) {

@@ -124,8 +124,8 @@ TEST_F(Start, ACloseDuringTheStartUpEndsQuietlyOnceItHasReturned) {
   bool kept = false;
   // The person closes the window while the map control starts (its
   // opening title keeps the window's events running).
-  box->onCall = [&](const std::string& name) {
-    if (name == "MS_Init1B") kept = !f.Unload();
+  box->onCall = [&](const boxfake::Call& c) {
+    if (c.name == "MS_Init1B") kept = !f.Unload();
   };
   f.Start();
   EXPECT_TRUE(kept) << "the close waits for the start-up";

@@ -733,6 +733,50 @@ struct DialogCanceller : platform::ControlEvents {
   }
 };
 
+// Sets an environment variable for a scope and puts it back.
+struct ScopedEnv {
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_) ::setenv(name_, old_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(ShsFileLife, ListDialogsStartInTheFolderUsedLastElseThePersonsDocuments) {
+  Rig r;
+  const fs::path home = r.root / "home";
+  fs::create_directories(home / "Documents");
+  ScopedEnv h("HOME", home.string());
+  ScopedEnv c("XDG_CONFIG_HOME", (home / ".config").string());
+  // Nothing used yet: new, open and save as start in the documents.
+  r.Request(61);
+  r.Request(62);
+  ASSERT_EQ(r.host.dialogs.size(), 2u);
+  for (const ChooseRec& d : r.host.dialogs) EXPECT_EQ(d.idir, U(home / "Documents") + u"/") << d.opsv;
+  EXPECT_NE(r.host.dialogs[0].idir, r.Path("")) << "never the program's folder";
+  // No documents folder: the home folder.
+  fs::remove(home / "Documents");
+  r.host.dialogs.clear();
+  r.Request(61);
+  ASSERT_EQ(r.host.dialogs.size(), 1u);
+  EXPECT_EQ(r.host.dialogs[0].idir, U(home) + u"/");
+  // A list chosen in a dialog: the next one starts in its folder.
+  r.host.dialogs.clear();
+  r.host.answers = {r.Path("lists/trip.zml")};
+  r.Request(62);
+  r.Request(61);
+  ASSERT_EQ(r.host.dialogs.size(), 2u);
+  EXPECT_EQ(r.host.dialogs[1].idir, r.Path("lists") + u"/");
+}
+
 TEST(ShsFileLife, NewFileProposesTheNextFreeNameAndOpensIt) {
   Rig r;
   DialogCanceller person;  // the new list's file page

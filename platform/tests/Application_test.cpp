@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -169,4 +173,15 @@ TEST(App, PathIsTheProgramFolderWithATrailingSeparator) {
   EXPECT_EQ(platform::App::Major(), 1);
   EXPECT_EQ(platform::App::Minor(), 5);
   EXPECT_EQ(platform::App::Revision(), 12);
+}
+
+// Qt's own dialogs and buttons speak the programs' language.
+TEST(App, QtsOwnDialogsAndButtonsSpeakJapanese) {
+  platform::EnsureApplication();
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), QStringLiteral("開く"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QColorDialog", "Select Color"), QStringLiteral("Select Color"));
+  EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
 }

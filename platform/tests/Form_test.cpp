@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +21,16 @@
 
 #include "platform/Application.h"
 #include "platform/Application_p.h"
+#include "platform/CommandButton.h"
 #include "platform/Control_p.h"
+#include "platform/Image.h"
 #include "platform/Keys.h"
 #include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/ListView.h"
+#include "platform/PictureBox.h"
+#include "platform/TextBox.h"
+#include "platform/TreeView.h"
 #include "platform/Timer.h"
 #include "runtime/Error.h"
 
@@ -537,6 +546,70 @@ TEST_F(FormTest, ControlsOutliveTheirContainerOrForm) {
   orphan.setCaption(u"still answers");
   orphan.Move(15, 15, 150, 150);
   EXPECT_EQ(orphan.Width(), 150);
+}
+
+// A pointer passing over a control with no button held: the move goes to
+// the form's window, as the window system hands it over, and Qt finds the
+// widget under it and delivers it only where mouse tracking is on.
+TEST_F(FormTest, MovesWithNoButtonHeldReachEveryControlUnderThePointer) {
+  Recorder rec;
+  Form f(u"f");
+  f.setEvents(&rec);
+  f.setScaleMode(platform::vbPixels);
+  f.Move(0, 0, 9000, 6000);
+  std::vector<std::unique_ptr<Control>> controls;
+  controls.push_back(std::make_unique<platform::PictureBox>(f, u"pic"));
+  controls.push_back(std::make_unique<Label>(f, u"lbl"));
+  controls.push_back(std::make_unique<platform::Image>(f, u"img"));
+  controls.push_back(std::make_unique<platform::TextBox>(f, u"txt"));
+  controls.push_back(std::make_unique<platform::CommandButton>(f, u"cmd"));
+  controls.push_back(std::make_unique<platform::ListBox>(f, u"lst"));
+  controls.push_back(std::make_unique<platform::ListView>(f, u"lvw"));
+  controls.push_back(std::make_unique<platform::TreeView>(f, u"tvw"));
+  for (size_t i = 0; i < controls.size(); ++i) {
+    controls[i]->setEvents(&rec);
+    controls[i]->Move(float(150 + 1050 * (i % 4)), float(150 + 1500 * (i / 4)), 900, 1200);
+  }
+  f.Show();
+  QWindow* window = WidgetOf(f)->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  auto move = [&](QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(window, &e);
+  };
+  rec.Take();
+  for (auto& c : controls) {
+    SCOPED_TRACE(Narrow(c->Name()));
+    // Well inside the control, clear of a list's header and frame.
+    const QPoint at = WidgetOf(*c)->mapTo(WidgetOf(f)->window(), QPoint(30, 40));
+    move(at);
+    move(at + QPoint(2, 1));
+    // Coming in, Qt tells of the entry too, which the control hears as a
+    // move at the same place.
+    const Log log = rec.Take();
+    ASSERT_GE(log.size(), 2u);
+    ASSERT_LE(log.size(), 3u);
+    for (const std::string& l : log) EXPECT_EQ(l.rfind("MouseMove " + Narrow(c->Name()) + " 0 ", 0), 0u) << l;
+    EXPECT_NE(log[log.size() - 2], log.back()) << "the second move reports its own place";
+  }
+  // The form's own ground.
+  const QPoint ground = WidgetOf(f)->mapTo(WidgetOf(f)->window(), QPoint(3, 130));
+  move(ground);
+  EXPECT_EQ(rec.Take(), Log{"MouseMove f 0 3 130"});
+
+  // A control that comes to a resting pointer (shown or moved under it)
+  // is told by Qt with an enter event only: it hears of it as a move there.
+  Control& pic = *controls[0];
+  const QPoint inside = WidgetOf(pic)->mapTo(WidgetOf(f)->window(), QPoint(5, 6));
+  move(inside);
+  const std::string there = rec.Take().back();
+  pic.setVisible(false);
+  pic.setVisible(true);
+  rec.Take();
+  QEnterEvent enter(QPointF(5, 6), QPointF(inside), QPointF(window->mapToGlobal(inside)));
+  QApplication::sendEvent(WidgetOf(pic), &enter);
+  EXPECT_EQ(rec.Take(), Log{there});
 }
 
 TEST_F(FormTest, MouseEventsComeInTheOriginalsOrderAndUnits) {
