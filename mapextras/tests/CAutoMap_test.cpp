@@ -108,6 +108,37 @@ TEST(AutoMap, ATourWithoutEntriesShowsNothing) {
   EXPECT_EQ(v.Step(t), 0);
 }
 
+TEST(AutoMap, ALinkNeverClosedIsShownWhenNothingElseIs) {
+  // The document ends inside the link: it is no finished entry, but every
+  // step shows it.
+  auto t = Read(u"<BODY><A POS=\"35,139\" HOUI=\"45\" BAI=\"700\">a");
+  EXPECT_EQ(t->Entries().size(), 0u);
+  View v;
+  for (int i = 0; i < 2; ++i) {
+    v.houi = 4;
+    ASSERT_EQ(v.Step(*t), 101);
+    EXPECT_EQ(v.x, 1390000);
+    EXPECT_EQ(v.y, 350000);
+    EXPECT_EQ(v.bai, 700);
+    EXPECT_EQ(v.houi, 45);
+    EXPECT_EQ(t->NextIndex(), 0);
+  }
+  // Only attributes that count nothing: still the pending view, north up
+  // unless it turns the map.
+  auto p = Read(u"<BODY><A PROJECTION=\"nowhere\" FUKAKU=\"60\">");
+  View w;
+  ASSERT_EQ(w.Step(*p), 101);
+  EXPECT_EQ(w.fukaku, 30);
+  EXPECT_EQ(w.houi, 0);
+  // With a finished entry the pending one waits for its closing tag.
+  auto q = Read(u"<BODY><A BAI=\"200\">a</A><HR><A BAI=\"300\">b</A>");
+  View u;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(u.Step(*q), 101);
+    EXPECT_EQ(u.bai, 200);
+  }
+}
+
 TEST(AutoMap, TheHubStepsThroughTheLinksOfADocument) {
   mapextras::CMapExtras extras;
   hubtest::HubRig r(&extras);
