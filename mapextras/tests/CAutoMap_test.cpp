@@ -172,4 +172,35 @@ TEST(AutoMap, TheHubStepsThroughTheLinksOfADocument) {
   EXPECT_TRUE(r.host.errors().empty());
 }
 
+// A span fit outside the scale's limits shows the limit: a span of a
+// ten-thousandth of a degree scale 1, nearly the whole world in a small
+// picture scale 100000.
+TEST(AutoMap, TheHubHoldsASpanFitToTheScalesLimits) {
+  mapextras::CMapExtras extras;
+  hubtest::HubRig r(&extras);
+  ASSERT_FALSE(r.Start(true));
+  const auto path = r.folder.path() / "spans.htm";
+  {
+    const std::string doc =
+        "<HTML><TITLE>Spans</TITLE><BODY>"
+        "<A POS=\"35.0,139.0\" IDOH=\"0.0001\" KEIW=\"0.0001\">tiny</A>"
+        "<A POS=\"35.0,139.0\" IDOH=\"80\" KEIW=\"350\">huge</A>"
+        "</BODY></HTML>";
+    std::ofstream(path, std::ios::binary) << doc;
+  }
+  r.Cmd(43, 2, runtime::ustring(path.u16string()));
+  geo::CMpm& m = r.hub.mpmX();
+  r.Cmd(21);
+  EXPECT_EQ(m.bai(), 1);
+  EXPECT_EQ(m.baiRaw(), 1);
+  r.Cmd(22);
+  EXPECT_EQ(r.host.scales.back(), 1);  // the drawn view and the host see scale 1
+  r.pic.Move(0, 0, 40 * 15, 30 * 15);
+  r.Cmd(21);
+  EXPECT_EQ(m.bai(), 100000);
+  r.Cmd(22);
+  EXPECT_EQ(r.host.scales.back(), 100000);
+  EXPECT_TRUE(r.host.errors().empty());
+}
+
 }  // namespace
