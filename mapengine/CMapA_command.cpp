@@ -360,7 +360,7 @@ void CMapA::SubMap_Make(int16_t& on) {
   if (on != 0) {
     // Every "on" makes a fresh guide map (level 0, drawn at once) in place
     // of a previous one; its main picture is the one the view draws into
-    // now, which Command 13 may have changed.
+    // now, which Command 45 may have changed.
     retiredSubMap_ = std::move(pisubm_);
     auto* mapic = dynamic_cast<platform::PictureBox*>(mpmX_->Mappic());
     if (subpic_ && mapic && extras_) {
