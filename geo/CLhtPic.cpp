@@ -626,7 +626,29 @@ template <class U>
   bool certain = false;
   const bool defined = e.estimate<U>(ax, ay, x, y, certain);
   if (defined && !certain && ax >= -kFarOut && ax <= kFarOut) [[unlikely]] {
+    const int32_t ax0 = ax, ay0 = ay;
     e.PicXYtoLht_Refine(ax, ay, x, y);
+    // A unit whose rows of latitudes far apart interleave names the
+    // latitudes that share the estimate's row; where the search above
+    // ended off the pixel, one of them (a unit or two along) lands on it.
+    if constexpr (requires(const U& u, int32_t* o) { u.fellowLatitudes(int32_t{}, o, 0); }) {
+      const int64_t tx = static_cast<int64_t>(x) - e.psmx_, ty = static_cast<int64_t>(y) - e.psmy_;
+      if (e.missOf(ax, ay, tx, ty) > kHitSquared) {
+        int32_t fellows[16];
+        const int n = std::get_if<U>(&e.unit_)->fellowLatitudes(ay0, fellows, 16);
+        bool hit = false;
+        for (int i = 0; i < n && !hit; ++i) {
+          for (const int32_t d : {0, -1, 1, -2, 2}) {
+            if (e.missOf(ax0 + d, fellows[i], tx, ty) <= kHitSquared) {
+              ax = ax0 + d;
+              ay = fellows[i];
+              hit = true;
+              break;
+            }
+          }
+        }
+      }
+    }
   }
   e.mode_ = 0;
   if (ax >= kFullTurn || ax <= -kFullTurn) ax %= kFullTurn;  // keeps the sign

@@ -267,7 +267,7 @@ int16_t CMpm::HtmlContCode_Map(ustring_view htc) {
 
   const double scale = Number(WinHtml::GetAttrValue(htc, u"BAI="));
   if (runtime::Round(scale) != 0) {
-    bai_ = Single(scale);  // as given: the next setting of bai clamps it
+    setBai(Single(scale));  // held to the scale's limits like every other setting
     result = 2;
   }
 
@@ -276,7 +276,7 @@ int16_t CMpm::HtmlContCode_Map(ustring_view htc) {
   if (idoh != 0 && keiw != 0) {
     int32_t lon, lat;
     ask(Single(idoh), Single(keiw), lon, lat);
-    bai_ = IdohKeiwtoBai2(lon, lat);
+    setBai(IdohKeiwtoBai2(lon, lat));
     result = 2;
   }
 

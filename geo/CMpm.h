@@ -162,7 +162,8 @@ class CMpm {
   void Init();
   void Term();
   // Applies the map attributes of a tagged-document anchor: POS=, BAI=,
-  // IDOH= with KEIW=, HOUI=, FUKAKU=, PROJECTION=. Answers 0 for an empty
+  // IDOH= with KEIW=, HOUI=, FUKAKU=, PROJECTION=; the scale of BAI= and of
+  // the spans goes through bai, so it stays 1..100000. Answers 0 for an empty
   // text, 2 when any attribute set the view, else 1 (a non-empty text
   // always resets heading and depression unless it gives them).
   int16_t HtmlContCode_Map(runtime::ustring_view htc);

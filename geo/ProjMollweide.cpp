@@ -1,5 +1,6 @@
 #include "geo/ProjMollweide.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace geo::proj {
@@ -165,6 +166,35 @@ bool Mollweide::inverse(double vx, double vy, double& lon, double& lat) const {
   lat = bestY;
   lon = lonOf(bestM);
   return true;
+}
+
+int Mollweide::fellowLatitudes(int32_t y, int32_t* out, int max) const {
+  if (!thetaOk_ || steps_ == 0 || max <= 0 || !(std::abs(y) <= kPole)) return 0;
+  // Rows as sines of their angles: two pixels of vy, and the most a row
+  // can fall behind one before it (a midpoint lies within g of its root,
+  // the roots rise with the latitude, and the sine's slope is at most 1).
+  const double within = 4 * enough_ / kSqrt2;
+  const double fall = 2 * std::ldexp(1.0, -steps_);
+  const double s0 = std::sin(theta(y));
+  struct Fellow {
+    int32_t y;
+    double d;
+  };
+  Fellow found[32];
+  int n = 0;
+  for (const int dir : {1, -1}) {
+    for (int32_t i = 1; i <= 4096; ++i) {
+      const int64_t f = static_cast<int64_t>(y) + dir * i;
+      if (f > kPole || f < -kPole) break;
+      const double d = std::sin(theta(static_cast<int32_t>(f))) - s0;
+      if (dir * d > within + fall) break;  // no later row comes back
+      if (std::abs(d) <= within && n < 32) found[n++] = {static_cast<int32_t>(f), std::abs(d)};
+    }
+  }
+  std::stable_sort(found, found + n, [](const Fellow& a, const Fellow& b) { return a.d < b.d; });
+  const int count = std::min(n, max);
+  for (int i = 0; i < count; ++i) out[i] = found[i].y;
+  return count;
 }
 
 // The quick inverse's first step, shared by both of its searches: the

@@ -56,6 +56,13 @@ class Mollweide {
   // the vector two roundings of its own: the answer is inverse's for the
   // vector those roundings came from.
   bool inverseQuick(double vx, double vy, double& lon, double& lat, double& err) const;
+  // Latitudes of other teeth whose rows lie within two pixels of the row of
+  // latitude y, nearest first, at most max of them (y itself left out);
+  // the count. At the finest scales a tooth spans rows a pixel or more
+  // apart and two teeth interleave their rows, so a pixel of a turned view
+  // can hold the row of a latitude several units from the one the inverse
+  // chose by the row alone: the search to the pixel tries these as well.
+  int fellowLatitudes(int32_t y, int32_t* out, int max) const;
   // The answer's latitude is whole, so its row is the one the inverse
   // chose (its miss from vy counts in full, or a bound on it the quick
   // inverse kept); rounding the longitude moves x by half a unit at most.

@@ -135,8 +135,7 @@ int16_t CMapA::Timer_Tick(int32_t force) {
       m.setSbnowy(y);
       if (idoh > 0) {
         int32_t kw = geo::CZahyo::HTtoLHT(keiw), ih = geo::CZahyo::HTtoLHT(idoh);
-        m.IdohKeiwtoBai2(kw, ih);
-        m.Map_Kakushuku(0);  // the fitted scale, rounded and kept unclamped
+        m.setBai(m.IdohKeiwtoBai2(kw, ih));  // the fit is held to the scale's limits too
       } else {
         m.setBai(bai);
       }
@@ -259,38 +258,60 @@ void CMapA::Mappic_Select(int32_t pval) {
 // ---- Flight view -------------------------------------------------------------------
 
 void CMapA::z_JW_Fly_Make(int16_t mode, const ustring& options) {
-  try {
-    if (mode == -1) {
-      std::unique_ptr<CPi_Fly> fly = extras_ ? extras_->NewFly(sinks_->fly) : nullptr;
-      if (!fly) return;  // no flight view available
+  // Each statement under the error rule: a failing one is reported and the
+  // next still runs, so a start always ends on code 20 and an end always
+  // gives the start view back.
+  auto step = [&](auto&& statement) {
+    runtime::ResumeNext(statement, [&](const runtime::Error& e) { ErrReport(e.number, kFlyMake); });
+  };
+  auto flight = [&]() -> CPi_Fly& {
+    if (!piflyX_) throw runtime::Error(runtime::ErrObjectNotSet);
+    return *piflyX_;
+  };
+  if (mode == -1) {
+    // The new window is made first, unseen, to know whether this build has
+    // a flight view at all.
+    std::unique_ptr<CPi_Fly> fly;
+    const bool made = runtime::ResumeNext(
+        [&] { fly = extras_ ? extras_->NewFly(sinks_->fly) : nullptr; },
+        [&](const runtime::Error& e) { ErrReport(e.number, kFlyMake); });
+    if (made && !fly) return;  // no flight view available
+    step([&] {
       if (events_) events_->Command(kEvFly, -1, kFlyName);
-      // A new flight over a running one replaces its window; the view kept
-      // at the first start stays the one to give back (the running view is
-      // the flight camera's, not the map's).
-      const bool flying = piflyX_ != nullptr;
-      if (flying) retiredFly_ = std::move(piflyX_);
+    });
+    // A new flight over a running one replaces its window; the view kept
+    // at the first start stays the one to give back (the running view is
+    // the flight camera's, not the map's).
+    const bool flying = piflyX_ != nullptr;
+    if (fly) {
+      if (piflyX_) retiredFly_ = std::move(piflyX_);
       piflyX_ = std::move(fly);
-      const int32_t at = runtime::InStr(options, u"+fly=");
-      piflyX_->Start(at > 0 ? runtime::Mid(options, at + 5) : runtime::Mid(options, 5), *mpmX_);
-      const geo::CMpm& m = *mpmX_;
-      if (!flying) flyKept_ = {m.palfname(), m.zuho(), m.bai(), m.houi(), m.fukaku()};
-      mapremake_ = kRemakeFlyStart;
-    } else if (mode == 0) {
-      if (!piflyX_) return;  // nothing kept to give back
-      geo::CMpm& m = *mpmX_;
-      m.setPalfname(flyKept_.palfname);
-      m.setZuho(flyKept_.zuho);
-      m.setBai(flyKept_.bai);
-      m.setHoui(flyKept_.houi);
-      m.setFukaku(flyKept_.fukaku);
-      // The flight may be the caller (its window was closed): it is let go
-      // once its call has returned.
-      retiredFly_ = std::move(piflyX_);
-      if (events_) events_->Command(kEvFly, 0, kFlyName);
-      mapremake_ = kRemakeAfterFly;
     }
-  } catch (const runtime::Error& e) {
-    ErrReport(e.number, kFlyMake);
+    step([&] {
+      const int32_t at = runtime::InStr(options, u"+fly=");
+      flight().Start(at > 0 ? runtime::Mid(options, at + 5) : runtime::Mid(options, 5), *mpmX_);
+    });
+    if (!flying) {
+      const geo::CMpm& m = *mpmX_;
+      flyKept_ = {m.palfname(), m.zuho(), m.bai(), m.houi(), m.fukaku()};
+    }
+    mapremake_ = kRemakeFlyStart;
+  } else if (mode == 0) {
+    if (!piflyX_) return;  // nothing kept to give back
+    geo::CMpm& m = *mpmX_;
+    m.setPalfname(flyKept_.palfname);
+    m.setZuho(flyKept_.zuho);
+    m.setBai(flyKept_.bai);
+    m.setHoui(flyKept_.houi);
+    m.setFukaku(flyKept_.fukaku);
+    step([&] { Set_LpxProperty(); });
+    // The flight may be the caller (its window was closed): it is let go
+    // once its call has returned.
+    retiredFly_ = std::move(piflyX_);
+    step([&] {
+      if (events_) events_->Command(kEvFly, 0, kFlyName);
+    });
+    mapremake_ = kRemakeAfterFly;
   }
 }
 
@@ -337,11 +358,16 @@ void CMapA::Sinks::Fly::Unload() { a.z_JW_Fly_Make(0, ustring()); }
 
 void CMapA::SubMap_Make(int16_t& on) {
   if (on != 0) {
-    if (!pisubm_ && subpic_ && pics_[0] && extras_) {
+    // Every "on" makes a fresh guide map (level 0, drawn at once) in place
+    // of a previous one; its main picture is the one the view draws into
+    // now, which Command 45 may have changed.
+    retiredSubMap_ = std::move(pisubm_);
+    auto* mapic = dynamic_cast<platform::PictureBox*>(mpmX_->Mappic());
+    if (subpic_ && mapic && extras_) {
       pisubm_ = extras_->NewSubMap(sinks_->subm);
       if (pisubm_)
         pisubm_->Start(fontCell_.TwipsPerPixelX, fontCell_.TwipsPerPixelY,
-                       float(pics_[0]->TextHeight(u"")), *mpmX_, *mlcX_, *subpic_, *pics_[0]);
+                       float(mapic->TextHeight(u"88")), *mpmX_, *mlcX_, *subpic_, *mapic);
     }
   } else {
     retiredSubMap_ = std::move(pisubm_);

@@ -68,8 +68,7 @@ void CMapA::Range_Start() {
 }
 
 void CMapA::Map_ListfitS(int32_t retx, int32_t rety, int32_t retkw, int32_t retih) {
-  mpmX_->IdohKeiwtoBai2(retkw, retih);
-  mpmX_->Map_Kakushuku(0);  // the fitted scale, rounded and kept unclamped
+  mpmX_->setBai(mpmX_->IdohKeiwtoBai2(retkw, retih));  // the fit is held to the scale's limits
   mpmX_->setSbnowx(retx);
   mpmX_->setSbnowy(rety);
   mapremake_ = kRemakeView;

@@ -76,7 +76,8 @@ class CPi_Fly {
   virtual ~CPi_Fly() = default;
   // Starts the flight with the options text (what follows "+fly=") from
   // the view as it stands (centre, scale, heading; the aircraft starts
-  // there unless the options began a route).
+  // there unless the options began a route). Its steps each run even when
+  // one fails; the first failure is thrown afterwards.
   virtual void Start(const runtime::ustring& options, const geo::CMpm& view) = 0;
   virtual CAirCont& contX() = 0;
   // One step of the flight: the aircraft's position and heading are written

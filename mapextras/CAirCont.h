@@ -100,6 +100,9 @@ class CAirCont : public mapengine::CAirCont {
 
   // The stick cursor of direction n (1..9 as on a numeric keypad).
   static platform::Picture StickCursor(int n);
+  // The direction of the stick cursor last shown (its icon is 110 + n), -1
+  // after a reset.
+  int16_t CursorNo() const { return cursorNo_; }
 
  private:
   struct KoroPoint {

@@ -28,6 +28,11 @@ bool StartsWithAny(const ustring& s, std::initializer_list<std::u16string_view> 
   return false;
 }
 
+bool HoldsAnything(const AutoMapEntry& e) {
+  return !e.title.empty() || !e.palfname.empty() || e.x != 0 || e.y != 0 || e.zuho != 0 ||
+         e.bai != 0 || e.houi != 0 || e.fukaku != 0 || e.idoh != 0 || e.keiw != 0;
+}
+
 }  // namespace
 
 CAutoMap::CAutoMap() : options_(std::make_unique<frmAutoMap>()) {}
@@ -137,9 +142,12 @@ void CAutoMap::ReadEntryAttrs(const ustring& tag) {
 int16_t CAutoMap::TimerWork(int32_t& x, int32_t& y, float& bai, float& idoh, float& keiw,
                             float& houi, float& fukaku, float& fukakubai, int16_t& zuho,
                             ustring& palfname) {
-  if (entries_.empty()) return 0;
-  if (next_ < 0 || static_cast<size_t>(next_) >= entries_.size()) next_ = 0;
-  const AutoMapEntry& e = entries_[static_cast<size_t>(next_)];
+  // A text that ends inside a link it never closed leaves that link as the
+  // only one to show: with no finished entry the tour steps to it.
+  const bool pending = entries_.empty() && HoldsAnything(building_);
+  if (entries_.empty() && !pending) return 0;
+  if (pending || next_ < 0 || static_cast<size_t>(next_) >= entries_.size()) next_ = 0;
+  const AutoMapEntry& e = pending ? building_ : entries_[static_cast<size_t>(next_)];
   houi = 0;
   if (!e.palfname.empty()) palfname = e.palfname;
   if (e.x != 0 || e.y != 0) {
@@ -156,7 +164,7 @@ int16_t CAutoMap::TimerWork(int32_t& x, int32_t& y, float& bai, float& idoh, flo
   if (e.fukaku > 0) fukaku = e.fukaku;
   if (e.zuho > 0) zuho = static_cast<int16_t>(e.zuho - 1);
   (void)fukakubai;  // no attribute sets it
-  next_ = static_cast<int16_t>((next_ + 1) % static_cast<int>(entries_.size()));
+  if (!pending) next_ = static_cast<int16_t>((next_ + 1) % static_cast<int>(entries_.size()));
   return 101;
 }
 

@@ -25,7 +25,9 @@
 //
 // A tour without entries (a document without map links, a file that cannot
 // be read, or a tour made only for its options window) answers 0 on every
-// step: nothing to show, nothing redrawn.
+// step: nothing to show, nothing redrawn. A document that ends inside a
+// link never closed has that link pending: with no finished entry every
+// step shows it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,7 +62,7 @@ class CAutoMap : public mapengine::CAutoMap {
   int32_t Command(int32_t pval, const runtime::ustring& text) override;
   // The next entry into the view values (the spans come out in D.MMSS and
   // go in as 0): the azimuth turns north up unless the entry gives one;
-  // answers 101, or 0 when the tour has no entries.
+  // answers 101, or 0 when the tour has no entries and nothing pending.
   int16_t TimerWork(int32_t& x, int32_t& y, float& bai, float& idoh, float& keiw, float& houi,
                     float& fukaku, float& fukakubai, int16_t& zuho,
                     runtime::ustring& palfname) override;

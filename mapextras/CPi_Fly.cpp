@@ -2,6 +2,7 @@
 #include "mapextras/modNumbers.h"
 
 #include <cmath>
+#include <optional>
 
 #include "geo/CMpm.h"
 #include "mapextras/FlightCamera.h"
@@ -52,12 +53,24 @@ CPi_Fly::~CPi_Fly() {
 }
 
 void CPi_Fly::Start(const ustring& options, const geo::CMpm& view) {
-  Init();
-  Fly_On1(options);
-  ustring palfname = view.palfname();
-  int16_t zuho = view.zuho();
-  float bai = view.bai(), houi = view.houi(), fukaku = view.fukaku();
-  Fly_OnOff2(-1, view.sbnowx(), view.sbnowy(), palfname, zuho, bai, houi, fukaku);
+  // The three steps each run even when one before failed (settings that
+  // cannot be read still leave a flight); the first failure goes to the
+  // caller afterwards.
+  std::optional<runtime::Error> failed;
+  auto keep = [&](const runtime::Error& e) {
+    if (!failed) failed = e;
+  };
+  runtime::ResumeNext([&] { Init(); }, keep);
+  runtime::ResumeNext([&] { Fly_On1(options); }, keep);
+  runtime::ResumeNext(
+      [&] {
+        ustring palfname = view.palfname();
+        int16_t zuho = view.zuho();
+        float bai = view.bai(), houi = view.houi(), fukaku = view.fukaku();
+        Fly_OnOff2(-1, view.sbnowx(), view.sbnowy(), palfname, zuho, bai, houi, fukaku);
+      },
+      keep);
+  if (failed) throw *failed;
 }
 
 void CPi_Fly::Init() { Fly_Ini(u"READ"); }

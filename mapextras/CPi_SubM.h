@@ -44,6 +44,8 @@ class CPi_SubM : public mapengine::CPi_SubM {
   float LevelScale() const;
   // The title band's height in pixels.
   double Band() const { return 1.5 * textH_; }
+  // The main picture the guide map hands back to the view.
+  platform::PictureBox* MainPicture() const { return mapic_; }
 
  private:
   // The main view's values the guide map borrows.

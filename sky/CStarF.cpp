@@ -69,8 +69,7 @@ class CStarF::GnSink final : public hostapi::ZarvoGnControl::Events {
  public:
   explicit GnSink(CStarF& f) : f_(f) {}
   void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) override {
-    f_.kanPx_ = px;
-    f_.kanPy_ = py;
+    f_.TakeObserver(px, py, Datum::WGS84);  // a place of the place-name control
   }
 
  private:
@@ -254,13 +253,15 @@ int16_t CStarF::KindToLayer(uint8_t kind) {
 
 // ---- Observer --------------------------------------------------------------------
 
-void CStarF::SetPos(int16_t idod, int16_t idom, int16_t idos, int16_t kdod, int16_t kdom,
-                    int16_t kdos) {
-  int32_t y = CZahyo::DMStoLHT(idod, idom, idos);
-  int32_t x = CZahyo::DMStoLHT(kdod, kdom, kdos);
-  if (sokuchi_ == 1) CZahyo::TokyoToWGS84(x, y);
+void CStarF::TakeObserver(int32_t x, int32_t y, Datum from) {
+  if (from == Datum::Host && sokuchi_ == 1) CZahyo::TokyoToWGS84(x, y);
   kanPx_ = x;
   kanPy_ = y;
+}
+
+void CStarF::SetPos(int16_t idod, int16_t idom, int16_t idos, int16_t kdod, int16_t kdom,
+                    int16_t kdos) {
+  TakeObserver(CZahyo::DMStoLHT(kdod, kdom, kdos), CZahyo::DMStoLHT(idod, idom, idos), Datum::Host);
   CalcZenith();
 }
 
@@ -281,9 +282,7 @@ void CStarF::SetPosbyIdoKdo(const ustring& dd) {
   int32_t x = 0, y = 0;
   CZahyo::HTtoLHTA(lat, lon, x, y);
   // The host's position is in the host's datum, as for SetPos.
-  if (sokuchi_ == 1) CZahyo::TokyoToWGS84(x, y);
-  kanPx_ = x;
-  kanPy_ = y;
+  TakeObserver(x, y, Datum::Host);
 }
 
 void CStarF::SetPosFromPlace() {
@@ -299,8 +298,10 @@ void CStarF::SetPosFromPlace() {
   ustring name;
   int16_t slot = 0;
   int32_t item = 0;
-  // The picked place's position is written straight into the observer.
-  form.gnX.GetShsSI(u"", name, kanPx_, kanPy_, slot, item);
+  // The dialog leaves the position as it is when the user cancels it.
+  int32_t x = kanPx_, y = kanPy_;
+  form.gnX.GetShsSI(u"", name, x, y, slot, item);
+  TakeObserver(x, y, Datum::WGS84);
 }
 
 // ---- Events of msX ----------------------------------------------------------------

@@ -140,12 +140,22 @@ class CStarF {
   void SetPosbyIdoKdo(const ustring& dd);
   // The observer at a place the user picks by name in the place-name
   // control's search dialog (a gazetteer found next to the control library).
+  // The gazetteer holds its positions on WGS84, as every data set of the
+  // place-name store does (readers shift Tokyo-datum sources when they
+  // read them), so the picked place is taken unshifted whatever Sokuchi
+  // says; Getpos then hands it to the host in the host's datum.
   void SetPosbyShs() { SetPosFromPlace(); }
   void SetPosFromPlace();
+  // Where an observer position comes from, for the one rule that brings
+  // it to the engine's WGS84.
+  enum class Datum { Host, WGS84 };
 
   int32_t KanPx() const { return kanPx_; }
   int32_t KanPy() const { return kanPy_; }
   void setObserver(int32_t px, int32_t py) { kanPx_ = px, kanPy_ = py; }
+  // The observer at (x, y) given in datum from: the host's datum (Tokyo
+  // when Sokuchi is 1) is shifted to WGS84, WGS84 is taken as it is.
+  void TakeObserver(int32_t x, int32_t y, Datum from);
 
   // ---- Geometry on the sky globe -----------------------------------------
 

@@ -46,6 +46,20 @@ void CStarF::Init1c(const ustring& Finddir, const ustring& FName, platform::Form
   runtime::Array<int16_t> kinds(0, 250);
   for (int k = 0; k <= 250; ++k) kinds[k] = KindToLayer(uint8_t(k));
 
+  // The composite control draws its first map inside MS_Init1B, and the
+  // overlays of that drawing (notices 105 and 106) reach the engine through
+  // msX(): the engine counts as started from here on, so the first picture
+  // has its lines and labels, drawn about this observer's zenith. A start
+  // that fails leaves it unstarted.
+  CalcZenith();
+  started_ = true;
+  struct Unstart {
+    bool& started;
+    bool done = false;
+    ~Unstart() {
+      if (!done) started = false;
+    }
+  } unstart{started_};
   hostapi::ZarvoBoxControl& box = frmMapOc_->msX;
   int32_t pval = 0;
   ustring host = kLibraryName;
@@ -66,7 +80,7 @@ void CStarF::Init1c(const ustring& Finddir, const ustring& FName, platform::Form
   box.MP_JSmooth(int16_t(1));
   box.setStartUp(true);
   zoneHours_ = ZoneHoursFromClock();
-  started_ = true;
+  unstart.done = true;
 }
 
 // ---- Display options ---------------------------------------------------------------

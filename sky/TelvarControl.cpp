@@ -96,8 +96,9 @@ CStarF& TelvarControl::engine() {
   return *cfX_;
 }
 
+// The DDE object belongs to the control, not to the engine: it outlives an
+// Unload and serves the host's labels until the control ends.
 CzZarDDE& TelvarControl::dde() {
-  engine();
   if (!dde_) dde_ = std::make_unique<CzZarDDE>();
   return *dde_;
 }

@@ -383,7 +383,9 @@ TEST(CMpm, TaggedDocumentAttributes) {
       {u"<A POS=35,139 >", 2, 1390000, 350000, 500, 0, 0, 3},
       {u"<A POS=\"35.5\">", 1, 1, 2, 500, 0, 0, 3},    // no comma: the centre stays
       {u"<A BAI=5>", 2, 1, 2, 5, 0, 0, 3},
-      {u"<A BAI=250000>", 2, 1, 2, 250000, 0, 0, 3},  // stored as given
+      {u"<A BAI=250000>", 2, 1, 2, 100000, 0, 0, 3},  // held to the largest scale
+      {u"<A BAI=0.6>", 2, 1, 2, 1, 0, 0, 3},          // and to the smallest
+      {u"<A BAI=-7>", 2, 1, 2, 1, 0, 0, 3},
       {u"<A BAI=0.4>", 1, 1, 2, 500, 0, 0, 3},        // rounds to 0: ignored
       {u"<A BAI=1e999>", 1, 1, 2, 500, 0, 0, 3},      // no readable number
       {u"<A HOUI=45>", 2, 1, 2, 500, 45, 0, 3},
@@ -433,6 +435,20 @@ TEST(CMpm, TaggedExtentAndUnansweredPosition) {
   fit.setMappic(&pic.surface);
   EXPECT_EQ(m.bai(), fit.IdohKeiwtoBai2(px, py));
   EXPECT_EQ(m.HtmlContCode_Map(u"<A IDOH=10>"), 1);  // both are needed
+  // Spans whose fit lies outside the scale's limits give the limit, and the
+  // zoom steps start from it.
+  struct Span {
+    const char16_t* htc;
+    float bai;
+  };
+  for (const Span& s : {Span{u"<A IDOH=0.0001 KEIW=0.0001>", 1},
+                        Span{u"<A IDOH=1000 KEIW=4000>", 100000}}) {
+    SCOPED_TRACE(runtime::ToUtf8(s.htc));
+    m.setBai(500);
+    EXPECT_EQ(m.HtmlContCode_Map(s.htc), 2);
+    EXPECT_EQ(m.bai(), s.bai);
+    EXPECT_EQ(m.baiRaw(), s.bai);
+  }
 
   CMpm alone;  // nobody answers: the centre becomes 0, 0
   alone.setSbnowx(5);

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "geo/CLhtPic.h"
 
 namespace {
 
@@ -147,6 +150,83 @@ TEST(ProjMollweide, QuickInverseAnswersAsTheInverseAroundEveryRow) {
     if (v.bai >= 40 && v.bai <= 10000) {
       EXPECT_GT(answered, tried / 2) << v.bai;
     }
+  }
+}
+
+// The fellows of a latitude are those of other teeth whose rows lie near
+// its own row, nearest first.
+TEST(ProjMollweide, FellowLatitudesShareTheRowWithinTwoPixels) {
+  const View v{1397000, 356000, 2};
+  const Mollweide m = prepared(v);
+  const int32_t pixels = static_cast<int32_t>(std::lround(56.7 / v.bai / 1.57 / 15 * 900000));
+  auto row = [&](int32_t y) {
+    double vx, vy;
+    m.plain(v.x0, y, vx, vy);
+    return vy;
+  };
+  int32_t out[16];
+  const int n = m.fellowLatitudes(356000, out, 16);
+  ASSERT_GT(n, 0);
+  double last = 0;
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NE(out[i], 356000);
+    const double d = std::abs(row(out[i]) - row(356000)) * pixels;
+    EXPECT_LE(d, 2.0 + 1e-9) << out[i];
+    EXPECT_GE(d, last - 1e-9);
+    last = d;
+  }
+  // Its neighbour within the tooth lies a few pixels away: no fellow.
+  EXPECT_GT(std::abs(row(356001) - row(356000)) * pixels, 2.0);
+  // Without a scale every row is the centre's: no teeth, no fellows.
+  Mollweide none;
+  none.prepare(CentreView{0, 0, 0, 1});
+  EXPECT_EQ(none.fellowLatitudes(0, out, 16), 0);
+}
+
+// At the finest scales a turned or banked Mollweide view brings every drawn
+// position back to its own pixel, though the rows of two teeth interleave
+// there (a pixel can hold the row of a latitude several units from the one
+// nearest its centre's row).
+TEST(ProjMollweide, TurnedFinestViewsComeBackToTheirOwnPixel) {
+  struct Turned {
+    float bai, houi, rbank;
+    int16_t zarja;
+    int32_t x0, y0;
+  };
+  const Turned views[] = {
+      {1, 30, 0, 0, 1397000, 356000},  {2, 30, 0, 0, 1397000, 356000},
+      {2, -30, 0, 0, 1397000, 356000}, {3, 135, 0, 0, 1397000, 356000},
+      {5, 10, 0, 0, 1397000, 356000},  {3, 30, 0, 0, 0, 600000},
+      {2, 0, -30, -1, 1397000, 356000}, {3, 10, 30, -1, -700000, -450000},
+  };
+  for (const Turned& t : views) {
+    SCOPED_TRACE(std::to_string(t.bai) + " heading " + std::to_string(t.houi) + " bank " +
+                 std::to_string(t.rbank));
+    geo::CLhtPic p;
+    p.Make_LpxProperty(0, 9, 800, 600, t.x0, t.y0, t.bai, t.houi, 0, 15, 15, t.zarja, 0, t.rbank, 0);
+    uint64_t s = 0x2545F4914F6CDD1Du;
+    auto next = [&s] {
+      s ^= s << 13;
+      s ^= s >> 7;
+      s ^= s << 17;
+      return static_cast<double>(s >> 11) / 9007199254740992.0 - 0.5;
+    };
+    const double extent = 1.5 * 2 * 800 / p.picbaiptwx();
+    int tried = 0, missed = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const int32_t lon = static_cast<int32_t>(t.x0 + next() * extent);
+      const int32_t lat = static_cast<int32_t>(t.y0 + next() * extent);
+      int32_t x = lon, y = lat;
+      if (p.LHTtoPICXY1(x, y) <= 0.01f || x < 0 || x >= 1600 || y < 0 || y >= 1200) continue;
+      ++tried;
+      int32_t bx = x, by = y;
+      p.PicXYtoLht(bx, by);
+      p.LHTtoPICXY1(bx, by);
+      if ((bx != x || by != y) && ++missed <= 3)
+        ADD_FAILURE() << lon << ", " << lat << " -> pixel " << x << ", " << y << " -> " << bx << ", " << by;
+    }
+    EXPECT_EQ(missed, 0) << "of " << tried;
+    EXPECT_GT(tried, 2000);
   }
 }
 

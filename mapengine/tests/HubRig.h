@@ -58,6 +58,12 @@ class Host : public mapengine::CMapA::Events {
   bool inside = false;
   // Thrown from MapHyojiSub1 when not 0.
   int throwInSub1 = 0;
+  // When not 0, Command notices of that number throw error 5 after being
+  // logged (a host whose handler fails).
+  int throwOnCommand = 0;
+  // Settings of this section throw error 5 (a settings file that cannot
+  // be read).
+  std::string throwIniSection;
   // Answer of ChooseFile.
   ustring chooseFileName;
   int16_t chooseFileRet = 0;
@@ -147,6 +153,7 @@ class Host : public mapengine::CMapA::Events {
   }
   void IniGet(ustring& Tname, ustring& Kom, runtime::Variant& defs,
               runtime::Variant& dd) override {
+    if (!throwIniSection.empty() && Narrow(Tname) == throwIniSection) throw runtime::Error(5);
     auto it = ini.find({Narrow(Tname), Narrow(Kom)});
     dd = it != ini.end() ? runtime::Variant(it->second) : defs;
   }
@@ -158,6 +165,7 @@ class Host : public mapengine::CMapA::Events {
       log.push_back("E" + std::to_string(pval) + ":" + Narrow(pstr));
     else
       log.push_back("C" + std::to_string(cmd));
+    if (throwOnCommand != 0 && cmd == throwOnCommand) throw runtime::Error(5);
     if (cmd == 110 && reenter && !inside) {
       inside = true;
       reenter->setMapremake(reenterCode);

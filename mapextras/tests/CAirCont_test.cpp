@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "geo/CKyoho.h"
 #include "runtime/Clock.h"
+#include "runtime/Number.h"
 
 using mapextras::CAirCont;
 
@@ -167,6 +171,120 @@ TEST_F(Controller, RandomCruisePicksATargetAtOnceAndThenWaits) {
   EXPECT_LE(c.Autokodo(), 10000);
   Tick(20000);  // 20 s: still the same target
   EXPECT_EQ(c.Autospeed(), speed);
+}
+
+// The random cruise with its random numbers scripted: the first step picks
+// its target at once. The numbers are drawn in this order: the interval,
+// b, the heading's a, the seventh rule's own number (only there), and over
+// Japan the altitude's.
+TEST_F(Controller, TheRandomCruiseByItsRules) {
+  struct Case {
+    const char* rule;
+    int32_t px, py;
+    double houi;                // the aircraft's heading
+    std::vector<float> rnd;     // interval, b, a, [7th], [altitude]
+    double autohoui, autokodo;  // the targets
+    double mach;                // the target speed in Mach
+  };
+  const Case cases[] = {
+      // Over Japan: 1 to 10 Mach below about 10 km.
+      {"5: south-east, Sea of Japan side", 1310000, 355000, 0, {0.5f, 0.5f, 0.75f, 0.25f}, 165, 5250, 5.5},
+      {"6: north-west, Pacific side", 1430000, 410000, 0, {0.5f, 0.5f, 0.75f, 0.25f}, 345, 5250, 5.5},
+      {"7: the middle follows the heading", 1395000, 365000, 100, {0.5f, 0.5f, 0.75f, 0.25f, 0.5f}, 70, 5000, 5.5},
+      {"7: past north comes round", 1395000, 365000, 350, {0.5f, 0.25f, 0.75f, 0.875f, 0.125f}, 35, 3125, 3.25},
+      // Elsewhere: 10 to 100 Mach between 10 and 100 km.
+      {"1: west of 130 E", 1000000, 350000, 0, {0.5f, 0.5f, 0.75f}, 120, 55000, 55},
+      {"2: east of 145 E", 1600000, 350000, 0, {0.5f, 0.5f, 0.75f}, 300, 55000, 55},
+      {"3: south of 30 N", 1400000, 100000, 0, {0.5f, 0.5f, 0.0f}, 300, 55000, 55},
+      {"4: north of 45 N", 1400000, 500000, 0, {0.5f, 0.5f, 0.75f}, 210, 55000, 55},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.rule);
+    runtime::ScopedRnd rnd(k.rnd);
+    CAirCont a;
+    a.setAutomode(2);
+    a.ap().setPx(k.px);
+    a.ap().setPy(k.py);
+    a.ap().setHoui(k.houi);
+    a.ap().setKodo(60000);  // high enough for every target speed
+    EXPECT_EQ(a.TimerWork(), 104);
+    EXPECT_DOUBLE_EQ(a.Autohoui(), k.autohoui);
+    EXPECT_NEAR(a.Autokodo(), k.autokodo, 1e-6);
+    EXPECT_NEAR(a.Autospeed() / a.ap().Maph(), k.mach, 1e-6);
+  }
+}
+
+// The next random target comes after the interval drawn (30 to 60 s).
+TEST_F(Controller, TheNextRandomTargetAfterItsInterval) {
+  runtime::ScopedRnd rnd({0.5f, 0.5f, 0.75f, 0.25f});  // 45 s; heading 165 at first
+  c.setAutomode(2);
+  c.ap().setPx(1310000);
+  c.ap().setPy(355000);
+  c.ap().setKodo(8000);
+  Tick(0);
+  EXPECT_DOUBLE_EQ(c.Autohoui(), 165);
+  c.setAutohoui(10);
+  Tick(44000);
+  EXPECT_NEAR(c.Autohoui(), 10, 1e-9);  // not yet
+  Tick(1500);
+  EXPECT_NE(c.Autohoui(), 10);  // 45.5 s after the first
+}
+
+// The flight-view palette: the evening and night steps by their table, the
+// day by the weather value drawn at step 30, 31 or 47, in its bands.
+TEST_F(Controller, TheWeatherBandsOfTheFlightViewPalette) {
+  struct Case {
+    float weather;
+    const char16_t* day;
+  };
+  const Case cases[] = {
+      {0.59375f, u"s_fv01.pal"},   {0.625f, u"s_fv02.pal"},       {0.875f, u"s_fv02.pal"},
+      {0.984375f, u"s_fv03.pal"},  {0.9921875f, u"s_fv04.pal"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.weather);
+    runtime::ScopedRnd rnd({k.weather});
+    CAirCont a;
+    uint32_t t = 0;
+    auto after = [&](uint32_t ms) {
+      clock.ticks = t += ms;
+      a.TimerWork();
+      return a.MapHyoji_Colset(u"now.pal", u"");
+    };
+    EXPECT_EQ(after(0), u"s_fv01.pal");         // step 0, weather 0
+    EXPECT_EQ(after(190000), u"s_fv05.pal");    // step 30: the weather drawn
+    EXPECT_EQ(after(70000), u"s_fv10.pal");     // 260 s: step 41
+    EXPECT_EQ(after(50000), k.day);             // past 300 s: step 0 again
+    EXPECT_EQ(after(1000), u"now.pal");          // the same palette: the name as it was
+  }
+}
+
+// A route point counts as reached within 1 km plus two thirds of a
+// kilometre per Mach: 3 km at 3 Mach, 2 km at 1.5 Mach.
+TEST_F(Controller, ARoutePointIsReachedWithinItsRadius) {
+  struct Case {
+    double speed, km;
+    int16_t answer;
+  };
+  // One LHT unit of latitude is 11.13 m on the globe of the distances.
+  const Case cases[] = {
+      {1020, 2.95, 21}, {1020, 3.05, 104}, {510, 1.95, 21}, {510, 2.05, 104},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.speed) + " " + std::to_string(k.km));
+    CAirCont a;
+    double dist = 0, az = 0;
+    int32_t dy = 0;
+    while (dist < k.km) geo::CKyoho::GetKyoriHoui(1390000, 350000, 1390000, 350000 + ++dy, dist, az);
+    const runtime::ustring route = u"350000,1390000," + runtime::CStr(350000 + dy) + u",1390000,";
+    double kodo = 1000;
+    int32_t seconds = 0;
+    ASSERT_TRUE(a.KoroStart(route, kodo, seconds));
+    a.ap().setHspd(k.speed);
+    a.ap().setVspd(0);
+    ASSERT_NEAR(a.ap().Speed(), k.speed, 1e-9);
+    EXPECT_EQ(a.TimerWork(), k.answer);  // the first step: no time, no way flown
+  }
 }
 
 }  // namespace

@@ -108,6 +108,37 @@ TEST(AutoMap, ATourWithoutEntriesShowsNothing) {
   EXPECT_EQ(v.Step(t), 0);
 }
 
+TEST(AutoMap, ALinkNeverClosedIsShownWhenNothingElseIs) {
+  // The document ends inside the link: it is no finished entry, but every
+  // step shows it.
+  auto t = Read(u"<BODY><A POS=\"35,139\" HOUI=\"45\" BAI=\"700\">a");
+  EXPECT_EQ(t->Entries().size(), 0u);
+  View v;
+  for (int i = 0; i < 2; ++i) {
+    v.houi = 4;
+    ASSERT_EQ(v.Step(*t), 101);
+    EXPECT_EQ(v.x, 1390000);
+    EXPECT_EQ(v.y, 350000);
+    EXPECT_EQ(v.bai, 700);
+    EXPECT_EQ(v.houi, 45);
+    EXPECT_EQ(t->NextIndex(), 0);
+  }
+  // Only attributes that count nothing: still the pending view, north up
+  // unless it turns the map.
+  auto p = Read(u"<BODY><A PROJECTION=\"nowhere\" FUKAKU=\"60\">");
+  View w;
+  ASSERT_EQ(w.Step(*p), 101);
+  EXPECT_EQ(w.fukaku, 30);
+  EXPECT_EQ(w.houi, 0);
+  // With a finished entry the pending one waits for its closing tag.
+  auto q = Read(u"<BODY><A BAI=\"200\">a</A><HR><A BAI=\"300\">b</A>");
+  View u;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(u.Step(*q), 101);
+    EXPECT_EQ(u.bai, 200);
+  }
+}
+
 TEST(AutoMap, TheHubStepsThroughTheLinksOfADocument) {
   mapextras::CMapExtras extras;
   hubtest::HubRig r(&extras);
@@ -138,6 +169,37 @@ TEST(AutoMap, TheHubStepsThroughTheLinksOfADocument) {
   EXPECT_EQ(m.sbnowx(), 1120000);
   r.Cmd(43, 0);
   EXPECT_FALSE(r.hub.AutoMapActive());
+  EXPECT_TRUE(r.host.errors().empty());
+}
+
+// A span fit outside the scale's limits shows the limit: a span of a
+// ten-thousandth of a degree scale 1, nearly the whole world in a small
+// picture scale 100000.
+TEST(AutoMap, TheHubHoldsASpanFitToTheScalesLimits) {
+  mapextras::CMapExtras extras;
+  hubtest::HubRig r(&extras);
+  ASSERT_FALSE(r.Start(true));
+  const auto path = r.folder.path() / "spans.htm";
+  {
+    const std::string doc =
+        "<HTML><TITLE>Spans</TITLE><BODY>"
+        "<A POS=\"35.0,139.0\" IDOH=\"0.0001\" KEIW=\"0.0001\">tiny</A>"
+        "<A POS=\"35.0,139.0\" IDOH=\"80\" KEIW=\"350\">huge</A>"
+        "</BODY></HTML>";
+    std::ofstream(path, std::ios::binary) << doc;
+  }
+  r.Cmd(43, 2, runtime::ustring(path.u16string()));
+  geo::CMpm& m = r.hub.mpmX();
+  r.Cmd(21);
+  EXPECT_EQ(m.bai(), 1);
+  EXPECT_EQ(m.baiRaw(), 1);
+  r.Cmd(22);
+  EXPECT_EQ(r.host.scales.back(), 1);  // the drawn view and the host see scale 1
+  r.pic.Move(0, 0, 40 * 15, 30 * 15);
+  r.Cmd(21);
+  EXPECT_EQ(m.bai(), 100000);
+  r.Cmd(22);
+  EXPECT_EQ(r.host.scales.back(), 100000);
   EXPECT_TRUE(r.host.errors().empty());
 }
 

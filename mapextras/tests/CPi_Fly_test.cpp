@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "HubRig.h"
@@ -13,6 +14,7 @@
 #include "mapextras/CMapExtras.h"
 #include "mapextras/FlightCamera.h"
 #include "platform/Form.h"
+#include "platform/Keys.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
 
@@ -283,6 +285,208 @@ TEST(FlightThroughTheHub, AnAutopilotFlightDrawsTheFlightViewAndEndsOnTheStartVi
   EXPECT_EQ(m.bai(), bai);
   EXPECT_EQ(m.zuho(), zuho);
   EXPECT_EQ(m.fukaku(), 0);
+}
+
+// The hub on the fixture map with the flight extras, drawn once.
+struct FlightHub {
+  FlightHub() {
+    r.setIni("MAP", "PosX", u" 1120000");
+    r.setIni("MAP", "PosY", u" 260000");
+    r.setIni("MAP", "Mbais", u" 400");
+    platform::ClearScriptedAnswers();
+    platform::TakeDialogRecords();
+    EXPECT_FALSE(r.Start(true));
+    r.Draw();
+    bai = r.hub.mpmX().bai();
+    zuho = r.hub.mpmX().zuho();
+  }
+  ~FlightHub() { platform::ClearScriptedAnswers(); }
+  // A flight started and its first view drawn: the view is the camera's.
+  void Fly(const ustring& options = u"+fly=VF1") {
+    r.Cmd(34, -1, options);
+    r.Cmd(22);
+    r.Cmd(21);
+    r.Cmd(22);
+  }
+  int Count(const std::string& what) const { return r.host.count(what); }
+  mapextras::CMapExtras extras;
+  hubtest::HubRig r{&extras};
+  float bai = 0;
+  int16_t zuho = 0;
+};
+
+// The flight branches of the hub's entry points, in flight and outside it.
+TEST(FlightThroughTheHub, EntryPointsInFlightAndOutsideIt) {
+  struct Case {
+    const char* name;
+    const char16_t* flight;  // the options of the flight started first, or none
+    std::function<void(FlightHub&)> act, check;
+  };
+  using H = FlightHub;
+  const Case cases[] = {
+      {"42 without +fly ends the flight and starts none", u"+fly=VF1",
+       [](H& h) { h.r.Cmd(42, 0, u"zar://map"); },
+       [](H& h) {
+         EXPECT_FALSE(h.r.hub.FlightActive());
+         EXPECT_EQ(h.r.hub.Mapremake(), 114);
+         EXPECT_EQ(h.Count("C103"), 1);
+         EXPECT_EQ(h.r.hub.mpmX().bai(), h.bai);
+       }},
+      {"42 without a flight does nothing", nullptr,
+       [](H& h) { h.r.Cmd(42, 0, u"zar://map"); },
+       [](H& h) {
+         EXPECT_FALSE(h.r.hub.FlightActive());
+         EXPECT_EQ(h.Count("C103"), 0);
+       }},
+      {"42 with +fly=VF1 ends and restarts, the first view kept", u"+fly=VF3",
+       [](H& h) {
+         h.r.Cmd(42, 0, u"+fly=VF1");
+         EXPECT_TRUE(h.r.hub.FlightActive());
+         EXPECT_EQ(h.r.hub.Mapremake(), 20);
+         EXPECT_EQ(h.Count("C103"), 2);  // off, then on
+         h.r.Cmd(22);
+         EXPECT_EQ(h.r.hub.mpmX().zuho(), 8);  // the camera's projection
+         h.r.Cmd(38);
+       },
+       [](H& h) {
+         EXPECT_FALSE(h.r.hub.FlightActive());
+         EXPECT_EQ(h.r.hub.mpmX().bai(), h.bai);
+         EXPECT_EQ(h.r.hub.mpmX().zuho(), h.zuho);
+       }},
+      {"39 in flight presses a panel button", u"+fly=VF1",
+       [](H& h) { h.r.Cmd(39, 3); },
+       [](H& h) { EXPECT_EQ(h.r.hub.Mapremake(), 104); }},
+      {"39 outside flight does nothing", nullptr,
+       [](H& h) { h.r.Cmd(39, 3); },
+       [](H& h) {
+         EXPECT_EQ(h.r.hub.Mapremake(), 0);
+         EXPECT_TRUE(h.r.host.events().empty());
+       }},
+      {"40 in flight asks for the value of a panel label", u"+fly=VF1",
+       [](H& h) {
+         platform::QueueInputBoxAnswer(u"3");
+         h.r.Cmd(40, 0);
+       },
+       [](H& h) {
+         const auto boxes = platform::TakeDialogRecords();
+         ASSERT_EQ(boxes.size(), 1u);
+         EXPECT_EQ(boxes[0].title, u"速度");
+         EXPECT_EQ(h.r.hub.Mapremake(), 104);
+       }},
+      {"40 outside flight asks nothing", nullptr,
+       [](H& h) { h.r.Cmd(40, 0); },
+       [](H& h) {
+         EXPECT_TRUE(platform::TakeDialogRecords().empty());
+         EXPECT_EQ(h.r.hub.Mapremake(), 0);
+       }},
+      {"32 with 0 in flight narrows the view, the map is not zoomed", u"+fly=VF1",
+       [](H& h) {
+         h.bai = h.r.hub.mpmX().bai();
+         h.r.Cmd(32, 0);
+       },
+       [](H& h) {
+         EXPECT_EQ(h.r.hub.Mapremake(), 104);
+         EXPECT_EQ(h.r.hub.mpmX().bai(), h.bai);
+         EXPECT_EQ(h.Count("C112"), 0);
+       }},
+      {"32 with 2 in flight widens the view", u"+fly=VF1",
+       [](H& h) {
+         h.bai = h.r.hub.mpmX().bai();
+         h.r.Cmd(32, 2);
+         h.r.Cmd(22);
+       },
+       [](H& h) {
+         EXPECT_GT(h.r.hub.mpmX().bai(), h.bai);  // the camera sees a wider ground
+         EXPECT_EQ(h.r.hub.Mapremake(), 0);
+       }},
+      {"32 with 1 in flight starts the range selection as outside flight", u"+fly=VF1",
+       [](H& h) { h.r.Cmd(32, 1); },
+       [](H& h) {
+         EXPECT_EQ(h.Count("C112"), 1);
+         EXPECT_TRUE(h.r.hub.FlightActive());
+       }},
+      {"32 with 0 outside flight zooms the map", nullptr,
+       [](H& h) { h.r.Cmd(32, 0); },
+       [](H& h) { EXPECT_LT(h.r.hub.mpmX().bai(), h.bai); }},
+      {"the guide slider in flight sets the view offset, the map stays", u"+fly=VF1",
+       [](H& h) {
+         const int32_t x = h.r.hub.mpmX().sbnowx();
+         h.r.hub.Sbmap_CS(u"change", 100, 10, 100, 50);
+         EXPECT_EQ(h.r.hub.mpmX().sbnowx(), x);
+         h.r.Cmd(22);
+       },
+       [](H& h) {
+         // Vvsm 10 with pitch 0: the horizon a quarter down the picture.
+         EXPECT_EQ(h.r.hub.mpmX().psyp(), hubtest::HubRig::H / 4);
+         EXPECT_TRUE(h.r.host.errors().empty());
+       }},
+      {"the mouse in manual flight: press, drag, release", u"+fly=",
+       [](H& h) {
+         h.r.Mouse(0, 200, 100);
+         EXPECT_EQ(h.Count("C112"), 1);
+         h.r.host.clear();
+         h.r.Mouse(1, 200, 200);  // the aircraft moves, the map is drawn at once
+         EXPECT_EQ(h.r.hub.Mapremake(), 104);
+         EXPECT_GE(h.Count("Rote2"), 1);
+         h.r.Mouse(2, 200, 200);
+       },
+       [](H& h) {
+         EXPECT_EQ(h.Count("C111"), 1);
+         EXPECT_EQ(h.r.hub.Mapremake(), 104);
+         EXPECT_EQ(h.r.pic.MousePointer(), platform::vbDefault);
+       }},
+      {"a camera that fails is reported as setzar and the drawing goes on", u"+fly=VF1",
+       [](H& h) {
+         h.r.hub.Sbmap_CS(u"change", 100, 32000, 100, 50);  // a horizon far off any picture
+         h.r.Cmd(22);
+       },
+       [](H& h) {
+         const auto errors = h.r.host.errors();
+         ASSERT_FALSE(errors.empty());
+         EXPECT_EQ(errors[0], "E6:setzar");
+         EXPECT_GE(h.Count("Sub1"), 1);
+         EXPECT_TRUE(h.r.hub.FlightActive());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlightHub h;
+    if (c.flight) h.Fly(c.flight);
+    platform::TakeDialogRecords();
+    h.r.host.clear();
+    h.r.hub.setMapremake(0);
+    c.act(h);
+    c.check(h);
+  }
+}
+
+// A start or an end goes on past a statement that fails: each failure is
+// reported, the flight starts on code 20 with the map's view kept, and the
+// end gives that view back.
+TEST(FlightThroughTheHub, AFailingStatementDoesNotStopTheStartOrTheEnd) {
+  FlightHub h;
+  h.Fly(u"+fly=VF1");
+  h.r.Cmd(38);
+  // A new map view, then a start whose host notice and settings both fail.
+  h.r.hub.mpmX().setBai(900);
+  h.r.hub.mpmX().setZuho(7);
+  h.r.host.clear();
+  h.r.host.throwOnCommand = 103;
+  h.r.host.throwIniSection = "AIRP2";
+  h.r.Cmd(34, -1, u"+fly=VF1");
+  EXPECT_TRUE(h.r.hub.FlightActive());
+  EXPECT_EQ(h.r.hub.Mapremake(), 20);
+  EXPECT_EQ(h.r.host.errors(), (std::vector<std::string>{"E5:z_JW_Fly_Make", "E5:z_JW_Fly_Make"}));
+  h.r.host.throwIniSection.clear();
+  h.r.Cmd(22);
+  EXPECT_EQ(h.r.hub.mpmX().zuho(), 8);
+  h.r.host.clear();
+  h.r.Cmd(38);
+  EXPECT_FALSE(h.r.hub.FlightActive());
+  EXPECT_EQ(h.r.hub.Mapremake(), 114);
+  EXPECT_EQ(h.r.host.errors(), (std::vector<std::string>{"E5:z_JW_Fly_Make"}));
+  EXPECT_EQ(h.r.hub.mpmX().bai(), 900);  // the view of this start, not the first one's
+  EXPECT_EQ(h.r.hub.mpmX().zuho(), 7);
 }
 
 }  // namespace

@@ -75,6 +75,40 @@ TEST(GuideMap, FourLevelsStepByTheBand) {
   EXPECT_FALSE(g.sub.Visible());
 }
 
+TEST(GuideMap, EachOnMakesAFreshGuideMapOnTheViewsPresentPicture) {
+  GuideRig g;
+  g.r.Cmd(37, 1);
+  mapengine::CPi_SubM* first = g.guideOf();
+  ASSERT_NE(first, nullptr);
+  const double band = g.guide().Band();
+  g.Mouse(0, 40, float(band) - 1);  // level 1
+  g.Mouse(2, 40, float(band) - 1);
+  ASSERT_EQ(g.guide().GuideLevel(), 1);
+  // A second "on": a new guide map at level 0, drawn at once.
+  g.r.host.clear();
+  g.r.Cmd(37, 1);
+  EXPECT_EQ(g.r.host.count("C999"), 1);  // the new guide map is drawn at once
+  EXPECT_NE(g.guideOf(), first);
+  EXPECT_EQ(g.guide().GuideLevel(), 0);
+  EXPECT_EQ(g.guide().LevelScale(), 1350);
+  EXPECT_TRUE(g.sub.Visible());
+  EXPECT_EQ(g.guide().MainPicture(), &g.r.pic);
+  // With the view drawing into the host's second picture (Command 45), the
+  // guide map gives that one back, not picture 0.
+  g.r.Cmd(45, 1);
+  ASSERT_EQ(g.r.hub.mpmX().Mappic(), &g.sub);
+  g.r.Cmd(37, 1);
+  EXPECT_EQ(g.guide().MainPicture(), &g.sub);
+  EXPECT_EQ(g.r.hub.mpmX().Mappic(), &g.sub);
+  g.r.Cmd(45, 0);
+  g.r.Cmd(37, 1);
+  EXPECT_EQ(g.guide().MainPicture(), &g.r.pic);
+  EXPECT_EQ(g.r.hub.mpmX().Mappic(), &g.r.pic);
+  g.r.Cmd(37, 0);
+  EXPECT_FALSE(g.r.hub.GuideMapActive());
+  EXPECT_TRUE(g.r.host.errors().empty());
+}
+
 TEST(GuideMap, APressMovesTheMainCentreThereAndTheReleaseRedrawsTheGuide) {
   GuideRig g;
   g.r.hub.mpmX().setFukaku(30);  // a tilted main view

@@ -85,6 +85,7 @@ TEST_F(FlightInput, TheAutopilotStickSetsHeadingAndAltitudeWithItsCursor) {
     EXPECT_NEAR(c.Autohoui(), k.houi, 1e-9) << k.x << "," << k.y;
     EXPECT_NEAR(c.Autokodo(), k.kodo, 1e-9) << k.x << "," << k.y;
     EXPECT_EQ(pic.MousePointer(), platform::vbCustom);
+    EXPECT_EQ(110 + c.CursorNo(), k.cursor) << k.x << "," << k.y;
   }
   // The other style climbs with the mouse below the centre.
   c.setMouse_St(1);

@@ -150,6 +150,43 @@ TEST_F(CStarFTest, ObserverAndDatum) {
   EXPECT_EQ(f.KanPy(), 356667);
 }
 
+// The gazetteer's places are on WGS84, the engine's own datum: a picked
+// place is taken as it stands, and the host reads it back in its own datum,
+// as a position it set itself.
+TEST_F(CStarFTest, APlacePickedByNameIsOnWGS84WhateverTheHostsDatum) {
+  const int32_t px = 1397660, py = 356590;  // a place of the gazetteer
+  box_.log->gnPlace = true;
+  box_.log->gnX = px;
+  box_.log->gnY = py;
+  for (int16_t sokuchi : {0, 1}) {
+    SCOPED_TRACE(sokuchi);
+    CStarF f(nullptr);
+    f.setSokuchi(sokuchi);
+    f.setObserver(0, 0);
+    f.SetPosbyShs();
+    EXPECT_EQ(f.KanPx(), px);
+    EXPECT_EQ(f.KanPy(), py);
+    // The host's read-back equals what it would set for the same place.
+    int16_t d, m, s, kd, km, ks;
+    f.Getpos(d, m, s, kd, km, ks);
+    CStarF g(nullptr);
+    g.setSokuchi(sokuchi);
+    g.SetPos(d, m, s, kd, km, ks);
+    EXPECT_NEAR(g.KanPx(), px, 3);
+    EXPECT_NEAR(g.KanPy(), py, 3);
+    if (sokuchi == 1) EXPECT_GT(std::abs(d * 10000.0 + m * 10000 / 60.0 + s * 10000 / 3600.0 - py), 20);
+  }
+  // A cancelled dialog leaves the observer.
+  box_.log->gnCancel = true;
+  CStarF f(nullptr);
+  f.setSokuchi(1);
+  f.setObserver(5, 6);
+  f.SetPosbyShs();
+  EXPECT_EQ(f.KanPx(), 5);
+  EXPECT_EQ(f.KanPy(), 6);
+  EXPECT_EQ(box_.log->gnAsked, 3);
+}
+
 TEST_F(CStarFTest, TheViewAndItsHolds) {
   CStarF f(nullptr);
   f.setKotei(3);

@@ -34,6 +34,13 @@ struct BoxLog {
   bool raiseDrawing = true;
   // Raises an event of the fake to the engine (set while it is connected).
   std::function<void(platform::DispId, platform::Args&)> raise;
+  // A stand-in place-name control, made only when gnPlace is set: its
+  // search dialog (GetShsSI) picks that place, or is cancelled when
+  // gnCancel is set, leaving the position it was given. gnAsked counts
+  // the dialogs.
+  bool gnPlace = false, gnCancel = false;
+  int32_t gnX = 0, gnY = 0;
+  int gnAsked = 0;
 
   // Calls of one member, in order.
   std::vector<const Call*> Of(platform::DispId id) const;
@@ -56,7 +63,8 @@ std::filesystem::path TestFolder(const char* prefix);
 platform::RefPtr<platform::DispatchObject> MakeFakeBox(std::shared_ptr<BoxLog> log);
 
 // Installs the fake as the sky engine's way of making controls for its
-// lifetime (place-name controls are refused with error 429).
+// lifetime (place-name controls are refused with error 429 unless the log
+// asks for the stand-in one).
 class ScopedFakeBox {
  public:
   ScopedFakeBox();

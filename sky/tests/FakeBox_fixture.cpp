@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "hostapi/ZarvoGnTable.h"
 #include "runtime/Error.h"
 #include "sky/frmMapOc.h"
 
@@ -146,6 +147,40 @@ class FakeBox final : public platform::DispatchObject {
   platform::DispatchObject* sink_ = nullptr;
 };
 
+// The place-name control's stand-in: only its search dialog answers.
+class FakeGn final : public platform::DispatchObject {
+ public:
+  explicit FakeGn(std::shared_ptr<BoxLog> log) : log_(std::move(log)) {}
+  uint32_t AddRef() noexcept override { return ++refs_; }
+  uint32_t Release() noexcept override {
+    const uint32_t n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+  int32_t Advise(platform::DispatchObject&, uint32_t& cookie) noexcept override {
+    cookie = 1;
+    return 0;
+  }
+  int32_t Unadvise(uint32_t) noexcept override { return 0; }
+  int32_t Invoke(platform::DispId id, platform::InvokeKind, platform::Args& args, Variant& result,
+                 std::string&) noexcept override {
+    if (id == hostapi::ZarvoGnDispId::GetShsSI) {
+      ++log_->gnAsked;
+      if (!log_->gnCancel) {
+        args[1] = Variant(runtime::ustring(u"picked"));
+        args[2] = Variant(log_->gnX);
+        args[3] = Variant(log_->gnY);
+      }
+      result = Variant(!log_->gnCancel);
+    }
+    return 0;
+  }
+
+ private:
+  std::shared_ptr<BoxLog> log_;
+  std::atomic<uint32_t> refs_{0};
+};
+
 }  // namespace
 
 platform::RefPtr<platform::DispatchObject> MakeFakeBox(std::shared_ptr<BoxLog> log) {
@@ -156,6 +191,8 @@ ScopedFakeBox::ScopedFakeBox() {
   auto keep = log;
   sky::SetControlMaker([keep](runtime::ustring_view name) -> platform::RefPtr<platform::DispatchObject> {
     if (name == hostapi::ZarvoBoxNames::Class) return MakeFakeBox(keep);
+    if (name == hostapi::ZarvoGnNames::Class && keep->gnPlace)
+      return platform::RefPtr<platform::DispatchObject>(new FakeGn(keep));
     throw runtime::Error(runtime::ErrCannotCreateObject, "no such control in the tests");
   });
 }

@@ -43,7 +43,8 @@ class TelvarControlTest : public ::testing::Test {
   void SetUp() override {
     const fs::path dir = sky_test::TestFolder("sky-control");
     setenv("ZARVO_WINDIR", dir.c_str(), 1);
-    sky_ = TelvarControl(platform::RefPtr<platform::DispatchObject>(new sky::TelvarControl()));
+    // A new control object holds its creator's reference already.
+    sky_ = TelvarControl(platform::RefPtr<platform::DispatchObject>::Adopt(new sky::TelvarControl()));
     sky_.Connect(host_);
   }
   void Start() {
@@ -158,6 +159,31 @@ TEST_F(TelvarControlTest, UnloadEndsTheEngine) {
   ustring pstr;
   EXPECT_EQ(ErrorOf([&] { sky_.Command(int16_t(1), pval, pstr); }), runtime::ErrObjectNotSet);
   EXPECT_NO_THROW(sky_.Unload());
+}
+
+// The DDE members reach no engine: after Unload they still set up and link
+// the host's labels.
+TEST_F(TelvarControlTest, DdeMembersOutliveUnload) {
+  const fs::path run =
+      fs::temp_directory_path() / ("zarvo-sky-dde-unload-" + std::to_string(getpid()));
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  Start();
+  sky_.Unload();
+  platform::Label label(form_, u"lblIK");
+  platform::DdeLabel link(label);
+  EXPECT_EQ(ErrorOf([&] { sky_.DDE_Init_IK(&link); }), 0);
+  EXPECT_EQ(link.LinkItem(), u"lblDDE_IK");
+  EXPECT_EQ(ErrorOf([&] { EXPECT_FALSE(sky_.DDE_Modeset(&link).toBool()); }), 0);
+  {
+    platform::DdeServer main(u"Zarvo-Oru", u"zarvo");
+    main.SetItem(u"lblDDE_IK", u"N35.40'00,E139.45'00");
+    EXPECT_TRUE(sky_.DDE_Modeset(&link).toBool());
+    EXPECT_EQ(label.Caption(), u"N35.40'00,E139.45'00");
+  }
+  EXPECT_EQ(ErrorOf([&] { sky_.StarMake(); }), runtime::ErrObjectNotSet);
+  fs::remove_all(run);
 }
 
 }  // namespace

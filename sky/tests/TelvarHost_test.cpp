@@ -250,6 +250,30 @@ class TelvarHost : public ::testing::Test {
   Host host;
 };
 
+// The composite control draws its first map while it starts: that picture
+// already carries the sky's own lines and labels, and the notices of that
+// drawing reach the host with no error.
+TEST_F(TelvarHost, TheFirstPictureOfTheStartUpHasItsOverlays) {
+  {
+    TelvarControl sky = TelvarControl::Create();
+    sky.Connect(host);
+    runtime::Object *fm = &form, *p1 = &pic1, *p2 = &pic2;
+    const ustring data = runtime::FromUtf8((root / "data").string() + "/");
+    sky.Init1c(data, u"zarvo.url", fm, p1, p2);
+    for (int i = 0; i < 40; ++i) platform::DoEvents();
+    EXPECT_TRUE(host.errors.empty()) << ::testing::PrintToString(host.errors);
+    EXPECT_NE(std::find(host.cmds.begin(), host.cmds.end(), 105), host.cmds.end());
+    EXPECT_NE(std::find(host.cmds.begin(), host.cmds.end(), 106), host.cmds.end());
+    const platform::Picture image = pic1.Image();
+    fs::create_directories(fs::path(ZARVO_BINARY_DIR) / "pictures");
+    platform::SavePng(image, runtime::FromUtf8(
+                                 (fs::path(ZARVO_BINARY_DIR) / "pictures" / "sky_first.png").string()));
+    EXPECT_GT(CountColour(image, {0, 0, 639, 479}, kHorizon), 100);
+    EXPECT_GT(CountColour(image, {0, 0, 639, 479}, kLetters), 10);
+    sky.Unload();
+  }
+}
+
 TEST_F(TelvarHost, StarsBodiesAndCompassLettersOverTokyoFacingSouth) {
   std::vector<Where> at;
   for (const Star& s : kStars) at.push_back({s.raHours, s.decDeg});
