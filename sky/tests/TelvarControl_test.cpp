@@ -43,7 +43,7 @@ class TelvarControlTest : public ::testing::Test {
   void SetUp() override {
     const fs::path dir = sky_test::TestFolder("sky-control");
     setenv("ZARVO_WINDIR", dir.c_str(), 1);
-    sky_ = TelvarControl(platform::RefPtr<platform::DispatchObject>(new sky::TelvarControl()));
+    sky_ = TelvarControl(platform::RefPtr<platform::DispatchObject>::Adopt(new sky::TelvarControl()));
     sky_.Connect(host_);
   }
   void Start() {
