@@ -226,6 +226,10 @@ TEST_F(DdeTest, AServerTakesAtMost64Clients) {
 }
 
 TEST_F(DdeTest, WithNoDescriptorLeftAcceptingWaits) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' type checks open a pipe of their own, and find none.
+  GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
   platform::DdeServer server(u"zarvo-oru", u"zarvo");
   server.SetItem(u"lblDDE_IK", u"served");
   const std::string path = platform::Dde::SocketPath(u"zarvo-oru", u"zarvo");
