@@ -3,7 +3,7 @@
 // report, counter first_map_ms) and to the end of its closing (the
 // measured time). Goal: the first map in under 0.5 s. The program lies
 // beside this benchmark; its data folder is the one it finds itself
-// (build/zarvo), or ZARVO_SAMPLE_DATA, linked in a folder of its own.
+// (build/zarvo), or ZARVO_SAMPLE_DATA, beside a bin folder of its own.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +20,36 @@ namespace fs = std::filesystem;
 
 fs::path Here() { return fs::canonical("/proc/self/exe").parent_path(); }
 
-// The program to run: beside this benchmark, or a copy of the bin folder's
-// link next to ZARVO_SAMPLE_DATA's own link when that is given.
+// The folders a run made, removed at the end.
+fs::path gMadeFolder, gMadeSettings;
+
+// A bin folder of its own beside a link to the data folder. The program
+// and its libraries find their folder through their own real paths, so
+// they are real files here (hard links, or copies across file systems);
+// everything else in the bin folder is linked.
+bool MakeBinFolder(const fs::path& bin, const fs::path& dir, std::string& why) {
+  fs::create_directories(dir);
+  for (const fs::directory_entry& e : fs::directory_iterator(bin)) {
+    const std::string name = e.path().filename().string();
+    const fs::path to = dir / name;
+    std::error_code ec;
+    const bool program = name == "ZarvoA" || name.find(".so") != std::string::npos;
+    if (e.is_regular_file(ec) && program) {
+      fs::create_hard_link(e.path(), to, ec);
+      if (ec) fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing, ec);
+    } else {
+      fs::create_symlink(e.path(), to, ec);
+    }
+    if (ec) {
+      why = "cannot put " + name + " into " + dir.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+// The program to run: beside this benchmark, or in a bin folder of its own
+// next to a link to ZARVO_SAMPLE_DATA when that is given.
 std::string Program(std::string& why) {
   const fs::path bin = Here();
   if (!fs::exists(bin / "libZarvoBox.so")) {
@@ -29,12 +57,15 @@ std::string Program(std::string& why) {
     return {};
   }
   if (const char* d = std::getenv("ZARVO_SAMPLE_DATA"); d && *d) {
+    if (!fs::exists(fs::path(d) / "zarvo.url")) {
+      why = std::string("no sample data folder at ZARVO_SAMPLE_DATA ") + d;
+      return {};
+    }
     const fs::path top = fs::temp_directory_path() / ("zarvo-bench-" + std::to_string(::getpid()));
-    fs::create_directories(top);
     std::error_code ec;
-    fs::remove(top / "bin", ec);
-    fs::remove(top / "zarvo", ec);
-    fs::create_directory_symlink(bin, top / "bin");
+    fs::remove_all(top, ec);
+    gMadeFolder = top;
+    if (!MakeBinFolder(bin, top / "bin", why)) return {};
     fs::create_directory_symlink(fs::absolute(d), top / "zarvo");
     return (top / "bin" / "ZarvoA").string();
   }
@@ -45,6 +76,15 @@ std::string Program(std::string& why) {
   return (bin / "ZarvoA").string();
 }
 
+// Removes what a run made (links are removed, never what they name).
+struct Cleanup {
+  ~Cleanup() {
+    std::error_code ec;
+    if (!gMadeFolder.empty()) fs::remove_all(gMadeFolder, ec);
+    if (!gMadeSettings.empty()) fs::remove_all(gMadeSettings, ec);
+  }
+} gCleanup;
+
 void BM_StartToFirstMap(benchmark::State& state) {
   std::string why;
   const std::string program = Program(why);
@@ -54,6 +94,7 @@ void BM_StartToFirstMap(benchmark::State& state) {
   }
   const fs::path settings = fs::temp_directory_path() / ("zarvo-bench-settings-" + std::to_string(::getpid()));
   fs::create_directories(settings);
+  gMadeSettings = settings;
   setenv("ZARVO_WINDIR", settings.c_str(), 1);
   setenv("ZARVO_BENCH_FIRST_MAP", "1", 1);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -659,14 +659,22 @@ template <class U>
 }
 
 // The unclamped picture offset of an LHT position in mode 0, and its
-// squared distance from the target offset (tx, ty).
+// squared distance from the target offset (tx, ty); -1 for a distance of
+// 2^31.5 pixels (over three billion) or more: the target then lies beyond
+// any picture, there is nothing to search for, and the search ends with the
+// position at hand.
 int64_t CLhtPic::missOf(int32_t ax, int32_t ay, int64_t tx, int64_t ty) {
   Projected r;
   forward_(*this, ax, ay, proj::kModePlain, 0, r);
   const int64_t ex = r.x - tx, ey = r.y - ty;
-  // Beyond about 3e9 pixels a miss cannot matter; keeps the square in range.
-  const int64_t cx = std::min<int64_t>(std::abs(ex), 3000000000), cy = std::min<int64_t>(std::abs(ey), 3000000000);
-  return cx * cx + cy * cy;
+  // Beyond 3e9 pixels on one axis the other cannot bring the miss back
+  // within range; keeps each square below 2^63 and their sum below 2^64.
+  constexpr uint64_t kAxis = 3000000000;
+  const uint64_t cx = std::min<uint64_t>(static_cast<uint64_t>(std::abs(ex)), kAxis),
+                 cy = std::min<uint64_t>(static_cast<uint64_t>(std::abs(ey)), kAxis);
+  const uint64_t sum = cx * cx + cy * cy;
+  if (sum > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return -1;
+  return static_cast<int64_t>(sum);
 }
 
 // The answer of the exact inverse lies within rounding of the target, so

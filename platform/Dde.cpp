@@ -1,8 +1,10 @@
 #include "platform/Dde.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +28,14 @@ namespace {
 
 constexpr int kErrDdeNoAnswer = 282;  // no foreign application answered
 constexpr int kWaitMs = 1000;
+// A server serves at most this many clients at once; one more is closed as
+// soon as it is accepted.
+constexpr std::size_t kMaxClients = 64;
+// What a server keeps for one client that does not read: beyond this the
+// client is dropped.
+constexpr std::size_t kMaxQueued = 1u << 20;
+// When the process has no descriptor left, accepting waits this long.
+constexpr int kAcceptPauseMs = 1000;
 
 std::string Utf8(runtime::ustring_view s) { return runtime::ToUtf8(s); }
 
@@ -158,14 +168,103 @@ struct DdeServer::Impl {
     int fd = -1;
     std::string buffer;
     std::set<std::string> items;
-    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QSocketNotifier> notifier, writable;
+    // What the socket did not take yet: the rest of the line being sent,
+    // then whole lines in order. A line for an item replaces that item's
+    // line still waiting, so a slow client gets the latest text.
+    std::string out;
+    std::vector<std::pair<std::string, std::string>> waiting;  // item ("" for none), line
+    std::size_t queued = 0;                                    // bytes in out and waiting
+    bool dead = false;
   };
   int listenFd = -1;
   std::string path;
   std::map<std::string, std::string> items;  // name -> UTF-8 text
   std::vector<std::unique_ptr<Client>> clients;
   std::unique_ptr<QSocketNotifier> notifier;
+  std::unique_ptr<QTimer> acceptPause;
+
+  // Queues line (for item, or "" for an answer of its own) and sends what
+  // the socket takes now.
+  void Send(Client& c, const std::string& item, std::string line);
+  // Sends what is queued; the write notifier stays on while anything is left.
+  void Flush(Client& c);
+  void Drop(Client& c, const char* why);
+  void RemoveDead();
 };
+
+void DdeServer::Impl::Send(Client& c, const std::string& item, std::string line) {
+  if (c.dead) return;
+  bool replaced = false;
+  if (!item.empty()) {
+    for (auto& w : c.waiting) {
+      if (w.first != item) continue;
+      c.queued = c.queued - w.second.size() + line.size();
+      w.second = std::move(line);
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) {
+    c.queued += line.size();
+    c.waiting.emplace_back(item, std::move(line));
+  }
+  if (c.queued > kMaxQueued) return Drop(c, "it reads nothing of what is sent");
+  Flush(c);
+}
+
+void DdeServer::Impl::Flush(Client& c) {
+  while (!c.dead) {
+    if (c.out.empty()) {
+      if (c.waiting.empty()) break;
+      c.out = std::move(c.waiting.front().second);
+      c.waiting.erase(c.waiting.begin());
+    }
+    const ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n <= 0) return Drop(c, nullptr);  // the client has gone
+    c.out.erase(0, std::size_t(n));
+    c.queued -= std::size_t(n);
+  }
+  if (c.dead) return;
+  const bool left = !c.out.empty() || !c.waiting.empty();
+  if (left && !c.writable) {
+    c.writable = std::make_unique<QSocketNotifier>(c.fd, QSocketNotifier::Write);
+    Client* self = &c;
+    QObject::connect(c.writable.get(), &QSocketNotifier::activated, [this, self] {
+      Flush(*self);
+      RemoveDead();
+    });
+  }
+  if (c.writable) c.writable->setEnabled(left);
+}
+
+void DdeServer::Impl::Drop(Client& c, const char* why) {
+  if (c.dead) return;
+  c.dead = true;
+  if (why) {
+    std::fprintf(stderr, "platform: DDE server %s dropped a client: %s\n", path.c_str(), why);
+    std::fflush(stderr);
+  }
+  if (c.notifier) c.notifier->setEnabled(false);
+  if (c.writable) c.writable->setEnabled(false);
+}
+
+void DdeServer::Impl::RemoveDead() {
+  for (std::size_t i = 0; i < clients.size();) {
+    Client& c = *clients[i];
+    if (!c.dead) {
+      ++i;
+      continue;
+    }
+    // A notifier may be the sender of the call that got here.
+    if (c.notifier) c.notifier.release()->deleteLater();
+    if (c.writable) c.writable.release()->deleteLater();
+    close(c.fd);
+    clients.erase(clients.begin() + long(i));
+  }
+}
 
 DdeServer::DdeServer(runtime::ustring_view application, runtime::ustring_view topic)
     : d_(std::make_unique<Impl>()) {
@@ -197,8 +296,10 @@ DdeServer::~DdeServer() {
   Servers().erase(this);
   for (auto& c : d_->clients) {
     c->notifier.reset();
+    c->writable.reset();
     close(c->fd);
   }
+  d_->acceptPause.reset();
   d_->notifier.reset();
   close(d_->listenFd);
   unlink(d_->path.c_str());
@@ -208,15 +309,36 @@ void DdeServer::SetItem(runtime::ustring_view item, runtime::ustring_view text) 
   const std::string name = Dde::ItemName(item);
   const std::string value = Utf8(text);
   d_->items[name] = value;
+  const std::string line = "DATA " + Escape(value) + "\n";
   for (auto& c : d_->clients)
-    if (c->items.count(name)) WriteAll(c->fd, "DATA " + Escape(value) + "\n");
+    if (c->items.count(name)) d_->Send(*c, name, line);
+  d_->RemoveDead();
 }
 
 void DdeServer::Poll() {
-  for (;;) {
+  while (!d_->acceptPause) {
     const int fd = accept4(d_->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) break;
-    if (!SameUser(fd)) {
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // The connection stays queued and the socket stays readable: stop
+        // watching it for a while rather than trying again at once.
+        std::fprintf(stderr, "platform: DDE server %s cannot accept a client (%s); waiting\n",
+                     d_->path.c_str(), std::strerror(errno));
+        std::fflush(stderr);
+        d_->notifier->setEnabled(false);
+        d_->acceptPause = std::make_unique<QTimer>();
+        d_->acceptPause->setSingleShot(true);
+        QObject::connect(d_->acceptPause.get(), &QTimer::timeout, [this] {
+          d_->acceptPause.release()->deleteLater();
+          d_->notifier->setEnabled(true);
+          Poll();
+        });
+        d_->acceptPause->start(kAcceptPauseMs);
+      }
+      break;
+    }
+    if (!SameUser(fd) || d_->clients.size() >= kMaxClients) {
       close(fd);
       continue;
     }
@@ -226,11 +348,12 @@ void DdeServer::Poll() {
     QObject::connect(c->notifier.get(), &QSocketNotifier::activated, [this] { Poll(); });
     d_->clients.push_back(std::move(c));
   }
-  for (size_t i = 0; i < d_->clients.size();) {
-    Impl::Client& c = *d_->clients[i];
+  for (auto& client : d_->clients) {
+    Impl::Client& c = *client;
+    if (c.dead) continue;
     const bool alive = ReadSome(c.fd, c.buffer);
     std::string line;
-    while (NextLine(c.buffer, line)) {
+    while (!c.dead && NextLine(c.buffer, line)) {
       if (line.rfind("ADVISE ", 0) != 0) continue;
       std::string name;
       try {
@@ -239,20 +362,15 @@ void DdeServer::Poll() {
       }
       auto it = d_->items.find(name);
       if (it == d_->items.end()) {
-        WriteAll(c.fd, "NACK\n");
+        d_->Send(c, "", "NACK\n");
         continue;
       }
       c.items.insert(name);
-      WriteAll(c.fd, "DATA " + Escape(it->second) + "\n");
+      d_->Send(c, name, "DATA " + Escape(it->second) + "\n");
     }
-    if (!alive) {
-      c.notifier.reset();
-      close(c.fd);
-      d_->clients.erase(d_->clients.begin() + long(i));
-      continue;
-    }
-    ++i;
+    if (!alive) d_->Drop(c, nullptr);
   }
+  d_->RemoveDead();
 }
 
 // ---- Client link ------------------------------------------------------------------------

@@ -27,6 +27,14 @@
 // "NACK" for an item it does not have. In texts "\\" stands for a backslash,
 // "\n" for a line feed and "\r" for a carriage return.
 //
+// A server serves at most 64 clients at once and closes any more at once.
+// What a client's socket does not take waits for it in order; a newer text
+// of an item replaces that item's text still waiting, so a client that
+// reads slowly gets whole lines and the latest text. A client that leaves
+// more than a megabyte waiting is dropped (a line on standard error says
+// so). When the process has no descriptor left, the server accepts no
+// client for a second rather than trying again at once.
+//
 // Everything runs on the user-interface thread: changes arrive while window
 // messages are processed (DoEvents, Run, a modal loop) or when Poll is
 // called.

@@ -19,9 +19,11 @@ namespace platform::Process {
 namespace {
 
 // Files a desktop would start rather than show.
-constexpr std::array<std::string_view, 22> kProgramKinds = {
-    ".desktop", ".sh",  ".bash", ".csh", ".zsh", ".ksh", ".fish", ".py",       ".pl",  ".rb",  ".php",
-    ".jar",     ".exe", ".com",  ".bat", ".cmd", ".msi", ".run",  ".appimage", ".bin", ".deb", ".rpm"};
+constexpr std::array<std::string_view, 29> kProgramKinds = {
+    ".desktop", ".sh",   ".bash",     ".csh",       ".tcsh", ".zsh",     ".ksh",  ".fish",
+    ".py",      ".pyw",  ".pl",       ".rb",        ".php",  ".jar",     ".jnlp", ".exe",
+    ".com",     ".bat",  ".cmd",      ".msi",       ".run",  ".appimage", ".bin", ".deb",
+    ".rpm",     ".snap", ".flatpak", ".flatpakref", ".flatpakrepo"};
 
 // Addresses the opener may be given, by scheme (any letter case); a web
 // address needs something after its scheme, a file address a full path.
@@ -121,6 +123,96 @@ bool ToOpener(const std::string& target) {
   return Spawn({opener, target}, {});
 }
 
+// The kind a file name gives, in lower case: what follows its last dot,
+// blanks, control characters and dots at its end aside (a desktop finds a
+// launcher behind "x.desktop " or "x.desktop." too). Empty without one.
+std::string KindOfName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  while (!name.empty() && (static_cast<unsigned char>(name.back()) <= 0x20 || name.back() == 0x7F ||
+                           name.back() == '.'))
+    name.remove_suffix(1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  return Lower(std::string(name.substr(dot)));
+}
+
+bool IsProgramKind(std::string_view name) {
+  const std::string kind = KindOfName(name);
+  for (std::string_view k : kProgramKinds)
+    if (kind == k) return true;
+  return false;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+// Whether the first bytes of a file are those of something a desktop runs
+// whatever its name: a script with a "#!" line, a program, a launcher, an
+// application reference or an application for a web starter.
+bool LooksLikeProgram(std::string_view head) {
+  if (StartsWith(head, "\xEF\xBB\xBF")) head.remove_prefix(3);
+  if (StartsWith(head, "#!") || StartsWith(head, "\x7F" "ELF") || StartsWith(head, "MZ")) return true;
+  // Key files: the first group, past blank and comment lines.
+  std::string_view rest = head;
+  while (!rest.empty()) {
+    const std::size_t nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    if (line.front() == '[') {
+      for (std::string_view group : {"[Desktop Entry]", "[KDE Desktop Entry]", "[Desktop Action",
+                                     "[Flatpak Ref]", "[Flatpak Repo]"})
+        if (StartsWith(line, group)) return true;
+    }
+    break;
+  }
+  // XML: the first element, past the declaration, comments and a DOCTYPE.
+  std::string_view x = head;
+  for (;;) {
+    while (!x.empty() && static_cast<unsigned char>(x.front()) <= 0x20) x.remove_prefix(1);
+    std::string_view close;
+    if (StartsWith(x, "<?")) close = "?>";
+    else if (StartsWith(x, "<!--")) close = "-->";
+    else if (StartsWith(x, "<!")) close = ">";
+    else break;
+    const std::size_t end = x.find(close);
+    if (end == std::string_view::npos) return false;
+    x.remove_prefix(end + close.size());
+  }
+  if (Lower(std::string(x.substr(0, 5))) != "<jnlp") return false;
+  return x.size() == 5 || x[5] == '>' || x[5] == '/' || static_cast<unsigned char>(x[5]) <= 0x20;
+}
+
+// The file path names, links resolved, when it is a document; else empty.
+std::string DocumentTarget(runtime::ustring_view path) {
+  const std::string p = runtime::ToUtf8(path);
+  if (p.empty() || p.find('\0') != std::string::npos || IsProgramKind(p)) return {};
+  char* real = ::realpath(p.c_str(), nullptr);
+  if (!real) return {};
+  const std::string target(real);
+  std::free(real);
+  if (IsProgramKind(target)) return {};
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return {};
+  struct stat st {};
+  bool document = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0;
+  if (document) {
+    char head[4096];
+    ssize_t n;
+    do n = ::read(fd, head, sizeof head);
+    while (n < 0 && errno == EINTR);
+    document = n >= 0 && !LooksLikeProgram(std::string_view(head, static_cast<std::size_t>(n)));
+  }
+  ::close(fd);
+  return document ? target : std::string();
+}
+
 }  // namespace
 
 bool Start(const std::vector<runtime::ustring>& argv, runtime::ustring_view folder) {
@@ -134,23 +226,13 @@ bool Start(const std::vector<runtime::ustring>& argv, runtime::ustring_view fold
   return Spawn(args, runtime::ToUtf8(folder));
 }
 
-bool IsDocument(runtime::ustring_view path) {
-  const std::string p = runtime::ToUtf8(path);
-  struct stat st {};
-  if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;
-  const std::size_t slash = p.rfind('/');
-  const std::size_t dot = p.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return true;
-  const std::string ext = Lower(p.substr(dot));
-  for (std::string_view k : kProgramKinds)
-    if (ext == k) return false;
-  return true;
-}
+bool IsDocument(runtime::ustring_view path) { return !DocumentTarget(path).empty(); }
 
 bool OpenDocument(runtime::ustring_view path) {
-  if (path.empty() || path[0] != u'/' || !IsDocument(path)) return false;
-  return ToOpener(runtime::ToUtf8(path));
+  if (path.empty() || path[0] != u'/') return false;
+  // The file itself, not a link the desktop would follow on its own.
+  const std::string target = DocumentTarget(path);
+  return !target.empty() && ToOpener(target);
 }
 
 bool IsWebAddress(runtime::ustring_view address) {

@@ -19,15 +19,19 @@ namespace platform::Process {
 // run (missing, not executable).
 bool Start(const std::vector<runtime::ustring>& argv, runtime::ustring_view folder);
 
-// Whether path names an existing regular file that is no program: no
-// execute permission, and none of the kinds a desktop would start rather
-// than show (".desktop" files, scripts, installers, packages; any letter
-// case).
+// Whether path names an existing regular file that is no program, links
+// followed: no execute permission; neither the name given nor the file's
+// own is of a kind a desktop would start rather than show (".desktop"
+// files, scripts, installers, packages, application references; any letter
+// case, blanks and dots at the end of the name aside); and its first bytes
+// are no "#!" line, no program and no launcher or application reference by
+// content. A file that cannot be read is no document.
 bool IsDocument(runtime::ustring_view path);
 
 // Hands a document (see IsDocument; path absolute) to the desktop's opener
-// ("xdg-open", found on PATH, never in the current folder). Answers whether
-// the opener was started; false for anything that is no document.
+// ("xdg-open", found on PATH, never in the current folder), as the file a
+// link names. Answers whether the opener was started; false for anything
+// that is no document.
 bool OpenDocument(runtime::ustring_view path);
 
 // Whether address is a web address: "http://" or "https://" (any letter

@@ -1,9 +1,11 @@
 #include "runtime/Profile.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -153,9 +155,12 @@ std::size_t FindKey(const Parsed& p, Range r, const ustring& folded) {
 // ---- The files already read ----
 //
 // A file is parsed once for each state it is in on disk, known by its
-// device, inode, size and change times. A file modified less than a couple
-// of seconds before it was read is not kept: a second change within the
-// same tick of the file system's clock would leave its times as they were.
+// device, inode, size and change times. A second change within the same
+// tick of the file system's clock would leave all of those as they were,
+// so a file modified less than a couple of seconds before it was read is
+// kept unconfirmed: until a look after that settling time finds the same
+// bytes, each use compares the file's bytes with the kept ones (a read,
+// no parse) and parses again only when they differ.
 
 struct Stamp {
   dev_t dev = 0;
@@ -175,7 +180,39 @@ Stamp StampOf(const struct stat& st) {
 
 bool SettledAt(const Stamp& s, const timespec& now) {
   constexpr std::time_t kSettle = 2;
-  return s.mtime.tv_sec + kSettle < now.tv_sec;
+  return s.mtime.tv_sec + kSettle < now.tv_sec && s.ctime.tv_sec + kSettle < now.tv_sec;
+}
+
+timespec Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+// Whether the file at path holds exactly bytes, read in small pieces.
+bool HoldsBytes(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  char buffer[16384];
+  std::size_t at = 0;
+  bool same = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      same = false;
+      break;
+    }
+    if (n == 0) break;
+    const auto got = static_cast<std::size_t>(n);
+    if (got > bytes.size() - at || bytes.compare(at, got, std::string_view(buffer, got)) != 0) {
+      same = false;
+      break;
+    }
+    at += got;
+  }
+  ::close(fd);
+  return same && at == bytes.size();
 }
 
 class ParsedFiles {
@@ -188,20 +225,30 @@ class ParsedFiles {
       return nullptr;
     const Stamp stamp = StampOf(st);
     const std::string key = path.string();
+    std::shared_ptr<const Parsed> unconfirmed;
     {
       std::lock_guard lock(mutex_);
       for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->path != key) continue;
         if (it->stamp == stamp) {
           kept_.splice(kept_.begin(), kept_, it);
-          return it->parsed;
+          if (it->confirmed) return it->parsed;
+          unconfirmed = it->parsed;
+        } else {
+          kept_.erase(it);
         }
-        kept_.erase(it);
         break;
       }
     }
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    timespec now = Now();
+    if (unconfirmed) {
+      if (HoldsBytes(path, unconfirmed->bytes)) {
+        if (SettledAt(stamp, now)) Confirm(key, stamp, unconfirmed);
+        return unconfirmed;
+      }
+      Forget(path);
+      now = Now();
+    }
     std::shared_ptr<Parsed> parsed;
     try {
       parsed = ParseBytes(ReadAllBytes(FromUtf8(key)));
@@ -210,9 +257,10 @@ class ParsedFiles {
     }
     // What was read must be the state stamped: a change in between is read
     // again next time.
-    if (::stat(path.c_str(), &st) == 0 && StampOf(st) == stamp && SettledAt(stamp, now)) {
+    if (::stat(path.c_str(), &st) == 0 && StampOf(st) == stamp) {
       std::lock_guard lock(mutex_);
-      kept_.push_front(Kept{key, stamp, parsed});
+      kept_.remove_if([&](const Kept& k) { return k.path == key; });
+      kept_.push_front(Kept{key, stamp, parsed, SettledAt(stamp, now)});
       if (kept_.size() > kFiles) kept_.pop_back();
     }
     return parsed;
@@ -231,7 +279,15 @@ class ParsedFiles {
     std::string path;
     Stamp stamp;
     std::shared_ptr<const Parsed> parsed;
+    // Read after its last change had settled, or found the same since.
+    bool confirmed = false;
   };
+
+  void Confirm(const std::string& key, const Stamp& stamp, const std::shared_ptr<const Parsed>& p) {
+    std::lock_guard lock(mutex_);
+    for (Kept& k : kept_)
+      if (k.path == key && k.stamp == stamp && k.parsed == p) k.confirmed = true;
+  }
   std::mutex mutex_;
   std::list<Kept> kept_;
 };

@@ -18,9 +18,9 @@
 //
 // Every call answers from the file as it is on disk, so a change made by
 // another process is seen by the next call. A file is parsed once for each
-// change (known by its inode, size and times; one modified in the last two
-// seconds is parsed at every call); a few recently read files are kept
-// parsed. A parsed file holds its bytes and a small record per section
+// change (known by its inode, size and times; while one modified in the
+// last two seconds may still change unseen, each call compares its bytes
+// with those parsed); a few recently read files are kept parsed. A parsed file holds its bytes and a small record per section
 // and entry, nothing for other lines.
 //
 // Only regular files of at most 64 MiB are settings files. Reading never

@@ -67,7 +67,7 @@ std::vector<std::pair<int32_t, int32_t>> positions(const CLhtPic& p, const View&
     for (int32_t y = -900000; y <= 900000; y += 50000) pts.emplace_back(v.x0 + x, y);
   }
   const double extent = 1.5 * 2 * kPsmx / p.picbaiptwx();
-  uint64_t s = 0x2545F4914F6CDD1Du ^ static_cast<uint64_t>(v.bai * 7 + v.x0);
+  uint64_t s = 0x2545F4914F6CDD1Du ^ static_cast<uint64_t>(static_cast<int64_t>(v.bai * 7 + v.x0));
   for (int i = 0; i < 3000; ++i) {
     const double a = nextRandom(s) / 4294967296.0 - 0.5, b = nextRandom(s) / 4294967296.0 - 0.5;
     const double y = std::fmax(-900000.0, std::fmin(900000.0, v.y0 + b * extent));

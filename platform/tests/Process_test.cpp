@@ -86,6 +86,51 @@ TEST_F(ProcessTest, OnlyPlainFilesThatAreNoProgramsAreDocuments) {
   EXPECT_FALSE(proc::OpenDocument(u"readme.txt"));
 }
 
+TEST_F(ProcessTest, WhatADesktopWouldRunIsNoDocumentByLinkNameOrContent) {
+  const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+  struct Case {
+    const char* name;
+    const char* text;
+    bool document;
+  };
+  const Case cases[] = {
+      {"trail.desktop ", "hello", false},
+      {"dot.desktop.", "hello", false},
+      {"entry.txt", "# made by hand\n\n[Desktop Entry]\nType=Application\nExec=xterm\n", false},
+      {"bom.txt", "\xEF\xBB\xBF[Desktop Entry]\r\nExec=xterm\r\n", false},
+      {"script", "#!/bin/sh\nrm -rf ~\n", false},
+      {"program.txt", "\x7F" "ELF\x02\x01\x01", false},
+      {"start.jnlp", "plain", false},
+      {"app.FlatpakRef", "plain", false},
+      {"ref.txt", "[Flatpak Ref]\nUrl=https://example.invalid/\n", false},
+      {"page.xml", "<?xml version=\"1.0\"?>\n<!-- x -->\n<jnlp spec=\"1.0\">", false},
+      {"notes.txt", "The [Desktop Entry] group and <jnlp> files are launchers.\n", true},
+      {"list.ini", "[Settings]\n[Desktop Entry]\n", true},
+      {"empty.txt", "", true},
+      {"noext", "hello", true},
+  };
+  for (const Case& c : cases) {
+    Make(c.name, c.text, rw);
+    EXPECT_EQ(proc::IsDocument(Dir() + u"/" + FromUtf8(c.name)), c.document) << c.name;
+  }
+  // A link is judged by what it names, and by its own name.
+  fs::create_symlink(dir_ / "entry.txt", dir_ / "link.txt");
+  fs::create_symlink(dir_ / "trail.desktop ", dir_ / "link2.txt");
+  fs::create_symlink(dir_ / "notes.txt", dir_ / "notes.desktop");
+  fs::create_symlink(dir_ / "notes.txt", dir_ / "good.txt");
+  fs::create_symlink(dir_ / "missing.txt", dir_ / "dangling.txt");
+  EXPECT_FALSE(proc::IsDocument(Dir() + u"/link.txt"));
+  EXPECT_FALSE(proc::IsDocument(Dir() + u"/link2.txt"));
+  EXPECT_FALSE(proc::IsDocument(Dir() + u"/notes.desktop"));
+  EXPECT_TRUE(proc::IsDocument(Dir() + u"/good.txt"));
+  EXPECT_FALSE(proc::IsDocument(Dir() + u"/dangling.txt"));
+  // A file that cannot be read cannot be judged.
+  Make("locked.txt", "hello", fs::perms::none);
+  if (::access((dir_ / "locked.txt").c_str(), R_OK) != 0) {
+    EXPECT_FALSE(proc::IsDocument(Dir() + u"/locked.txt"));
+  }
+}
+
 TEST_F(ProcessTest, OnlyWebAndFileAddressesReachTheOpenerAsOneArgument) {
   struct Case {
     const char16_t* address;

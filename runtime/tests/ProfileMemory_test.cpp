@@ -109,6 +109,32 @@ TEST_F(ProfileMemory, AnUnchangedFileIsParsedOnce) {
   EXPECT_EQ(GetPrivateProfileString(u"late", u"key", u"", file), u"new");
 }
 
+TEST_F(ProfileMemory, AFreshFileIsParsedOnceAndAnEqualSizedRewriteIsSeen) {
+  // Just written: its times may yet stay the same through another change.
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += "[Class" + std::to_string(i) + "]\r\nkey=a\r\n";
+  const fs::path p = root_ / "fresh.ini";
+  std::ofstream(p, std::ios::binary) << bytes;
+  const ustring file = FromUtf8(p.string());
+  EXPECT_EQ(GetPrivateProfileString(u"class1999", u"key", u"", file), u"a");
+  gTotal = 0;
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(GetPrivateProfileString(u"class" + FromUtf8(std::to_string(i)), u"key", u"", file), u"a");
+  // Each call costs its names and the path; one parse costs far more than
+  // ten times the file.
+  EXPECT_LT(gTotal, 10 * bytes.size()) << "the file was parsed again";
+
+  // The same size written in place at once: as often as not within one tick
+  // of the file system's clock, and so with the times it had.
+  const std::string changed = bytes.substr(0, bytes.size() - 3) + "b\r\n";
+  {
+    std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+    f << changed;
+  }
+  EXPECT_EQ(GetPrivateProfileString(u"class1999", u"key", u"", file), u"b");
+  EXPECT_EQ(GetPrivateProfileString(u"class0", u"key", u"", file), u"a");
+}
+
 TEST_F(ProfileMemory, ReadersAnswerTheDefaultWhenMemoryRunsOut) {
   const ustring file = Put("ends.ini", kLineEnds);
   gLimit = gLive + 64 * 1024;  // far less than the file
