@@ -305,8 +305,12 @@ TEST(ShsFileLife, AFileBeyondTheCeilingIsReportedAndNeitherCopiedNorRead) {
   platform::TakeDialogRecords();
   const fs::path own = fs::temp_directory_path() / ("zarvo-" + std::to_string(::geteuid()));
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(own, ec))
-    EXPECT_LT(e.file_size(ec), 1u << 20) << e.path() << ": no copy of the huge file";
+  for (const auto& e : fs::directory_iterator(own, ec)) {
+    // Other tests' working copies come and go in the same folder meanwhile.
+    std::error_code gone;
+    const std::uintmax_t size = e.file_size(gone);
+    if (!gone) EXPECT_LT(size, 1u << 20) << e.path() << ": no copy of the huge file";
+  }
 }
 
 TEST(ShsFileLife, AReadOnlyListIsNotReplacedBySave) {
