@@ -61,7 +61,7 @@ ustring Page() {
          u"</TABLE></BODY></HTML>\r\n";
 }
 
-struct InfoPane : ::testing::Test {
+struct InfoPaneWindow : ::testing::Test {
   void SetUp() override {
     FreshStart();
     root = fs::temp_directory_path() / ("atlas-infopane-" + std::to_string(::getpid()));
@@ -103,7 +103,7 @@ void PickRow(frmMap& f, int key) {
   In::Key(f.ivwItem, key);
 }
 
-TEST_F(InfoPane, ThePickedItemsTextShowsAndScrolls) {
+TEST_F(InfoPaneWindow, ThePickedItemsTextShowsAndScrolls) {
   frmMap f(List() + u" quick");
   f.setSearchFolder(Folder());
   ASSERT_TRUE(f.Start());
