@@ -331,6 +331,9 @@ class frmMap : public platform::Form {
   bool firstMapSeen_ = false;
   bool closePending_ = false;  // a close asked for while the start-up ran
   bool closeQuiet_ = false;    // the window's close came during the start-up: nothing is asked
+  // The information pane's bar is being set from the pane's own report: the
+  // pane already shows that position.
+  bool infoBarFromPane_ = false;
   runtime::Array<int16_t> mpshu_;
   runtime::ustring userTitles_;
   int storedState_ = platform::vbNormal;

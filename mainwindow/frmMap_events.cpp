@@ -182,6 +182,9 @@ void frmMap::msX_ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, 
   st_.NowVsize = vsize;
   if (set_.TreeT == 2) EditStripDraw();
   if (dde_) dde_->setShsCode(code);
+  // The information pane shows the current item's text: a new item is
+  // painted at once, not only at the pane's next repaint.
+  if (sepX_ && sepX_->Johogyo() > 1 && picMap2.Visible()) Step(nullptr, [&] { picMap2.Refresh(); });
 }
 
 void frmMap::msX_FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread, bool prevlist,
@@ -230,6 +233,17 @@ void frmMap::msX_FontChange(const ustring& fontn, float fonts, int16_t fontc) {
 }
 
 void frmMap::msX_ShsJohoHyoji(int16_t vsbval, int16_t vsbmax) {
+  // The report comes from inside the pane's paint: a bar change it causes
+  // (a new item starts at the top) must not repaint the pane again, which
+  // would put back the empty picture while the composite control still
+  // holds its redraws and so cannot draw the text again.
+  const bool outer = infoBarFromPane_;
+  infoBarFromPane_ = true;
+  struct Reset {
+    bool& flag;
+    bool value;
+    ~Reset() { flag = value; }
+  } reset{infoBarFromPane_, outer};
   try {
     const int h = static_cast<int>(std::nearbyint(picMap2.ScaleHeight()));
     if (vsbmax > h) {
@@ -270,7 +284,7 @@ void frmMap::SbMapChange(int16_t bar) {
     ToBox(nullptr, [&](hostapi::ZarvoBoxControl& box) {
       box.MPA_SbmapCS(u"Change", hsbMap0.Value(), vsbMap0.Value(), sldM.Max(), sldM.Value());
     });
-  } else if (bar == 1) {
+  } else if (bar == 1 && !infoBarFromPane_) {
     picMap2.Refresh();
   }
 }
@@ -280,7 +294,7 @@ void frmMap::SbMapScroll(int16_t bar) {
     ToBox(nullptr, [&](hostapi::ZarvoBoxControl& box) {
       box.MPA_SbmapCS(u"Scroll", hsbMap0.Value(), vsbMap0.Value(), sldM.Max(), sldM.Value());
     });
-  } else if (bar == 1) {
+  } else if (bar == 1 && !infoBarFromPane_) {
     picMap2.Refresh();
   }
 }
