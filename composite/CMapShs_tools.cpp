@@ -57,6 +57,14 @@ int32_t CMapShs::OnMapLine(int16_t mode, Array<int32_t>& px, Array<int32_t>& py,
   const std::span<ustring> names = all(Mname);
   platform::PictureBox* pic = mapPics_[0];
   const bool point = !x.empty() && !y.empty();
+  // A request made while the names go onto the page (notices 105 and 106
+  // of a print) is converted for the page, so it is drawn there too; the
+  // measuring and the markers stay on the screen.
+  struct Back {
+    COnMapLine& oml;
+    ~Back() { oml.setPicprn(0); }
+  } back{*omlX_};
+  omlX_->setPicprn(lastPp_ == 1 ? int16_t(1) : int16_t(0));
   switch (mode) {
     case 0: omlX_->NitenLineKyoho(x, y, names, Linecol, linedw); break;
     case 1:

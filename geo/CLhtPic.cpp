@@ -1,5 +1,6 @@
 #include "geo/CLhtPic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #if defined(__SSE2__)
@@ -412,8 +413,9 @@ inline void CLhtPic::PicClamp(int32_t& x, int32_t& y, int16_t target) const {
   if (target == 0) {
     lx = ly = 4095;
   } else if (target == 1) {
-    lx = printerLimitX_;
-    ly = printerLimitY_;
+    // Never less than the map's own half size (see setPrinterScale).
+    lx = std::max(printerLimitX_, psmx_ < 0 ? -psmx_ : psmx_);
+    ly = std::max(printerLimitY_, psmy_ < 0 ? -psmy_ : psmy_);
   }
   int64_t cx = x, cy = y;
   if (std::abs(cx) > lx) cx = cx < 0 ? -static_cast<int64_t>(lx) : lx;

@@ -164,8 +164,10 @@ class CLhtPic {
   void MaphyojixyRote2(int32_t o_chipx, int32_t o_chipy);
 
   // The limits of the printer clamp come from the printer's drawing area:
-  // int32(ScaleWidth) / 2 and int32(ScaleHeight) / 2 (integer division).
-  // Until set they are 0, so target 1 pins every point to the centre.
+  // int32(ScaleWidth) / 2 and int32(ScaleHeight) / 2 (integer division),
+  // and are never less than the view's half size (psmx, psmy), so that a map
+  // wider or taller than the page keeps every point of its own rectangle.
+  // Until set they are that half size alone.
   void setPrinterScale(float scaleWidth, float scaleHeight);
 
   // --- Properties (fields as stored) --------------------------------------

@@ -209,8 +209,12 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
     centreY_ = lpx.psmy();
     if (picprn_ == 1) {
       platform::Printer& pr = printer();
-      clampX_ = runtime::CLng(pr.ScaleWidth()) / 2;
-      clampY_ = runtime::CLng(pr.ScaleHeight()) / 2;
+      // Half the page either side of the centre, and never less than the
+      // map's own half size: a map wider than the page is centred beyond
+      // half of it, and a point on its near part (on the paper) must stay
+      // where it lies, not be pushed onto a line through the map.
+      clampX_ = std::max(runtime::CLng(pr.ScaleWidth()) / 2, std::abs(centreX_));
+      clampY_ = std::max(runtime::CLng(pr.ScaleHeight()) / 2, std::abs(centreY_));
     } else {
       clampX_ = clampY_ = kPictureClamp;
     }

@@ -30,7 +30,7 @@ int32_t L(double degrees) { return int32_t(std::lround(degrees * kDeg)); }
 
 // Colours (0x00BBGGRR) of the overlays, none of them a map or name colour.
 constexpr int32_t kRoute = 0x00C000, kRings = 0xFF0000, kDirections = 0xFF00FF, kLabel = 0x0080FF,
-                  kFigure = 0x00FFFF, kPaint = 0xFFFF00;
+                  kFigure = 0x00FFFF, kPaint = 0xFFFF00, kHostCircle = 0x808000, kHostLines = 0x8000FF;
 
 constexpr double kCentreLon = 137.0, kCentreLat = 36.0;
 
@@ -61,8 +61,9 @@ void WriteFixture(const fs::path& d) {
                      u"0m-=-1,&H70B060&, 0, 0,, 9,&H0&,False,False"});
 }
 
-// The host puts a label on every map it is told of (notice 106), on the
-// screen and on the printer alike.
+// The host puts a label, a distance circle and direction lines on every map
+// it is told of (notice 106), on the screen and on the printer alike, as the
+// sky view draws its overlays.
 struct LabelHost : Host {
   ZarvoBoxControl* box = nullptr;
   void Command(int16_t cmd, int32_t pval, const ustring& pstr) override {
@@ -72,6 +73,10 @@ struct LabelHost : Host {
     runtime::Array<ustring> names(0, 0);
     px[0] = L(138.5), py[0] = L(38.0), names[0] = u"ラベル";
     box->OnMapLine(int16_t(3), px, py, names, 0.0, kLabel, int16_t(1));
+    px[0] = L(135.0), py[0] = L(37.0);
+    box->OnMapLine(int16_t(11), px, py, names, 150.0, kHostCircle, int16_t(2));
+    px[0] = L(139.5), py[0] = L(34.0);
+    box->OnMapLine(int16_t(2), px, py, names, 120.0, kHostLines, int16_t(2));
   }
 };
 
@@ -181,6 +186,13 @@ TEST(ZarvoBoxPrint, TheMapToolsPrintWhereTheScreenShowsThemAndTheScreenStaysRigh
   }
   platform::Printer::Default().setOutputFile(u"");
   ASSERT_TRUE(fs::exists(pdf));
+  // Nothing of the printer pass lands on the screen's picture.
+  {
+    const Pixels after(r.pic.Image());
+    int changed = 0;
+    for (std::size_t i = 0; i < after.px.size(); ++i) changed += after.px[i] != screen.px[i];
+    EXPECT_EQ(changed, 0) << "the print drew on the screen";
+  }
 
   // The screen's conversions are the screen's again at once.
   cx = L(kCentreLon), cy = L(kCentreLat);
@@ -217,7 +229,8 @@ TEST(ZarvoBoxPrint, TheMapToolsPrintWhereTheScreenShowsThemAndTheScreenStaysRigh
     const char* what;
     int32_t colour;
   } overlays[] = {{"route", kRoute},       {"rings", kRings},         {"direction lines", kDirections},
-                  {"label", kLabel},       {"figure circle", kFigure}, {"paint area", kPaint}};
+                  {"label", kLabel},       {"figure circle", kFigure}, {"paint area", kPaint},
+                  {"host's circle", kHostCircle}, {"host's direction lines", kHostLines}};
   for (const Overlay& o : overlays) {
     const auto on = screen.Of(o.colour);
     ASSERT_GT(on.size(), 20u) << o.what << " is not on the screen";

@@ -281,7 +281,11 @@ bool HavePdftoppm() { return std::system("pdftoppm -v > /dev/null 2>&1") == 0; }
 // inch (14.4 twips a dot); the program's printer writes to a file of its
 // own, which must stay unwritten.
 struct HubPrint {
-  HubPrint() {
+  // width: the map picture's width in pixels (the rig's own when 0);
+  // posX: the view's centre longitude (the continent's when 0).
+  explicit HubPrint(int width = 0, int32_t posX = 0) {
+    if (width) r.pic.Move(0, 0, float(width * 15), float(HubRig::H * 15));
+    if (posX) r.setIni("MAP", "PosX", u" " + runtime::FromUtf8(std::to_string(posX)));
     r.Start(true);
     r.Draw();
     printer.setResolution(100);
@@ -370,6 +374,58 @@ TEST(MapPrint, ThePageShowsTheMapFramedWithItsScaleBarAndText) {
   EXPECT_GT(page.Ink(x0, row2, x1, end - 1), 30);
   EXPECT_EQ(page.Ink(0, row1, x0 - 1, end), 0);
   EXPECT_EQ(page.Ink(0, end + 1, page.w - 1, page.h - 1), 0);
+}
+
+TEST(MapPrint, AMapWiderThanThePageKeepsItsLinesOnThePartThatIsOnThePaper) {
+  // 1200 pixels are 18000 twips, half again the page: the map runs past
+  // its right edge, and its centre lies beyond half the page from the
+  // margin. Its left part, on the paper, shows what the screen shows there:
+  // the view's centre is east of the continent, whose west coast lies
+  // within the map's first fifth.
+  constexpr int kWide = 1200;
+  HubPrint p(kWide, 1500000);
+  HubRig& r = p.r;
+  ASSERT_EQ(int(r.pic.ScaleWidth()), kWide);
+  const int16_t top = 10, left = 10;
+  r.hub.Map_Print(u"", top, left);
+  EXPECT_TRUE(r.host.errors().empty());
+  ASSERT_TRUE(fs::exists(p.pdf()));
+  if (!HavePdftoppm()) GTEST_SKIP() << "poppler-utils are not available";
+  Raster page;
+  ASSERT_TRUE(Render(p.pdf(), 100, page, fs::path(ZARVO_BINARY_DIR) / "pictures" / "mapprint_wide.png"));
+  const double ml = left * kTwipsPerMm, mt = top * kTwipsPerMm;
+  const int x0 = HubPrint::Dot(ml), y0 = HubPrint::Dot(mt);
+  const int y1 = HubPrint::Dot(mt + HubRig::H * 15 - 75);
+  // Column by column (one screen pixel is 15 twips), the coast and the
+  // national border where the screen has them, up to the page's edge.
+  int shown = 0, printed = 0, stray = 0;
+  for (int px = 2; px < kWide - 2; ++px) {
+    const int dot = HubPrint::Dot(ml + px * 15 + 7);
+    if (dot + 2 >= page.w) break;
+    bool onScreen = false;
+    for (int py = 2; py < HubRig::H - 7; ++py) {
+      const int32_t c = r.pic.Image().PixelColor(px, py);
+      onScreen |= c == maptest::Colour::Coast || c == maptest::Colour::National;
+    }
+    const bool onPage = page.Near(maptest::Colour::Coast, dot - 2, y0 + 3, dot + 2, y1 - 3) +
+                            page.Count(maptest::Colour::National, dot - 2, y0 + 3, dot + 2, y1 - 3) >
+                        0;
+    shown += onScreen;
+    printed += onScreen && onPage;
+    // A column of the page with lines where the screen has none within
+    // three pixels either side: lines pushed where the map has none.
+    bool near = false;
+    for (int q = std::max(0, px - 3); q <= std::min(kWide - 1, px + 3) && !near; ++q)
+      for (int py = 0; py < HubRig::H && !near; ++py) {
+        const int32_t c = r.pic.Image().PixelColor(q, py);
+        near = c == maptest::Colour::Coast || c == maptest::Colour::National;
+      }
+    stray += onPage && !near;
+  }
+  ASSERT_GT(shown, 100);
+  EXPECT_GT(printed, shown * 9 / 10) << printed << " of " << shown << " columns";
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(x0, 0);
 }
 
 TEST(MapPrint, APrintThatCannotBeMadeLeavesNoPageAndDrawsOnThePictureAgain) {
