@@ -8,7 +8,8 @@
 // Goals: every query under 1 ms, and ahead of SQLite. The word searches'
 // answers are those of the plain scan (placeui/tests/CShsNameIndex_test
 // compares them over random words); SQLite's hit counts are checked against
-// ours once before timing.
+// ours once before timing, and the nearest items (found through the grid of
+// the built-in set) against the plain scan of every item.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -21,6 +22,7 @@
 #include "composite/WinHtml.h"
 #include "placestore/CShsData.h"
 #include "placeui/CShSeA.h"
+#include "placeui/CShSeNear.h"
 #include "runtime/Cp932.h"
 
 using runtime::ustring;
@@ -233,6 +235,22 @@ int main(int argc, char** argv) {
     if (latin != w.Sqlite(w.romaji[q], true)) ++differ;
   }
   std::printf("name search: %d items; %d of %d queries answered differently by SQLite\n", kItems, differ, 2 * kQueries);
+  // The nearest items through the grid must be the plain scan's rows, in
+  // its order.
+  int nearDiffer = 0;
+  for (int q = 0; q < kQueries; ++q) {
+    const auto& p = w.points[q];
+    std::vector<int16_t> llsx, plainSx;
+    std::vector<int32_t> llsh, plainSh;
+    bool japan = false;
+    const int rows = w.search.NearItemList(p.first, p.second, 50, llsx, llsh, japan, 0, 100);
+    placeui::CShSeNear plain(w.slots);
+    plain.setMaxno(50);
+    int32_t best = 0;
+    const int plainRows = plain.GetList_Near(p.first, p.second, plainSx, plainSh, best, 100);
+    if (rows != plainRows || llsx != plainSx || llsh != plainSh) ++nearDiffer;
+  }
+  std::printf("nearest items: %d of %d queries answered differently by the plain scan\n", nearDiffer, kQueries);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

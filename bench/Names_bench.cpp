@@ -15,9 +15,13 @@
 #include <random>
 
 #include "composite/CMapShsNames.h"
+#include "composite/COnMapLine.h"
 #include "composite/tests/FakeControls.h"
 #include "composite/tests/NamesScene.h"
 #include "runtime/Cp932.h"
+#ifdef ZARVO_BENCH_FRAME
+#include "mapengine/tests/MapDrawRig.h"
+#endif
 
 namespace {
 
@@ -183,6 +187,18 @@ class Scene : public rig::Scene {
   }
   void DrawNames() { names->MapHyojiSubBaseMaked(0, 0, bai_, 0, rig::kSky, rig::kCoast, rig::kLand, rig::kSea); }
   size_t Chosen() const { return names->Chosen().size(); }
+  // The names go onto another picture (the base map's), or back onto the
+  // scene's own.
+  void DrawOn(platform::PictureBox& map) {
+    map.setFontTransparent(true);
+    map.setFontName(u"IPAゴシック");
+    map.setFontSize(9);
+    names->setMappic(&map);
+    mk.setMappic(&map);
+  }
+  void DrawOnOwn() { DrawOn(pic); }
+  geo::CLhtPic& Mirror() { return mirror; }
+  float Bai() const { return bai_; }
   size_t Places() { return gn.sets[0].items.size(); }
 
  private:
@@ -226,6 +242,76 @@ void BM_NamesJapan(benchmark::State& state) {
 
 BENCHMARK(BM_NamesWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NamesJapan)->Unit(benchmark::kMillisecond);
+
+#ifdef ZARVO_BENCH_FRAME
+// The map tools' conversions, from the names' view of the picture.
+struct Tools : composite::COnMapLine::Events {
+  Scene& s;
+  explicit Tools(Scene& scene) : s(scene) {}
+  void GetMappara(float& bai, int32_t& psmx, int32_t& psmy) override {
+    bai = s.Bai();
+    psmx = kWidth / 2;
+    psmy = kHeight / 2;
+  }
+  void PICXYtoLHT(int32_t& px, int32_t& py) override { s.Mirror().PicXYtoLht(px, py); }
+  void LHTtoPPXY1(int32_t& px, int32_t& py, int16_t picprn, float& ret) override {
+    ret = s.Mirror().LHTtoPPXY1(px, py, picprn);
+  }
+};
+
+maptest::Rig* TheMap() {
+  static std::unique_ptr<maptest::Rig> rig = []() -> std::unique_ptr<maptest::Rig> {
+    const char* dir = std::getenv("ZARVO_SAMPLE_DATA");
+    if (!dir || !*dir) return nullptr;
+    return std::make_unique<maptest::Rig>(dir, kWidth, kHeight);
+  }();
+  return rig.get();
+}
+
+// One frame: base map, names, map tools, all on the base map's picture.
+void Frame(benchmark::State& state, const char* picture, int32_t cx, int32_t cy, float bai, double hx, double hy) {
+  maptest::Rig* map = TheMap();
+  if (!map) {
+    state.SkipWithError("ZARVO_SAMPLE_DATA names no sample data folder");
+    return;
+  }
+  Scene& s = TheScene();
+  map->View(0, cx, cy, bai);
+  s.View(0, cx / double(kDeg), cy / double(kDeg), bai, hx, hy);
+  s.DrawOn(map->pic);
+  Tools conv(s);
+  composite::COnMapLine tools(&conv);
+  tools.setMappic(&map->pic);
+  tools.setSbnowx(cx);
+  const int32_t px[] = {1397670, 1355023, 1413544, 1397670}, py[] = {356814, 346937, 430621, 356814};
+  const runtime::ustring stops[] = {u"東京", u"大阪", u"札幌", u"東京"};
+  auto draw = [&] {
+    map->Draw();
+    // The layer drawing leaves the picture with AutoRedraw off; names and
+    // tools go into the persistent image, as the saved picture shows.
+    map->pic.setAutoRedraw(true);
+    s.DrawNames();
+    tools.NitenLineKyoho(px, py, stops, 0x0000FF, 2);
+    tools.EWNSLine(1397670, 356814, 30, 0xFF0000, 1);
+  };
+  for (auto _ : state) {
+    draw();
+    benchmark::ClobberMemory();
+  }
+  s.Save(map->pic, picture);
+  s.DrawOnOwn();
+  state.counters["names"] = double(s.Chosen());
+}
+
+void BM_FrameJapan(benchmark::State& state) {
+  Frame(state, "bench-frame-japan.bmp", 1383000, 367000, 700, 12, 9);
+}
+void BM_FrameTokyoBay(benchmark::State& state) {
+  Frame(state, "bench-frame-tokyo-bay.bmp", 1398000, 354000, 40, 0.7, 0.5);
+}
+BENCHMARK(BM_FrameJapan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTokyoBay)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

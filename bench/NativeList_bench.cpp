@@ -1,7 +1,8 @@
-// Opening and saving a native list page of 100,000 generated items: open is
-// reading the file (code page 932) and parsing it into a set, save is
-// writing the set back as a page. Items per second are reported; the goal
-// is under 0.3 s for each.
+// Opening and saving a native list page of 100,000 and of 1,000,000
+// generated items: open is reading the file (code page 932) and parsing it
+// into a set, save is writing the set back as a page. Items per second are
+// reported; the goal is under 0.15 s for each at 100,000 items, and the
+// 1,000,000-item rows no more than 11 times the 100,000-item ones (linear).
 //
 // The items are point items with Japanese names and readings, information
 // texts of one or two lines and a link on every tenth, with a line item of
@@ -25,19 +26,17 @@
 
 namespace {
 
-constexpr int32_t kItems = 100000;
-
 using placestore::CShsData;
 using runtime::ustring;
 
-void Fill(CShsData& sx) {
+void Fill(CShsData& sx, int32_t count) {
   const ustring names[] = {u"北公園", u"東京駅", u"富士見台", u"桜ヶ丘", u"中央通り"};
   const ustring readings[] = {u"きたこうえん", u"とうきょうえき", u"ふじみだい", u"さくらがおか",
                               u"ちゅうおうどおり"};
-  sx.RedimPreserve_Shs(kItems + 1);
-  sx.RedimPreserve_Line(kItems / 100 * 4 + 1);
+  sx.RedimPreserve_Shs(count + 1);
+  sx.RedimPreserve_Line(count / 100 * 4 + 1);
   int32_t point = 0;
-  for (int32_t n = 1; n <= kItems; ++n) {
+  for (int32_t n = 1; n <= count; ++n) {
     sx.setSno(n);
     sx.setName(names[n % 5] + runtime::CStr(n));
     sx.setYomi(readings[n % 5]);
@@ -63,13 +62,13 @@ void Fill(CShsData& sx) {
     sx.Set_Johostr(n, n % 2 ? ustring(u"桜の名所") : ustring(u"一行目<BR>\r\n二行目 & 三"));
     if (n % 10 == 0) sx.Set_flink(n, 1, u"http://example.jp/a.cgi?id=" + runtime::CStr(n));
   }
-  sx.Let_KenEndsno(0, kItems);
+  sx.Let_KenEndsno(0, count);
   sx.SetKs(0, 0, point - 1);
 }
 
-std::vector<int32_t> AllItems() {
-  std::vector<int32_t> v(kItems);
-  for (int32_t i = 0; i < kItems; ++i) v[i] = i + 1;
+std::vector<int32_t> AllItems(int32_t count) {
+  std::vector<int32_t> v(count);
+  for (int32_t i = 0; i < count; ++i) v[i] = i + 1;
   return v;
 }
 
@@ -80,25 +79,27 @@ ustring TempFile(const char* name) {
 }
 
 void BM_SaveNativeList(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
   CShsData sx;
-  Fill(sx);
-  const std::vector<int32_t> items = AllItems();
+  Fill(sx, count);
+  const std::vector<int32_t> all = AllItems(count);
   const ustring f = TempFile("-save.zml");
   for (auto _ : state) {
     placefiles::CshsFMake w;
-    w.MakeHtml2(f, u"bench", kItems, items, sx, 0, u"");
+    w.MakeHtml2(f, u"bench", count, all, sx, 0, u"");
   }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  state.SetItemsProcessed(state.iterations() * count);
   std::filesystem::remove(runtime::ResolvePath(f));
 }
 
 void BM_OpenNativeList(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
   const ustring f = TempFile("-open.zml");
   {
     CShsData sx;
-    Fill(sx);
+    Fill(sx, count);
     placefiles::CshsFMake w;
-    w.MakeHtml2(f, u"bench", kItems, AllItems(), sx, 0, u"");
+    w.MakeHtml2(f, u"bench", count, AllItems(count), sx, 0, u"");
   }
   for (auto _ : state) {
     CShsData sx;
@@ -106,15 +107,15 @@ void BM_OpenNativeList(benchmark::State& state) {
     placefiles::CShsFHtm parser;
     int32_t lineofset = 0;
     parser.JFilereadsubHTML(1, lineofset, text, sx);
-    if (sx.Shsmax() != kItems) state.SkipWithError("items lost");
+    if (sx.Shsmax() != count) state.SkipWithError("items lost");
     benchmark::DoNotOptimize(sx.Shsmax());
   }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  state.SetItemsProcessed(state.iterations() * count);
   std::filesystem::remove(runtime::ResolvePath(f));
 }
 
-BENCHMARK(BM_OpenNativeList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveNativeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNativeList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNativeList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

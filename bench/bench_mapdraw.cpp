@@ -13,11 +13,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "mapengine/tests/MapDrawRig.h"
 
@@ -178,6 +181,47 @@ void BM_SampleTokyoBayView(benchmark::State& state) {
   SampleDrawing(state, "sample_tokyo_bay", 0, 1398000, 354000, 40);
 }
 
+// The frames of a smooth motion of the Japan view, drawn as the motion draws
+// them (the view state's quick MoveStyle drawing): a zoom that blends the
+// scale from 1:700 to 1:350 and back in 2 x 60 frames, and a drag that moves
+// the centre 10 pixels a frame (3000 map units) east and a third of that
+// north for 60 frames and back. Each iteration is one frame; the counters
+// give the frame time at the median and the 99th percentile.
+void Motion(benchmark::State& state, maptest::Rig* rig, bool zoom) {
+  if (!rig) {
+    state.SkipWithError("ZARVO_SAMPLE_DATA names no sample data folder");
+    return;
+  }
+  constexpr int kFrames = 60;
+  const int16_t style = rig->mpm.MoveStyle();
+  std::vector<double> ms;
+  int frame = 0;
+  for (auto _ : state) {
+    const int f = frame++ % (2 * kFrames);
+    const double t = f <= kFrames ? double(f) / kFrames : double(2 * kFrames - f) / kFrames;
+    const auto start = std::chrono::steady_clock::now();
+    if (zoom) {
+      rig->View(0, 1383000, 367000, float(700 + (350 - 700) * t));
+    } else {
+      const int32_t steps = int32_t(std::lround(t * kFrames));
+      rig->View(0, 1383000 + steps * 3000, 367000 + steps * 1000, 700);
+    }
+    rig->Draw(style);
+    benchmark::ClobberMemory();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+}
+
+void BM_JapanSmoothZoom(benchmark::State& state) { Motion(state, TheWorld().rig.get(), true); }
+void BM_JapanDrag(benchmark::State& state) { Motion(state, TheWorld().rig.get(), false); }
+void BM_SampleJapanSmoothZoom(benchmark::State& state) { Motion(state, TheSample(), true); }
+void BM_SampleJapanDrag(benchmark::State& state) { Motion(state, TheSample(), false); }
+
 BENCHMARK(BM_WorldView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldGlobe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JapanView)->Unit(benchmark::kMillisecond);
@@ -185,6 +229,11 @@ BENCHMARK(BM_SampleWorldView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleWorldGlobe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleJapanView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleTokyoBayView)->Unit(benchmark::kMillisecond);
+// At least two rounds of the motion's frames.
+BENCHMARK(BM_JapanSmoothZoom)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_JapanDrag)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_SampleJapanSmoothZoom)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_SampleJapanDrag)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 }  // namespace
 

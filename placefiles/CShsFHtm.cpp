@@ -54,8 +54,12 @@ constexpr TagPrefix kTagPrefixes[] = {
 };
 
 TagKind KindOf(ustring_view tag) {
+  // Most tags of a page (<BR>, <FONT>, </A>) match no prefix: the second
+  // character rules nearly all of them out before any comparison.
+  if (tag.size() < 3) return TagKind::Other;
+  const char16_t second = tag[1] >= u'a' && tag[1] <= u'z' ? tag[1] - (u'a' - u'A') : tag[1];
   for (const TagPrefix& p : kTagPrefixes) {
-    if (StartsWithUpper(tag, p.prefix)) return p.kind;
+    if (p.prefix[1] == second && StartsWithUpper(tag, p.prefix)) return p.kind;
   }
   return TagKind::Other;
 }

@@ -20,13 +20,14 @@ constexpr int64_t kHalfTurn = 1800000;    // 180 degrees in map units
 constexpr int64_t kQuarterTurn = 900000;  // 90 degrees
 
 void AppendDigits(ustring& out, int64_t v, int width) {
-  ustring d;
+  char16_t d[24];  // written from the end: no text is grown at its front
+  int n = 0;
   do {
-    d.insert(d.begin(), static_cast<char16_t>(u'0' + v % 10));
+    d[23 - n++] = static_cast<char16_t>(u'0' + v % 10);
     v /= 10;
-  } while (v != 0);
-  while (static_cast<int>(d.size()) < width) d.insert(d.begin(), u'0');
-  out += d;
+  } while (v != 0 && n < 24);
+  while (n < width && n < 24) d[23 - n++] = u'0';
+  out.append(d + 24 - n, static_cast<std::size_t>(n));
 }
 
 // D.MMSS text of a map unit value. Whole seconds ("00.0000", the seconds
@@ -78,10 +79,18 @@ bool BeyondTheGlobe(int32_t x, int32_t y) {
 ustring CShsFsub::FormPos(int16_t mode, int32_t idatx, int32_t idaty) const {
   if (mode == 1 || BeyondTheGlobe(idatx, idaty)) return geo::CZahyo::FormPos(1, idatx, idaty);
   if (mode == 2) return geo::CZahyo::FormPos(mode, idatx, idaty);
-  return u"POS=\"" + PosValue(idatx, idaty) + u"\"";
+  ustring out = u"POS=\"";
+  out += PosValue(idatx, idaty);
+  out.push_back(u'"');
+  return out;
 }
 
-ustring CShsFsub::PosValue(int32_t x, int32_t y) { return DmsText(y, true) + u"," + DmsText(x, false); }
+ustring CShsFsub::PosValue(int32_t x, int32_t y) {
+  ustring out = DmsText(y, true);
+  out.push_back(u',');
+  out += DmsText(x, false);
+  return out;
+}
 
 ustring CShsFsub::Html_JohoH0() const { return u"<!-- ZARVOCONT JOHOHEIGHT=\"0\" -->"; }
 

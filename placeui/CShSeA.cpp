@@ -113,7 +113,7 @@ int32_t CShSeA::SeaName(runtime::ustring_view sname) {
 }
 
 std::unique_ptr<CShSeNear> CShSeA::NewNear(int16_t mode, float plevel) {
-  auto near = std::make_unique<CShSeNear>(events_);
+  auto near = std::make_unique<CShSeNear>(events_, &nearIndex_);
   near->setMode(mode);
   near->setPlevel(Rounded(plevel));
   return near;

@@ -54,6 +54,7 @@
 #include "placeui/CShSeNear.h"
 #include "placeui/CShSeSel.h"
 #include "placeui/CShsNameIndex.h"
+#include "placeui/CShsNearIndex.h"
 #include "runtime/Strings.h"
 
 namespace placestore {
@@ -97,7 +98,10 @@ class CShSeA {
                        const std::vector<int32_t>& orgllsh);
 
   // Drops the built-in set's index; the next word search there builds it.
-  void ForgetIndex() { index_.Forget(); }
+  void ForgetIndex() {
+    index_.Forget();
+    nearIndex_.Forget();
+  }
 
   // The dialog of a running Shs_Search (null otherwise), for a host that
   // drives it.
@@ -111,6 +115,7 @@ class CShSeA {
   Events& events_;
   std::unique_ptr<SelRelay> selRelay_;
   CShsNameIndex index_;
+  CShsNearIndex nearIndex_;
   // The workers of the running call; empty between calls.
   std::unique_ptr<CShSeName> namX_;
   std::unique_ptr<CShSeNear> nerX_;

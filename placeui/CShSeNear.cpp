@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "placestore/CShsData.h"
 #include "placestore/CShsItemk.h"
+#include "placeui/CShsNearIndex.h"
 
 namespace placeui {
 
@@ -32,7 +35,7 @@ bool Unnamed(const ShsItem& item) {
 
 }  // namespace
 
-CShSeNear::CShSeNear(Events& events) : events_(events) {}
+CShSeNear::CShSeNear(Events& events, CShsNearIndex* index) : events_(events), index_(index) {}
 
 void CShSeNear::setMaxno(int16_t n) { table_.assign(static_cast<std::size_t>(std::max<int16_t>(n, 0)) + 1, {}); }
 
@@ -68,7 +71,7 @@ void CShSeNear::Candidate(int16_t sxno, int32_t item, int32_t point, int32_t d, 
 }
 
 void CShSeNear::TestItem(CShsData& store, int32_t n) {
-  const ShsItem* item = store.Item(n);
+  const ShsItem* item = std::as_const(store).Item(n);
   if (!item || item->kubun == ShsKind::Deleted) return;
   const int16_t slot = store.Tagno();
   if (!ShsKind::IsLineKind(item->kubun)) {
@@ -87,9 +90,57 @@ void CShSeNear::TestItem(CShsData& store, int32_t n) {
   }
   if (mode_ == 3) return;
   // Never past the end of the set's point array, whatever the item claims.
-  const int32_t last = std::min(store.LinePointmax(n), store.TotalLineEnd() - store.Px_Real());
+  // The bound is the line's own first point: the set's cursor (Px_Real) may
+  // stand on any item, left there by an earlier call.
+  const int32_t last = std::min<int64_t>(store.LinePointmax(n), int64_t{store.TotalLineEnd()} - item->px);
   for (int32_t p = 0; p <= last; ++p)
     Candidate(slot, n, p, Distance(store.Get_LineX(n, p), store.Get_LineY(n, p)), true);
+}
+
+bool CShSeNear::TestNearby(CShsData& store) {
+  if (!index_ || !store.SysFile()) return false;
+  // The groups taking part, as item ranges; the grid keeps the scan's order
+  // only when they ascend without overlapping.
+  struct Range {
+    int32_t first, last;
+  };
+  std::vector<Range> ranges;
+  for (int g = store.GrpSta(); g <= store.Grpend(); ++g) {
+    const placestore::ShsGroup* group = std::as_const(store).Group(static_cast<int16_t>(g));
+    if (!group || !group->GrpInmap || group->KenDisable) continue;
+    if (group->GrpName.empty() || group->GrpName.front() == u'!') continue;
+    const Range r{std::max(group->KenStasno, store.Shsmin()), std::min(group->KenEndsno, store.ShsUbound())};
+    if (r.first > r.last) continue;
+    if (!ranges.empty() && r.first <= ranges.back().last) return false;
+    ranges.push_back(r);
+  }
+  if (!index_->Covers(store)) index_->Build(store);
+  if (!index_->Usable() || (kiroPicHos_ != 0 && index_->HasShapes())) return false;
+  if (ranges.empty()) return true;
+  const CShsData& s = store;
+  // The distance item n enters the table with, as TestItem reckons it.
+  auto entry = [&](int32_t n) -> std::optional<int32_t> {
+    const auto r = std::upper_bound(ranges.begin(), ranges.end(), n,
+                                    [](int32_t v, const Range& x) { return v < x.first; });
+    if (r == ranges.begin() || n > std::prev(r)->last) return std::nullopt;
+    const ShsItem* item = s.Item(n);
+    if (!item || item->kubun == ShsKind::Deleted) return std::nullopt;
+    if (plevel_ != 0 && item->plevel > plevel_) return std::nullopt;
+    if (!ShsKind::IsLineKind(item->kubun)) {
+      if (mode_ != 1 && Unnamed(*item)) return std::nullopt;
+      return Distance(item->px, item->py);
+    }
+    if (mode_ == 3) return std::nullopt;
+    const int32_t last = std::min<int64_t>(s.LinePointmax(n), int64_t{s.TotalLineEnd()} - item->px);
+    if (last < 0) return std::nullopt;
+    int32_t best = std::numeric_limits<int32_t>::max();
+    for (int32_t p = 0; p <= last; ++p) best = std::min(best, Distance(s.Get_LineX(n, p), s.Get_LineY(n, p)));
+    return best;
+  };
+  std::vector<int32_t> items;
+  index_->Near(x0_, y0_, table_.size(), entry, items);
+  for (const int32_t n : items) TestItem(store, n);
+  return true;
 }
 
 void CShSeNear::ApplyRange() {
@@ -122,13 +173,14 @@ int16_t CShSeNear::GetList_Near(int32_t x, int32_t y, std::vector<int16_t>& llsx
     if (!events_.InUse(static_cast<int16_t>(slot))) continue;
     CShsData* store = events_.Store(static_cast<int16_t>(slot));
     if (!store) continue;
+    if (TestNearby(*store)) continue;
     for (int g = store->GrpSta(); g <= store->Grpend(); ++g) {
       const placestore::ShsGroup* group = store->Group(static_cast<int16_t>(g));
       if (!group || !group->GrpInmap || group->KenDisable) continue;
       if (group->GrpName.empty() || group->GrpName.front() == u'!') continue;
       const int32_t last = std::min(group->KenEndsno, store->ShsUbound());
       for (int32_t n = std::max(group->KenStasno, store->Shsmin()); n <= last; ++n)
-        if (plevel_ == 0 || store->Item(n)->plevel <= plevel_) TestItem(*store, n);
+        if (plevel_ == 0 || std::as_const(*store).Item(n)->plevel <= plevel_) TestItem(*store, n);
     }
   }
   ApplyRange();

@@ -36,6 +36,14 @@
 // out items that are deleted in their set. Hit arrays as in CShSeName: sized
 // to the rows when there are any, untouched otherwise.
 //
+// The built-in gazetteer (a SysFile set) is searched through a grid of its
+// coordinates when one is given (CShsNearIndex): only the items around the
+// point are tested, in the order above, which gives the same table. The
+// plain scan of every item remains for the other sets, and for the gazetteer
+// whenever the grid cannot give the same answer: groups on the map whose item
+// ranges overlap or do not ascend, shapes with KiroPicHos, lines that reach
+// outside the point array.
+//
 // Errors: a slot without a store, and rows whose slot is missing, are passed
 // over. Distances of far-off coordinates are held to the 32-bit range, and
 // a line's points are read only as far as the set's point array reaches.
@@ -46,6 +54,10 @@
 
 namespace placestore {
 class CShsData;
+}
+
+namespace placeui {
+class CShsNearIndex;
 }
 
 namespace placeui {
@@ -64,7 +76,9 @@ class CShSeNear {
     int32_t lineno = 0;  // point number (32-bit: long tracks keep every point)
   };
 
-  explicit CShSeNear(Events& events);
+  // index: the grid kept for the built-in gazetteer between calls, or null
+  // for the plain scan of every item.
+  explicit CShSeNear(Events& events, CShsNearIndex* index = nullptr);
 
   // N; the table is made anew with N + 1 empty entries (a negative N counts
   // as 0).
@@ -91,11 +105,15 @@ class CShSeNear {
  private:
   int32_t Distance(int32_t px, int32_t py) const;
   void TestItem(placestore::CShsData& store, int32_t n);
+  // The search of one store through the grid; false (nothing tested) when
+  // the grid cannot answer for it.
+  bool TestNearby(placestore::CShsData& store);
   void Candidate(int16_t sxno, int32_t item, int32_t point, int32_t d, bool line);
   void ApplyRange();
   int16_t Report(std::vector<int16_t>& llsx, std::vector<int32_t>& llsh);
 
   Events& events_;
+  CShsNearIndex* index_ = nullptr;
   std::vector<ShsNearEntry> table_{1};
   int16_t mode_ = 0;
   int16_t plevel_ = 0;

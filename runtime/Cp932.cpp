@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -67,91 +68,164 @@ bool IsEscapedByte(char16_t u) { return u >= 0xDC00 && u <= 0xDCFF; }
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// What the C library's converter makes of one code, asked once per code and
+// kept: code page 932 has no shift states, so a code converts alike wherever
+// it stands, and asking the converter for every run of a long file cost more
+// than the rest of reading it. An entry is 0 while not yet asked; entries are
+// written whole, so threads asking at once store the same value.
+constexpr uint32_t kKnown = 0x80000000u;   // asked; the low bits hold the answer
+constexpr uint32_t kCode = 0x40000000u;    // converts (else: no character)
+constexpr uint32_t kLead = 0x20000000u;    // a single byte that needs a second one
+
+struct Learnt {
+  std::atomic<uint32_t> single[256];    // byte -> kCode | unit, kLead, or neither
+  std::atomic<uint32_t> pair[65536];    // lead << 8 | second -> kCode | unit, or not
+  std::atomic<uint32_t> encode[65536];  // unit -> kCode | length << 16 | bytes, or not
+};
+Learnt learnt;
+
+uint32_t AskDecoder(const char* bytes, std::size_t n) {
+  iconv_t cd = ThreadConverters().decoder();
+  char16_t unit[2] = {0, 0};
+  char* in = const_cast<char*>(bytes);
+  std::size_t inLeft = n;
+  char* o = reinterpret_cast<char*>(unit);
+  std::size_t outLeft = sizeof(unit);
+  const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+  const int err = errno;
+  if (r != static_cast<std::size_t>(-1) && inLeft == 0 && outLeft == sizeof(char16_t)) return kKnown | kCode | unit[0];
+  if (r == static_cast<std::size_t>(-1) && err == EINVAL && inLeft == n) return kKnown | kLead;
+  if (r == static_cast<std::size_t>(-1) && err != EILSEQ && err != EINVAL)
+    throw Error(ErrInvalidCall, "CP932 decoding failed");
+  return kKnown;
+}
+
+uint32_t Single(unsigned char b) {
+  uint32_t v = learnt.single[b].load(std::memory_order_relaxed);
+  if (v == 0) {
+    const char c = static_cast<char>(b);
+    v = AskDecoder(&c, 1);
+    learnt.single[b].store(v, std::memory_order_relaxed);
+  }
+  return v;
+}
+
+uint32_t Pair(unsigned char lead, unsigned char second) {
+  const std::size_t k = static_cast<std::size_t>(lead) << 8 | second;
+  uint32_t v = learnt.pair[k].load(std::memory_order_relaxed);
+  if (v == 0) {
+    const char c[2] = {static_cast<char>(lead), static_cast<char>(second)};
+    v = AskDecoder(c, 2) & ~kLead;
+    learnt.pair[k].store(v, std::memory_order_relaxed);
+  }
+  return v;
+}
+
+uint32_t Encoded(char16_t u) {
+  uint32_t v = learnt.encode[u].load(std::memory_order_relaxed);
+  if (v == 0) {
+    iconv_t cd = ThreadConverters().encoder();
+    char bytes[4] = {0, 0, 0, 0};
+    char* in = reinterpret_cast<char*>(&u);
+    std::size_t inLeft = sizeof(u);
+    char* o = bytes;
+    std::size_t outLeft = sizeof(bytes);
+    const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    const int err = errno;
+    const std::size_t len = sizeof(bytes) - outLeft;
+    if (r != static_cast<std::size_t>(-1) && inLeft == 0 && (len == 1 || len == 2)) {
+      v = kKnown | kCode | static_cast<uint32_t>(len) << 16 | static_cast<unsigned char>(bytes[0]) |
+          (len == 2 ? static_cast<uint32_t>(static_cast<unsigned char>(bytes[1])) << 8 : 0);
+    } else if (r == static_cast<std::size_t>(-1) && err != EILSEQ && err != EINVAL) {
+      throw Error(ErrInvalidCall, "CP932 encoding failed");
+    } else {
+      v = kKnown;
+    }
+    learnt.encode[u].store(v, std::memory_order_relaxed);
+  }
+  return v;
+}
+
 }  // namespace
 
 std::u16string FromCp932(std::string_view bytes) {
   std::u16string out;
-  out.reserve(bytes.size());
+  out.resize(bytes.size());  // every byte yields at most one UTF-16 unit
+  char16_t* o = out.data();
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
-  iconv_t cd = kNoConverter;
   while (i < n) {
     // Code page 932 keeps ASCII as it is; most texts are mostly ASCII.
-    while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80) out.push_back(bytes[i++]);
-    if (i == n) break;
-    if (cd == kNoConverter) cd = ThreadConverters().decoder();
-
-    // Every byte yields at most one UTF-16 unit, so the rest always fits.
-    const std::size_t used = out.size();
-    out.resize(used + (n - i));
-    char* in = const_cast<char*>(bytes.data() + i);
-    std::size_t inLeft = n - i;
-    char* o = reinterpret_cast<char*>(out.data() + used);
-    std::size_t outLeft = (n - i) * sizeof(char16_t);
-    const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    const int err = errno;
-    out.resize(used + ((n - i) * sizeof(char16_t) - outLeft) / sizeof(char16_t));
-    i = n - inLeft;
-    if (r != static_cast<std::size_t>(-1)) continue;
-    if (err == EILSEQ || err == EINVAL) {
-      // A byte that starts no character, or one cut off by the end: keep it
-      // as an escape and go on with the next byte, which may well start a
-      // character itself. A lead byte whose second byte could be one, the
-      // pair standing for no character, is one broken character and both
-      // bytes become escapes: were the second byte read as the start of the
-      // next character, that character (a duplicate code written back as
-      // its preferred one) could be written back as other bytes, which the
-      // escaped lead byte before them would join into another character.
-      const std::size_t broken = IsLeadByte(bytes[i]) && i + 1 < n && IsTrailByte(bytes[i + 1]) ? 2 : 1;
-      for (std::size_t k = 0; k < broken; ++k, ++i)
-        out.push_back(kEscapeBase + static_cast<unsigned char>(bytes[i]));
-    } else {
-      throw Error(ErrInvalidCall, "CP932 decoding failed");
+    if (b[i] < 0x80) {
+      *o++ = b[i++];
+      continue;
     }
+    const uint32_t s = Single(b[i]);
+    if (s & kCode) {
+      *o++ = static_cast<char16_t>(s & 0xFFFF);
+      ++i;
+      continue;
+    }
+    if ((s & kLead) && i + 1 < n) {
+      const uint32_t p = Pair(b[i], b[i + 1]);
+      if (p & kCode) {
+        *o++ = static_cast<char16_t>(p & 0xFFFF);
+        i += 2;
+        continue;
+      }
+    }
+    // A byte that starts no character, or one cut off by the end: keep it
+    // as an escape and go on with the next byte, which may well start a
+    // character itself. A lead byte whose second byte could be one, the
+    // pair standing for no character, is one broken character and both
+    // bytes become escapes: were the second byte read as the start of the
+    // next character, that character (a duplicate code written back as
+    // its preferred one) could be written back as other bytes, which the
+    // escaped lead byte before them would join into another character.
+    const std::size_t broken =
+        IsLeadByte(bytes[i]) && i + 1 < n && IsTrailByte(bytes[i + 1]) ? 2 : 1;
+    for (std::size_t k = 0; k < broken; ++k, ++i) *o++ = static_cast<char16_t>(kEscapeBase + b[i]);
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
 std::string ToCp932(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size() * 2);
+  out.resize(text.size() * 2);  // a BMP character takes at most two bytes
+  char* o = out.data();
   const std::size_t n = text.size();
   std::size_t i = 0;
-  iconv_t cd = kNoConverter;
   while (i < n) {
-    while (i < n && text[i] < 0x80) out.push_back(static_cast<char>(text[i++]));
-    if (i == n) break;
-    if (IsEscapedByte(text[i])) {
-      out.push_back(static_cast<char>(text[i++] - kEscapeBase));
+    const char16_t u = text[i];
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+      ++i;
       continue;
     }
-    if (cd == kNoConverter) cd = ThreadConverters().encoder();
-
-    // A BMP character takes at most two bytes; pairs become one '?'.
-    const std::size_t used = out.size();
-    out.resize(used + (n - i) * 2);
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + i));
-    std::size_t inLeft = (n - i) * sizeof(char16_t);
-    char* o = out.data() + used;
-    std::size_t outLeft = (n - i) * 2;
-    const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    const int err = errno;
-    out.resize(used + ((n - i) * 2 - outLeft));
-    i = n - inLeft / sizeof(char16_t);
-    if (r != static_cast<std::size_t>(-1)) continue;
-    if (err == EILSEQ || err == EINVAL) {
-      const char16_t u = text[i];
-      if (IsEscapedByte(u)) {
-        out.push_back(static_cast<char>(u - kEscapeBase));
-        ++i;
-      } else {
-        out.push_back('?');
-        i += (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(text[i + 1])) ? 2 : 1;
-      }
-    } else {
-      throw Error(ErrInvalidCall, "CP932 encoding failed");
+    if (IsEscapedByte(u)) {
+      *o++ = static_cast<char>(u - kEscapeBase);
+      ++i;
+      continue;
     }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      // Code page 932 holds nothing beyond the BMP: a pair becomes one '?',
+      // as does a lone half.
+      *o++ = '?';
+      i += (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(text[i + 1])) ? 2 : 1;
+      continue;
+    }
+    const uint32_t e = Encoded(u);
+    if (e & kCode) {
+      *o++ = static_cast<char>(e & 0xFF);
+      if (((e >> 16) & 0xFF) == 2) *o++ = static_cast<char>((e >> 8) & 0xFF);
+    } else {
+      *o++ = '?';
+    }
+    ++i;
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 

@@ -172,6 +172,19 @@ double decimalValue(bool negative, const std::string& intDigits, const std::stri
   static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   if (exponent > 99999) exponent = 99999;
   if (exponent < -99999) exponent = -99999;
+  // Up to 15 digits and a power of ten up to 22 are exact doubles, so one
+  // multiplication or division rounds as the full conversion does; numbers
+  // of files (positions, levels, codes) are nearly all of this kind.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const long long scale = exponent - static_cast<long long>(fracDigits.size());
+  if (intDigits.size() + fracDigits.size() <= 15 && scale >= -22 && scale <= 22) {
+    double n = 0;
+    for (const char d : intDigits) n = n * 10 + (d - '0');
+    for (const char d : fracDigits) n = n * 10 + (d - '0');
+    const double v = scale >= 0 ? n * kPow10[scale] : n / kPow10[-scale];
+    return negative ? -v : v;
+  }
   std::string text = negative ? "-" : "";
   text += intDigits.empty() ? "0" : intDigits;
   text += "." + fracDigits + "e" + std::to_string(exponent);

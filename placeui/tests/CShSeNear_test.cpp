@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "ShsFixture.h"
+#include "placeui/CShsNearIndex.h"
 
 using fixture::Grp;
 using fixture::It;
 using placeui::CShSeNear;
+using runtime::ustring;
 
 namespace {
 
@@ -128,6 +132,86 @@ TEST(NearSearch, BrokenLinesAndFarCoordinatesStayInBounds) {
   slots.slot[0]->Item(1)->py = 2000000000;  // claims two billion points
   Rows r = Near(slots, 5, 0, 0, 0);
   EXPECT_EQ(r.llsh, (std::vector<int32_t>{1}));  // the far item is beyond any distance
+}
+
+
+// The grid search of the built-in gazetteer against the plain scan of every
+// item: random sets with ties on a coarse lattice, shapes, lines, deleted and
+// unnamed items, groups off the map, disabled or hidden by name, several
+// slots, and every mode, level, table size and shape scale; the grid is kept
+// from query to query as the facade keeps it.
+TEST(NearSearch, TheGridAnswersAsThePlainScan) {
+  std::mt19937 rng(20261227);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const ustring names[] = {u"町", u"", u"  ", u"*", u" * ", u"駅"};
+  for (int round = 0; round < 40; ++round) {
+    fixture::Slots slots;
+    const int spread = std::vector<int>{3, 30, 400}[pick(0, 2)];  // on a tiny lattice almost every distance ties
+    for (const int16_t slot : {0, 1, 4}) {
+      std::vector<Grp> groups;
+      const int ngroups = slot == 1 ? 1 : pick(1, 5);
+      for (int g = 0; g < ngroups; ++g) {
+        Grp grp{pick(0, 6) == 0 ? ustring(u"!隠") : pick(0, 6) == 0 ? ustring() : ustring(u"県")};
+        grp.inmap = pick(0, 5) != 0;
+        grp.disabled = pick(0, 8) == 0;
+        for (int k = pick(0, 300); k > 0; --k) {
+          It it{names[pick(0, 5)], u"", static_cast<uint8_t>(pick(20, 30)), pick(-spread, spread) * 10,
+                pick(-spread, spread) * 10, static_cast<uint8_t>(pick(1, 8))};
+          const int kind = pick(0, 9);
+          if (kind == 0) it.kind = 1;  // deleted
+          if (kind == 1) {
+            it.kind = static_cast<uint8_t>(pick(160, 168));
+            it.size = static_cast<int16_t>(pick(1, 40));
+          }
+          if (kind == 2) {
+            it.kind = static_cast<uint8_t>(pick(201, 214));
+            for (int p = pick(1, 6); p > 0; --p)
+              it.points.push_back({pick(-spread, spread) * 10, pick(-spread, spread) * 10});
+          }
+          grp.items.push_back(it);
+        }
+        groups.push_back(grp);
+      }
+      slots.Put(slot, groups).setSysFile(slot != 1);
+    }
+    if (round % 8 == 7) {  // overlapping groups: the grid must step aside
+      placestore::CShsData& s = *slots.slot[0];
+      if (s.Grpend() > s.GrpSta()) s.Let_KenStasno(s.Grpend(), std::max(1, s.Get_KenStasno(s.Grpend()) - 5));
+    }
+    placeui::CShsNearIndex grid;
+    for (int q = 0; q < 300; ++q) {
+      const int16_t maxno = static_cast<int16_t>(std::vector<int>{0, 1, 2, 7, 20, 50}[pick(0, 5)]);
+      const auto mode = static_cast<int16_t>(pick(0, 3));
+      const auto plevel = static_cast<int16_t>(pick(0, 2) == 0 ? pick(1, 8) : 0);
+      const auto kiro = static_cast<int16_t>(pick(0, 2) == 0 ? 3 : 0);
+      const int32_t x = pick(-spread - 50, spread + 50) * 10 + pick(0, 9), y = pick(-spread - 50, spread + 50) * 10;
+      Rows plain, fast;
+      std::vector<CShSeNear::ShsNearEntry> plainTable, fastTable;
+      for (placeui::CShsNearIndex* index : {static_cast<placeui::CShsNearIndex*>(nullptr), &grid}) {
+        CShSeNear s(slots, index);
+        s.setMaxno(maxno);
+        s.setMode(mode);
+        s.setPlevel(plevel);
+        s.setKiroPicHos(kiro);
+        Rows& r = index ? fast : plain;
+        r.count = s.GetList_Near(x, y, r.llsx, r.llsh, r.best, 100);
+        (index ? fastTable : plainTable) = s.Table();
+      }
+      SCOPED_TRACE(::testing::Message() << "round " << round << " query " << q << " maxno " << maxno << " mode "
+                                        << mode << " plevel " << plevel << " kiro " << kiro);
+      ASSERT_EQ(fast.count, plain.count);
+      ASSERT_EQ(fast.best, plain.best);
+      ASSERT_EQ(fast.llsx, plain.llsx);
+      ASSERT_EQ(fast.llsh, plain.llsh);
+      ASSERT_EQ(fastTable.size(), plainTable.size());
+      for (std::size_t e = 0; e < plainTable.size(); ++e) {
+        EXPECT_EQ(fastTable[e].sxno, plainTable[e].sxno);
+        EXPECT_EQ(fastTable[e].itemno, plainTable[e].itemno);
+        EXPECT_EQ(fastTable[e].kyori, plainTable[e].kyori);
+        EXPECT_EQ(fastTable[e].lineno, plainTable[e].lineno);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "runtime/Cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <thread>
@@ -98,6 +99,41 @@ TEST(Cp932, EveryCodeRoundTrips) {
     }
   }
   EXPECT_GT(duplicates, 0);
+}
+
+// Codes are looked up one by one and kept; the C library's converter, run
+// over one long text of every code that converts, gives the same in both
+// directions.
+TEST(Cp932, EveryCodeAsTheLibraryConvertsALongText) {
+  std::string bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    if (FromCp932(one)[0] < 0xDC00 || FromCp932(one)[0] > 0xDCFF) bytes += one;
+  }
+  for (int lead = 0x81; lead <= 0xFC; ++lead)
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string two{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string t = FromCp932(two);
+      if (t.size() == 1) bytes += two;
+    }
+  ASSERT_GT(bytes.size(), 15000u);
+  auto run = [](const char* to, const char* from, std::string in, std::size_t outSize) {
+    iconv_t cd = iconv_open(to, from);
+    std::string out(outSize, '\0');
+    char* i = in.data();
+    char* o = out.data();
+    std::size_t il = in.size(), ol = out.size();
+    EXPECT_NE(iconv(cd, &i, &il, &o, &ol), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+  };
+  const std::u16string text = FromCp932(bytes);
+  const std::string utf16 = run("UTF-16LE", "CP932", bytes, bytes.size() * 2);
+  ASSERT_EQ(utf16.size(), text.size() * 2);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(utf16.data()), text.size()), text);
+  const std::string encoded = ToCp932(text);
+  EXPECT_EQ(run("CP932", "UTF-16LE", utf16, text.size() * 2), encoded);
 }
 
 // Text with broken bytes reads and writes back unchanged, whatever follows

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -279,6 +282,27 @@ class CommaLocale {
   std::filesystem::path dir_;
   std::string name_;
 };
+
+// Short decimals are read without the C library; they must come out as its
+// correctly rounded reading does, last bit and sign included.
+TEST(Number, ValOfShortDecimalsAsTheCLibraryReadsThem) {
+  std::mt19937 rng(932);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int k = 0; k < 20000; ++k) {
+    std::string text = pick(0, 3) == 0 ? "-" : "";
+    for (int d = pick(0, 9); d > 0; --d) text += static_cast<char>('0' + pick(0, 9));
+    if (pick(0, 1)) {
+      text += '.';
+      for (int d = pick(0, 9); d > 0; --d) text += static_cast<char>('0' + pick(0, 9));
+    }
+    if (pick(0, 3) == 0) text += "E" + std::to_string(pick(-25, 25));
+    const std::string digits = text.substr(0, text.find('E'));
+    if (digits.find_first_of("0123456789") == std::string::npos) continue;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double got = Val(std::u16string(text.begin(), text.end()));
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " " << got << " " << expected;
+  }
+}
 
 TEST(Number, NumbersDoNotDependOnTheCLocale) {
   // A host may switch LC_NUMERIC to a locale with a decimal comma.
