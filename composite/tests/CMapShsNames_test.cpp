@@ -291,7 +291,7 @@ TEST_F(NamesPass, TiltedViewsThinPointNamesByNearnessAndRunLinesOnToTheHorizon) 
       {"tilted: level 4 far from the eye is thinned out", Tilted, 4, {1.8}, 0, true, false, 0},
       {"tilted: level 3 far from the eye", Tilted, 3, {1.8}, 0, true, true, 0},
       {"tilted: level 8 is chosen but too detailed anywhere", Tilted, 8, {-2.1}, 0, true, false, 0},
-      {"tilted: outside the picture", Tilted, 0, {0}, 4.5, false, false, 0},
+      {"tilted: outside the picture, not even chosen", Tilted, 0, {0}, 4.5, false, false, 0},
       {"tilt below the bird's-eye view still thins", Slight, 5, {0}, 0, true, false, 0},
       {"tilted: a river from beyond the horizon band", Tilted, 8, {26, 22, 16, 6, 0, -1.8}, 0, true, true, 4},
       {"flat: a river clamped far beyond the picture", Flat, 3, {50, 0, -1.8}, 0, true, true, 3},
