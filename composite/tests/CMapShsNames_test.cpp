@@ -1,10 +1,12 @@
 // The names pass over fixture data sets: levels and density words, the
 // choice of names at several scales, tilts and densities, list-only mode,
-// thinning in live motion, the records handed to the renderer, and whole
+// thinning in live motion, the records handed to the renderer, placement
+// on flat and tilted views and of lines, and whole
 // pictures of a Japan view and of a world view across the date line.
 #include <set>
 
 #include "FakeControls.h"
+#include "geo/CMpm.h"
 #include "NamesRig.h"
 
 namespace {
@@ -41,6 +43,22 @@ class NamesPass : public Renderer {
   // Prepares the mirror as the map's view of the picture.
   void View(int16_t zuho, int32_t cx, int32_t cy, float bai, float fukaku) {
     mirror.Make_LpxProperty(0, zuho, width / 2, height / 2, cx, cy, bai, 0, fukaku, 15, 15, 0, 0, 0, 0);
+  }
+  // Prepares the mirror as the map prepares it for a tilted view: the
+  // globe seen at depression fukaku, the eye's distance from the view
+  // setting fukakubai.
+  void Tilt(int32_t cx, int32_t cy, float bai, float fukaku, float fukakubai = 100) {
+    geo::CMpm view;
+    view.setMappic(&pic);
+    view.setSctwX(15);
+    view.setSctwY(15);
+    view.setZuho(1);
+    view.setSbnowx(cx);
+    view.setSbnowy(cy);
+    view.setBai(bai);
+    view.setFukaku(fukaku);
+    view.setFukakubai(fukakubai);
+    view.Make_LpxProperty(mirror, 0);
   }
   void Pass(float bai) {
     pic.Cls();
@@ -242,6 +260,150 @@ TEST_F(NamesPass, NothingBeforeStartUpAndStarsAskForARedraw) {
   names.SetStarPat(3);
   EXPECT_EQ(mk.StarPat(), 3);
   EXPECT_EQ(mp.remake, 113);
+}
+
+// Placement on a flat and on a tilted view, each row a scene of its own:
+// one point name or one river along the centre meridian, at a latitude
+// offset from the view's centre (negative: nearer the eye on the tilted
+// view, lower on the picture). The tilted view is the bird's-eye globe at
+// 60 degrees, where a name of level L stays only while the view's level 6
+// is at least L / sqrt(p / 2) - mpmpicbai, p the point's perspective
+// factor: at the centre (p 1) that is level 4 and below, on the near side
+// (p 1.39) level 5, on the far side (p 0.76) level 3.
+TEST_F(NamesPass, TiltedViewsThinPointNamesByNearnessAndRunLinesOnToTheHorizon) {
+  constexpr int32_t cx = 138 * kDeg, cy = 36 * kDeg;
+  auto lat = [](double d) { return int32_t(cy + d * kDeg); };
+  enum Seen { Flat, Tilted, Slight };
+  const struct {
+    const char* what;
+    Seen view;
+    uint8_t level;
+    std::vector<double> dlat;  // one point, or the points of a river
+    double dlon;
+    bool chosen, drawn;
+    int records;  // of a river: how many of its points are placed
+  } rows[] = {
+      {"flat: no level test at placement", Flat, 5, {0}, 0, true, true, 0},
+      {"flat: up the picture", Flat, 5, {1.0}, 0, true, true, 0},
+      {"tilted: level 4 at the centre", Tilted, 4, {0}, 0, true, true, 0},
+      {"tilted: level 5 at the centre is thinned out", Tilted, 5, {0}, 0, true, false, 0},
+      {"tilted: level 5 near the eye", Tilted, 5, {-1.8}, 0, true, true, 0},
+      {"tilted: level 4 far from the eye is thinned out", Tilted, 4, {1.8}, 0, true, false, 0},
+      {"tilted: level 3 far from the eye", Tilted, 3, {1.8}, 0, true, true, 0},
+      {"tilted: level 8 is chosen but too detailed anywhere", Tilted, 8, {-2.1}, 0, true, false, 0},
+      {"tilted: outside the picture, not even chosen", Tilted, 0, {0}, 4.5, false, false, 0},
+      {"tilt below the bird's-eye view still thins", Slight, 5, {0}, 0, true, false, 0},
+      {"tilted: a river from beyond the horizon band", Tilted, 8, {26, 22, 16, 6, 0, -1.8}, 0, true, true, 4},
+      {"flat: a river clamped far beyond the picture", Flat, 3, {50, 0, -1.8}, 0, true, true, 3},
+      {"flat: a river wholly off the map", Flat, 3, {1, 0, -1}, 6, true, false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    gn.sets[0] = fake::DataSet{};
+    const bool river = row.dlat.size() > 1;
+    const double lon = 138 + row.dlon;
+    if (river) {
+      std::vector<std::pair<int32_t, int32_t>> pts;
+      for (double d : row.dlat) pts.push_back({int32_t(lon * kDeg), lat(d)});
+      gn.sets[0].AddGroup(u"川", 1, {gn.sets[0].Line(201, row.level, pts)});
+    } else {
+      gn.sets[0].AddGroup(u"点", 1, {At(29, row.level, lon, 36 + row.dlat[0], u"地名")});
+    }
+    const float bai = 300;
+    if (row.view == Flat) View(1, cx, cy, bai, 0);
+    if (row.view == Tilted) Tilt(cx, cy, bai, 60, 1);
+    if (row.view == Slight) Tilt(cx, cy, bai, 5, 1);
+    Pass(bai);
+    if (river && row.view == Tilted) Save(pic, "names-tilted-river.bmp");
+    ASSERT_EQ(names.ShsLevel(), row.view == Flat ? 5 : 6);
+    // What the choice keeps and the placement leaves out is thinned on
+    // the picture alone.
+    ASSERT_EQ(names.Chosen().size(), row.chosen ? 1u : 0u);
+    const int32_t colour = river ? kRiver : kPref;
+    if (!row.drawn) {
+      EXPECT_EQ(Count(pic, colour, All(), 8), 0);
+      continue;
+    }
+    // Where the mirror puts each point on the picture (mode 0, clamped).
+    std::vector<composite::PsPoint> at;
+    std::vector<float> factor;
+    for (double d : row.dlat) {
+      int32_t x = int32_t(lon * kDeg), y = lat(d);
+      mirror.setMode(-3);
+      int32_t ox = x, oy = y;
+      factor.push_back(mirror.LHTtopicXY_LpsubM(ox, oy, -1));
+      mirror.LHTtoPICXY1(x, y);
+      at.push_back({x, y});
+    }
+    if (!river) {
+      const composite::PsItem& r = mk.Item(0);
+      EXPECT_EQ(r.Sname, u"地名");
+      EXPECT_EQ(r.Plevel, row.level);
+      EXPECT_EQ(r.ItemHyojiStyle, 1);
+      EXPECT_EQ(mk.Position(0).x, at[0].x);
+      EXPECT_EQ(mk.Position(0).y, at[0].y);
+      if (row.view == Flat) EXPECT_FLOAT_EQ(r.Pbai, 1);
+      if (row.view == Tilted) {
+        EXPECT_NEAR(r.Pbai, row.dlat[0] == 0 ? 1 : row.dlat[0] < 0 ? 1.39 : 0.76, 0.01);
+        // Near names sit low on the picture, far ones high.
+        EXPECT_EQ(row.dlat[0] < 0, at[0].y > height / 2 + 100);
+        EXPECT_EQ(row.dlat[0] > 0, at[0].y < height / 2 - 50);
+      }
+      // The name is drawn there, and nowhere else.
+      const Box near{at[0].x - 48, at[0].y - 20, at[0].x + 48, at[0].y + 20};
+      const int here = Count(pic, kPref, near, 8);
+      EXPECT_GT(here, 20);
+      EXPECT_EQ(Count(pic, kPref, All(), 8), here);
+      continue;
+    }
+    // A river: its placed points, in order, the last with the end mark.
+    const std::size_t skipped = row.dlat.size() - std::size_t(row.records);
+    for (int i = 0; i < row.records; ++i) {
+      const std::size_t t = skipped + std::size_t(i);
+      const composite::PsItem& r = mk.Item(i);
+      EXPECT_EQ(r.Offxd, i + 1 == row.records ? -2 : -1) << i;
+      EXPECT_EQ(r.ItemHyojiStyle, 2) << i;
+      EXPECT_GE(r.Pbai, 0.2f) << i;
+      EXPECT_FLOAT_EQ(r.Pbai, factor[t]) << i;
+      EXPECT_EQ(mk.Position(i).x, at[t].x) << i;
+      EXPECT_EQ(mk.Position(i).y, at[t].y) << i;
+    }
+    if (row.view == Flat) EXPECT_EQ(mk.Position(0).y, height / 2 - 4095);  // clamped
+    // Before the first taken point, the dropped ones were nearer than 0.2.
+    for (std::size_t t = 0; t < skipped; ++t) EXPECT_LT(factor[t], 0.2f) << t;
+    // The stroke runs through the points taken on the picture.
+    for (std::size_t t = skipped; t < row.dlat.size(); ++t) {
+      const composite::PsPoint p = at[t];
+      if (p.y < 0 || p.y >= height) continue;
+      EXPECT_GT(Count(pic, kRiver, {p.x - 3, p.y - 3, p.x + 3, p.y + 3}, 8), 0) << t;
+    }
+  }
+}
+
+// On a flat globe a river that runs round to the hidden side stops with a
+// pen-up where it goes behind the globe; the name after it in the same
+// pass is still placed and drawn as a point of its own.
+TEST_F(NamesPass, ALineGoingBehindTheGlobeEndsThereAndTheNextNameStands) {
+  fake::DataSet& set = gn.sets[0];
+  set.AddGroup(u"世界", 0, {set.Line(201, 0, {{138 * kDeg, 36 * kDeg}, {168 * kDeg, 36 * kDeg},
+                                               {258 * kDeg, -36 * kDeg}}),
+                           At(29, 0, 128, 20, u"地名")});
+  View(0, 138 * kDeg, 36 * kDeg, 20000, 0);
+  Pass(20000);
+  ASSERT_EQ(names.Chosen().size(), 2u);
+  const double marks[] = {-1, -1, -3};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(mk.Item(i).Offxd, marks[i]) << i;
+  EXPECT_LT(mk.Item(2).Pbai, 0);
+  EXPECT_EQ(mk.Position(2).x, 0);
+  EXPECT_EQ(mk.Position(2).y, 0);
+  int32_t x = 128 * kDeg, y = 20 * kDeg;
+  mirror.LHTtoPICXY1(x, y);
+  const composite::PsItem& name = mk.Item(3);
+  EXPECT_EQ(name.Sname, u"地名");
+  EXPECT_EQ(mk.Position(3).x, x);
+  EXPECT_EQ(mk.Position(3).y, y);
+  EXPECT_GT(Count(pic, kPref, {x - 48, y - 20, x + 48, y + 20}, 8), 20);
+  EXPECT_GT(Count(pic, kRiver, {width / 2 - 3, height / 2 - 3, width / 2 + 3, height / 2 + 3}, 8), 0);
 }
 
 }  // namespace
