@@ -1,7 +1,7 @@
 // Start-up of the main program: ZarvoA in quick mode on the sample data
 // folder, from the process start to the first drawn map (the program's own
 // report, counter first_map_ms) and to the end of its closing (the
-// measured time). Goal: the first map in under 0.5 s. The program lies
+// measured time). Goal: the first map in under 100 ms. The program lies
 // beside this benchmark; its data folder is the one it finds itself
 // (build/zarvo), or ZARVO_SAMPLE_DATA, beside a bin folder of its own.
 #include <benchmark/benchmark.h>
