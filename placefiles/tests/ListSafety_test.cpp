@@ -102,6 +102,10 @@ TEST(ListSafety, UndecodableBytesReadBackAsTheyWere) {
       "<TR><TD><A ALT=\"p()\" POS=\"35,139\">p</a>\x81<B>\x81</B>\x40 and \x81<B>A</TD>\r\n"
       "</TABLE></BODY></HTML>";
   ExpectSameAfterSave(runtime::FromCp932(page), 2);
+  // A lone lead byte before a line break and another one after it: the
+  // break goes from the item's name, the two bytes stay apart (written
+  // together they read as one character).
+  ExpectSameAfterSave(runtime::FromCp932("\x83<BR>\x83<"), 1);
 }
 
 TEST(ListSafety, RawBytesAreWrittenOnlyWhereTheyReadBack) {
