@@ -121,6 +121,11 @@ const ustring& Folder() {
     const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
     const std::filesystem::path p = base / ("zvfuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
+    static const std::filesystem::path gone = p;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(gone, ec);
+    });
     return runtime::FromUtf8(p.string());
   }();
   return dir;
