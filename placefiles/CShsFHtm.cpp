@@ -195,6 +195,11 @@ void CShsFHtm::z_Html1Htc(Read& r, size_t tagStart, ustring_view tag) {
     switch (KindOf(tag)) {
       case TagKind::SystemComment:
         if (FindUpper(tag, u"ZARVOCONT") != ustring_view::npos) {
+          // One that holds another "<" shows as text where the page's text
+          // is shown ("<!-- ZARVOCONT<BR>": the break is taken out first),
+          // so it is no content comment: written back at the head of the
+          // list, it would read as an item of its own.
+          if (tag.find(u'<', 1) != ustring_view::npos) break;
           // Gathered here and stored once: a page may hold very many.
           if (!r.hasContents) r.contents = r.sx.Htmlcontstr();
           r.hasContents = true;

@@ -243,7 +243,19 @@ ustring FileUrlCut(const ustring& text) {
 }
 
 ustring CrlfDel(ustring& text) {
-  text = runtime::Replace(text, kCrlf, u"");
+  ustring out;
+  out.reserve(text.size());
+  bool cut = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, kCrlf) == 0) {
+      ++i;
+      cut = true;
+      continue;
+    }
+    PutApart(out, text[i], cut);
+    cut = false;
+  }
+  text.swap(out);
   return text;
 }
 

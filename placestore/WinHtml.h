@@ -74,7 +74,9 @@ ustring ColorLongToStr(const int32_t& colour);
 
 // text without a leading "file://" (exactly, in lower case).
 ustring FileUrlCut(const ustring& text);
-// Removes every CRLF from text (text is changed) and answers it.
+// Removes every CRLF from text (text is changed) and answers it. An
+// undecodable lead byte that would meet another undecodable byte where a
+// line end went is kept apart from it by a blank, as HtmlToText keeps them.
 ustring CrlfDel(ustring& text);
 // The text before the first character that byte 255 becomes in code page
 // 932 (the padding of fixed fields); all of it when there is none.

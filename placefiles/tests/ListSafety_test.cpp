@@ -92,6 +92,19 @@ TEST(ListSafety, ReferencesToSurrogateCodesStayTextThroughASave) {
       3);
 }
 
+TEST(ListSafety, AContentCommentThatShowsAsTextStaysWithItsItem) {
+  // The line break ends such a comment where the page's text is shown, so
+  // its start is text of the item it stands in; kept as contents, it was
+  // written at the head of the list and read back as an item of its own.
+  ExpectSameAfterSave(u"<!-- ZARVOCONT<BR>", 1);
+  const ustring page = Body(u"<!-- ZARVOCONT SHS=\"+1\" -->\r\n"
+                            u"<TR><TD><A ALT=\"a()\" POS=\"35,139\">a</a>x<!-- ZARVOCONT<P>y</TD>\r\n");
+  ExpectSameAfterSave(page, 1);
+  CShsData sx;
+  ReadPage(page, sx);
+  EXPECT_EQ(sx.Htmlcontstr(), u"<!-- ZARVOCONT SHS=\"+1\" -->");
+}
+
 TEST(ListSafety, UndecodableBytesReadBackAsTheyWere) {
   // 85 40 is a pair that stands for no character (both bytes kept as
   // escapes); 81 before "<" is a lead byte alone, and the markup between two
@@ -102,6 +115,10 @@ TEST(ListSafety, UndecodableBytesReadBackAsTheyWere) {
       "<TR><TD><A ALT=\"p()\" POS=\"35,139\">p</a>\x81<B>\x81</B>\x40 and \x81<B>A</TD>\r\n"
       "</TABLE></BODY></HTML>";
   ExpectSameAfterSave(runtime::FromCp932(page), 2);
+  // A lone lead byte before a line break and another one after it: the
+  // break goes from the item's name, the two bytes stay apart (written
+  // together they read as one character).
+  ExpectSameAfterSave(runtime::FromCp932("\x83<BR>\x83<"), 1);
 }
 
 TEST(ListSafety, RawBytesAreWrittenOnlyWhereTheyReadBack) {

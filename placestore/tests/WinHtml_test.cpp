@@ -50,6 +50,8 @@ TEST(WinHtml, LineEndsAndBlanks) {
   std::u16string two = u"a\r\nb\r\n";
   EXPECT_EQ(WinHtml::CrlfDel(two), u"ab");
   EXPECT_EQ(two, u"ab");
+  std::u16string bytes = u"\xDC83\r\n\xDC83\r\n" u"A";  // a lead byte kept from the byte after the break
+  EXPECT_EQ(WinHtml::CrlfDel(bytes), u"\xDC83 \xDC83" u"A");
   EXPECT_EQ(WinHtml::AfterFirstBlank(u"富士山　3776 m "), u"3776 m");
   EXPECT_EQ(WinHtml::AfterFirstBlank(u"none"), u"");
   EXPECT_EQ(WinHtml::BeforeFirstBlank(u" a b"), u"");
