@@ -5,9 +5,12 @@
 #include "platform/ComboBox.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -81,7 +84,9 @@ struct DropWidget : KeysEndHere<QComboBox>, ComboView {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     if (editable) setCompleter(nullptr);
-    QObject::connect(this, &QComboBox::activated, this, [this](int i) { ComboEvents::Chosen(owner, i); });
+    QObject::connect(this, &QComboBox::activated, this, [this](int i) {
+      if (!editEnding_) ComboEvents::Chosen(owner, i);
+    });
     if (QLineEdit* edit = lineEdit())
       QObject::connect(edit, &QLineEdit::textEdited, this, [this] { ComboEvents::Typed(owner); });
   }
@@ -103,6 +108,32 @@ struct DropWidget : KeysEndHere<QComboBox>, ComboView {
     setCurrentIndex(index);
     if (isEditable() && currentText() != text) setEditText(text);
   }
+
+ protected:
+  // When the editing ends (the focus leaves the box, Enter), Qt takes an
+  // edited text that equals an item for a choice of that item. The person
+  // chose nothing then: no Click, or a click elsewhere in the window (the
+  // result list) would hand the address on once more as if picked.
+  void focusOutEvent(QFocusEvent* e) override {
+    EditEnding([&] { KeysEndHere<QComboBox>::focusOutEvent(e); });
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+      EditEnding([&] { KeysEndHere<QComboBox>::keyPressEvent(e); });
+    else
+      KeysEndHere<QComboBox>::keyPressEvent(e);
+  }
+
+ private:
+  template <class F>
+  void EditEnding(F f) {
+    const bool before = editEnding_;
+    editEnding_ = true;
+    QPointer<DropWidget> alive = this;
+    f();
+    if (alive) editEnding_ = before;
+  }
+  bool editEnding_ = false;
 };
 
 struct SimpleEdit : KeysEndHere<QLineEdit> {

@@ -52,13 +52,31 @@ Qt::KeyboardModifiers QtModifiers(int shift) {
   return m;
 }
 
+// The widget of the control that a person's pointer at `local` (in the
+// control widget's pixels) reaches: the innermost one there that is still
+// the control's own (a list's rows area, a header), never a control inside
+// it. While a button is held the widget that took the press keeps the
+// events, as the window system's grab does.
+QWidget* MouseTarget(Control& c, QWidget* w, QPoint local, QEvent::Type type, Qt::MouseButtons held) {
+  static QPointer<QWidget> pressed;
+  if (type != QEvent::MouseButtonPress && (held || type == QEvent::MouseButtonRelease) && pressed &&
+      WindowOfWidget(pressed) == c.window() && (pressed == w || w->isAncestorOf(pressed)))
+    return pressed;
+  QWidget* inner = w->childAt(local);
+  QWidget* target = inner && WindowOfWidget(inner) == c.window() ? inner : w;
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) pressed = target;
+  return target;
+}
+
 void SendMouse(Control& c, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
                int shift) {
   QPointer<QWidget> w = WidgetOf(c);
   if (!w) return;
-  const QPointF local = QPointF(QPoint(x, y) + c.window()->ChildOrigin());
-  QMouseEvent e(type, local, w->mapToGlobal(local), button, held, QtModifiers(shift));
-  QApplication::sendEvent(w, &e);
+  const QPoint local = QPoint(x, y) + c.window()->ChildOrigin();
+  QWidget* target = MouseTarget(c, w, local, type, held);
+  const QPointF at = QPointF(target->mapFrom(w.data(), local));
+  QMouseEvent e(type, at, w->mapToGlobal(QPointF(local)), button, held, QtModifiers(shift));
+  QApplication::sendEvent(target, &e);
   QApplication::processEvents();
 }
 

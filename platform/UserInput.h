@@ -5,8 +5,11 @@
 // drive a real window, for example in a virtual X server.
 //
 // Positions are pixels of the control's inner area (a picture box's or
-// form's client area, without border or menu bar). Buttons and shift bits
-// as platform/Keys.h. A control without a window does nothing.
+// form's client area, without border or menu bar). The mouse events go
+// where the pointer there would take them: to the control's own inner
+// widget under the point (a list's rows, its header), not to a control
+// inside it. Buttons and shift bits as platform/Keys.h. A control without
+// a window does nothing.
 #include "platform/Control.h"
 #include "platform/Picture.h"
 #include "runtime/Strings.h"

@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QtTest/qtestspontaneevent.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "AtlasFolder.h"
@@ -18,6 +24,7 @@
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/CommonDialog.h"
+#include "platform/Control_p.h"
 #include "platform/Form.h"
 #include "platform/Keys.h"
 #include "platform/ListView.h"
@@ -216,6 +223,61 @@ TEST_F(Atlas, TheFirstPlaceOfANewListIsAddedFromTheMapsPopup) {
   EXPECT_FALSE(f.picPop.Visible());
 
   // Closed without saving the list.
+  platform::QueueMsgBoxAnswer(platform::vbNo);
+  f.MenuClick(f.mnuFL(16));
+  ASSERT_TRUE(PumpUntil([&] { return f.ShutDown(); }));
+  platform::ClearScriptedAnswers();
+}
+
+// A press and release of the left button as the window system hands a
+// person's over (Qt moves the focus by the press only for such events).
+void PersonClickAt(QWidget* w, QPoint at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const bool down = type == QEvent::MouseButtonPress;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
+  }
+}
+
+// The list opened from the address box, which keeps the focus and the
+// address: the first click on a row of the result list chooses it, and
+// the list is not read anew under it.
+TEST_F(Atlas, TheFirstClickOnTheResultListChoosesTheRow) {
+  const fs::path page = root / "list.htm";
+  {
+    std::ofstream out(page, std::ios::binary);
+    out << "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><TABLE>\r\n";
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+      out << "<TR><TD><A HREF=\"\" ALT=\"" << name << "()\" POS=\"35.4012,139.3005\" TYPE=\"\" VL=\"3\">"
+          << name << "</a></TD>\r\n";
+    out << "</TABLE></BODY></HTML>\r\n";
+  }
+  frmMap f(u"quick");
+  f.setSearchFolder(Folder());
+  ASSERT_TRUE(f.Start());
+  ASSERT_TRUE(PumpUntil([&] { return f.Visible() && f.state().MapBai > 0; }));
+  QWidget* window = f.window()->widget->window();
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  f.cboFile.SetFocus();
+  In::Type(f.cboFile, u"file://" + runtime::FromUtf8(page.string()));
+  In::Key(f.cboFile, platform::vbKeyReturn);
+  ASSERT_TRUE(PumpUntil([&] { return f.ivwItem.ListItems().Count() == 3; }));
+  Pump(300);
+  ASSERT_TRUE(f.cboFile.window()->widget->hasFocus());
+  EXPECT_EQ(f.ivwItem.SelectedItem(), nullptr);
+
+  auto* list = static_cast<QTreeWidget*>(f.ivwItem.window()->widget.data());
+  platform::ListItem* beta = &f.ivwItem.ListItems().Item(2);
+  PersonClickAt(list->viewport(), list->visualItemRect(list->topLevelItem(1)).center());
+  Pump(600);  // several timer steps
+  ASSERT_EQ(f.ivwItem.ListItems().Count(), 3);
+  EXPECT_EQ(&f.ivwItem.ListItems().Item(2), beta) << "the list was read anew";
+  ASSERT_NE(f.ivwItem.SelectedItem(), nullptr);
+  EXPECT_EQ(f.ivwItem.SelectedItem()->Text(), u"Beta");
+
   platform::QueueMsgBoxAnswer(platform::vbNo);
   f.MenuClick(f.mnuFL(16));
   ASSERT_TRUE(PumpUntil([&] { return f.ShutDown(); }));

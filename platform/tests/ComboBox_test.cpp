@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "EventLog.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/TextBox.h"
 #include "runtime/Error.h"
 
 using namespace testing_events;
@@ -123,6 +125,52 @@ TEST_F(ComboBoxTest, TypingLeavesNoItemChosenAndRaisesChange) {
     EXPECT_EQ(cbo.Text(), u"");
     EXPECT_EQ(cbo.ListCount(), 0);
     EXPECT_TRUE(ev.Take().empty());
+  }
+}
+
+// A typed text that equals an item is no choice of it: when the editing
+// ends, by the focus going to another control or by Enter, no Click comes
+// (the address box would hand the address on once more). The arrow keys
+// still choose.
+TEST_F(ComboBoxTest, EndingTheEditOfAnItemsTextChoosesNothing) {
+  struct Ending {
+    const char* what;
+    std::function<void(QWidget* combo, QWidget* other)> end;
+    Log after;
+  };
+  const std::vector<Ending> cases = {
+      {"a click on another control",
+       [](QWidget*, QWidget* other) { PersonClickAt(other, QPoint(5, 5)); },
+       {"LostFocus cboFile", "GotFocus txt", "MouseDown txt 1", "MouseUp txt 1", "Click txt"}},
+      {"Enter", [](QWidget* combo, QWidget*) { Type(combo, Qt::Key_Return, "\r"); },
+       {"KeyDown cboFile 13", "KeyPress cboFile 13"}},
+  };
+  for (const Ending& c : cases) {
+    Form f(u"f");
+    ComboBox cbo(f, u"cboFile");
+    cbo.setStyle(platform::vbComboDropdown);
+    Fill(cbo);
+    platform::TextBox txt(f, u"txt");
+    txt.Move(0, 600, 1200, 400);
+    EventLog ev;
+    cbo.setEvents(&ev);
+    txt.setEvents(&ev);
+    f.Show();
+    QWidget* window = WidgetOf(f)->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    WidgetOf(cbo)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(WidgetOf(cbo)->hasFocus()) << c.what;
+    ev.Take();
+    cbo.setText(u"種別x");
+    Type(KeyTarget(cbo), Qt::Key_Backspace);  // the item's text, typed
+    EXPECT_EQ(cbo.Text(), u"種別");
+    EXPECT_EQ(ev.Take(), (Log{"Change cboFile", "KeyDown cboFile 8", "Change cboFile"})) << c.what;
+    c.end(WidgetOf(cbo), WidgetOf(txt));
+    EXPECT_EQ(ev.Take(), c.after) << c.what;
+    EXPECT_EQ(cbo.Text(), u"種別") << c.what;
+    EXPECT_EQ(cbo.ListIndex(), -1) << c.what;
   }
 }
 

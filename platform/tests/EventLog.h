@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <string>
@@ -79,6 +80,20 @@ inline void ClickAt(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton butt
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), button, Qt::NoButton,
                  Qt::NoModifier);
   QApplication::sendEvent(w, &up);
+}
+
+// A press and release of the left button as the window system hands a
+// person's over: Qt moves the focus by the press, which it does only for
+// such events.
+inline void PersonClickAt(QWidget* w, QPoint at) {
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&down);
+  QApplication::instance()->notify(w, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&up);
+  QApplication::instance()->notify(w, &up);
 }
 
 inline void DoubleClickAt(QWidget* w, QPoint at) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -13,7 +14,9 @@
 
 #include "CommonControls.h"
 #include "EventLog.h"
+#include "platform/Control_p.h"
 #include "platform/ImageList.h"
+#include "platform/UserInput.h"
 
 using namespace testing_controls;
 using namespace testing_events;
@@ -152,6 +155,32 @@ TEST_F(ListViewTest, ClicksAndKeysRaiseItemClickAndTheProgramsChoiceNone) {
   QHeaderView* header = Widget(l)->header();
   ClickAt(header->viewport(), QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
   EXPECT_EQ(ev.Take(), (Log{"ColumnClick " + Narrow(u"緯度")}));
+}
+
+// The test input's click at a row, in the list's inner pixels, reaches the
+// rows area as the pointer's does: the row is chosen and its ItemClick
+// comes with the mouse events; a click on the header names its column.
+TEST_F(ListViewTest, TheTestInputsClickChoosesTheRowUnderIt) {
+  Form f(u"f");
+  ListView l(f, u"l");
+  ResultColumns(l);
+  for (const char16_t* s : {u"a", u"b", u"c"}) Row(l, s, s);
+  ListLog ev;
+  l.setEvents(&ev);
+  f.Show();
+  Widget(l)->setFocus();
+  QApplication::processEvents();
+  ev.Take();
+  const auto inner = [&](QWidget* part, QPoint p) { return part->mapTo(Widget(l), p) - l.window()->ChildOrigin(); };
+  const QPoint row = inner(Widget(l)->viewport(), RowPoint(l, 3));
+  platform::UserInput::Click(l, row.x(), row.y());
+  EXPECT_EQ(l.SelectedItem(), &l.ListItems().Item(3));
+  EXPECT_EQ(ev.Take(), (Log{"MouseDown l 1", "ItemClick c", "MouseUp l 1", "Click l"}));
+  QHeaderView* header = Widget(l)->header();
+  const QPoint head = inner(header->viewport(), QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+  platform::UserInput::Click(l, head.x(), head.y());
+  EXPECT_EQ(ev.Take(), (Log{"ColumnClick " + Narrow(u"ちめい")}));
+  EXPECT_EQ(l.SelectedItem(), &l.ListItems().Item(3));
 }
 
 TEST_F(ListViewTest, HitTestFindsTheRowUnderAPointInTwips) {
