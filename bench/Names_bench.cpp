@@ -285,14 +285,28 @@ void Frame(benchmark::State& state, const char* picture, int32_t cx, int32_t cy,
   tools.setSbnowx(cx);
   const int32_t px[] = {1397670, 1355023, 1413544, 1397670}, py[] = {356814, 346937, 430621, 356814};
   const runtime::ustring stops[] = {u"東京", u"大阪", u"札幌", u"東京"};
+  // The drawing in the program's order: the layers with AutoRedraw on,
+  // the names and then the map tools' overlays at the base map's notice
+  // (before the drawing is finished and AutoRedraw goes off again), each
+  // circle with the transparent fill style the tools set for it: the map
+  // drawing leaves the fill style solid, and a circle drawn under it is a
+  // filled disc.
   auto draw = [&] {
-    map->Draw();
-    // The layer drawing leaves the picture with AutoRedraw off; names and
-    // tools go into the persistent image, as the saved picture shows.
-    map->pic.setAutoRedraw(true);
+    const geo::CMpm& m = map->mpm;
+    map->pic.setBackColor(map->comm.Pal().Get_col(mapengine::CMapComm::SEA));
+    if (!map->comm.Maphyoji_PicA(0)) return;
+    map->in.SetInmapUsgs(map->lpx.psmx(), map->lpx.psmy(), map->lpx.Get_w123mode() ? -1 : 0);
+    map->in.InmapDataset2(map->lpx.psmx(), map->lpx.psmy(), map->lpx.bai(), map->lpx.sbnowx(),
+                          map->lpx.sbnowy(), map->lpx.Zarja(), m.bai());
+    map->make.Maphyoji_PicA1(1, 0, map->comm.Pal().palfname());
+    map->make.Maphyoji_PicA2(m.bai(), 0, 0);
     s.DrawNames();
+    map->pic.setFillStyle(platform::vbFSTransparent);
+    map->pic.setFontSize(10);
+    tools.KyohoLine(px[0], py[0], 50, 0x00A000, 2, 1);
+    tools.EWNSLine(px[0], py[0], 30, 0xFF0000, 2);
     tools.NitenLineKyoho(px, py, stops, 0x0000FF, 2);
-    tools.EWNSLine(1397670, 356814, 30, 0xFF0000, 1);
+    map->comm.Maphyoji_PicB();
   };
   for (auto _ : state) {
     draw();

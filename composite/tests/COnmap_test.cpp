@@ -275,6 +275,32 @@ TEST_F(Tools, DefaultCirclesAreTheAutomaticRingsAroundTheCentre) {
   EXPECT_EQ(map.NotWhite(), before);
 }
 
+// The map drawing leaves the picture's fill style solid and its fill
+// colour set; each circle row is still an outline, also the one that
+// follows another row's direction lines (which leave the fill style solid).
+TEST_F(Tools, CirclesStayRingsOverTheFillTheMapDrawingLeft) {
+  constexpr int32_t kGrey = 0x808080;
+  struct Case {
+    const char* what;
+    const char16_t* centreRadius;
+    bool second;
+  } cases[] = {{"automatic rings around the centre", u"", false},
+               {"one circle around the centre", u"300", false},
+               {"a circle after another row's lines", u"300", true}};
+  for (const Case& c : cases) {
+    map.pic.Cls();
+    map.pic.setFillStyle(platform::vbFSSolid);
+    map.pic.setFillColor(kGrey);
+    tools.Row(1, 0).name = c.centreRadius;
+    tools.Row(1, 1) = OnmapRow{kOsakaX, kOsakaY, u"200", u"", c.second ? int16_t(1) : int16_t(0)};
+    tools.KyoholineMake(0);
+    EXPECT_GT(map.Count(255), 100) << c.what;
+    EXPECT_EQ(map.Count(kGrey), 0) << c.what;
+    const auto osaka = map.At(kOsakaX, kOsakaY);
+    if (c.second) EXPECT_EQ(map.pic.GetPixel(osaka.x + 9, osaka.y + 4), kWhite) << c.what;
+  }
+}
+
 TEST_F(Tools, CirclesOnTheEquatorOrPrimeMeridianAreDrawn) {
   map.View(7, 0, 0, 5000);
   tools.Row(1, 0).shown = 0;
