@@ -9,7 +9,6 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "AtlasFolder.h"
+#include "Pump.h"
 #include "Settings_fixture.h"
 #include "mainwindow/frmMap.h"
 #include "platform/Application.h"
@@ -35,15 +35,7 @@ namespace fs = std::filesystem;
 namespace In = platform::UserInput;
 using runtime::ustring;
 
-template <class F>
-bool PumpUntil(F done, int ms = 10000) {
-  for (int i = 0; i < ms / 10; ++i) {
-    platform::DoEvents();
-    if (done()) return true;
-    ::usleep(10000);
-  }
-  return done();
-}
+using pumpfix::PumpUntil;
 
 platform::Form* ShownDialog(const ustring& caption) {
   for (platform::Form* f : platform::Form::Forms())

@@ -5,7 +5,6 @@
 // pane picture's screen layer (what its window shows, drawn without asking
 // for a repaint).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "AtlasFolder.h"
+#include "Pump.h"
 #include "Settings_fixture.h"
 #include "mainwindow/CfmPicSep.h"
 #include "mainwindow/frmMap.h"
@@ -28,19 +28,8 @@ namespace fs = std::filesystem;
 namespace In = platform::UserInput;
 using runtime::ustring;
 
-template <class F>
-bool PumpUntil(F done, int ms = 10000) {
-  for (int i = 0; i < ms / 10; ++i) {
-    platform::DoEvents();
-    if (done()) return true;
-    ::usleep(10000);
-  }
-  return done();
-}
-
-void Pump(int ms) {
-  PumpUntil([] { return false; }, ms);
-}
+using pumpfix::Pump;
+using pumpfix::PumpUntil;
 
 constexpr int kLongLines = 30;
 

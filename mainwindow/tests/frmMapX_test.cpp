@@ -3,7 +3,6 @@
 // (typed address, keys, scroll bar, splitter drag, menus), closed, and its
 // pictures saved in build/pictures/.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "AtlasFolder.h"
+#include "Pump.h"
 #include "Settings_fixture.h"
 #include "composite/WinIni.h"
 #include "mainwindow/ErrorMes.h"
@@ -44,19 +44,8 @@ namespace fs = std::filesystem;
 namespace In = platform::UserInput;
 using runtime::ustring;
 
-template <class F>
-bool PumpUntil(F done, int ms = 8000) {
-  for (int i = 0; i < ms / 10; ++i) {
-    platform::DoEvents();
-    if (done()) return true;
-    ::usleep(10000);
-  }
-  return done();
-}
-
-void Pump(int ms) {
-  PumpUntil([] { return false; }, ms);
-}
+using pumpfix::Pump;
+using pumpfix::PumpUntil;
 
 fs::path Pictures() {
   const fs::path p = fs::path(ZARVO_BINARY_DIR) / "pictures";
