@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ItemRig_fixture.h"
 #include "MapDrawRig.h"
-#include "MapTestFolder.h"
 #include "geo/CLhtPic.h"
 #include "geo/CMpm.h"
 #include "mapengine/CMapComm.h"
@@ -34,72 +34,21 @@ constexpr int32_t kCentre = 1350000;  // Japan's meridian: the edge is 45 W
 
 const std::filesystem::path kPictures = std::filesystem::path(ZARVO_BINARY_DIR) / "pictures";
 
-struct Ring {
-  std::vector<int32_t> x, y;
-};
-
-// A box of meridians and parallels with a point every half degree.
-Ring Box(int32_t w, int32_t s, int32_t e, int32_t n) {
-  Ring r;
-  auto run = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) / 5000;
-    for (int32_t i = 0; i < steps; ++i) {
-      r.x.push_back(x1 + (x2 - x1) / steps * i);
-      r.y.push_back(y1 + (y2 - y1) / steps * i);
-    }
-  };
-  run(w, s, e, s);
-  run(e, s, e, n);
-  run(e, n, w, n);
-  run(w, n, w, s);
-  return r;
-}
+using Ring = maptest::LonLatRing;
+using maptest::DenseBox;
 
 // Longitudes within half a turn, as the data holds them.
 const std::vector<Ring>& Rings() {
   static const std::vector<Ring> rings = {
-      Box(-700000, -400000, -300000, 100000),  // over the edge at 45 W, like South America
-      Box(-600000, 600000, -350000, 820000),   // over it near the pole, like Greenland
-      Box(1400000, 300000, 1600000, 450000),   // in the middle, clear of the inset's islands
+      DenseBox(-700000, -400000, -300000, 100000),  // over the edge at 45 W, like South America
+      DenseBox(-600000, 600000, -350000, 820000),   // over it near the pole, like Greenland
+      DenseBox(1400000, 300000, 1600000, 450000),   // in the middle, clear of the inset's islands
   };
   return rings;
 }
 
-bool Inside(const Ring& r, double lon, double lat) {
-  bool in = false;
-  const size_t n = r.x.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const double xi = r.x[i], yi = r.y[i], xj = r.x[j], yj = r.y[j];
-    if ((yi > lat) != (yj > lat) && lon < (xj - xi) * (lat - yi) / (yj - yi) + xi) in = !in;
-  }
-  return in;
-}
-
-struct CMapCommEdgeTest : ::testing::Test {
-  CMapCommEdgeTest() : form(u"frmTest"), pic(form, u"picMap"), comm(&host) {
-    pic.setBorderStyle(0);
-    pic.Move(0, 0, kW * 15, kH * 15);
-    pic.setScaleMode(platform::vbPixels);
-    pic.setBackColor(kWhite);
-    pic.setAutoRedraw(true);
-    maptest::WritePalette(dir.path() / "Palette", "ap00.pal");
-    comm.PalSet(dir.dd() + u"Palette/", u"ap00.pal");
-    comm.setMappic(&pic);
-    comm.setLpx(&lpx);
-    mpm.setMappic(&pic);
-    mpm.setSctwX(15);
-    mpm.setSctwY(15);
-    mpm.setFukakubai(1);
-  }
-  void View(int16_t zuho, int32_t cx, int32_t cy, float bai) {
-    mpm.setZuho(zuho);
-    mpm.setSbnowx(cx);
-    mpm.setSbnowy(cy);
-    mpm.setBai(bai);
-    mpm.setFukaku(0);
-    mpm.setHoui(0);
-    mpm.Make_LpxProperty(lpx, comm.Picprn());
-  }
+struct CMapCommEdgeTest : ::testing::Test, maptest::ItemRig {
+  CMapCommEdgeTest() : ItemRig(kW, kH) {}
   // Each item as the layer drawer hands it over on a world view: as it is,
   // and a turn away on the side the centre lies towards.
   template <class F>
@@ -120,15 +69,6 @@ struct CMapCommEdgeTest : ::testing::Test {
       });
   }
 
-  maptest::App app;
-  maptest::TestFolder dir;
-  platform::Form form;
-  platform::PictureBox pic;
-  struct Host : CMapComm::Events {
-  } host;
-  geo::CLhtPic lpx;
-  geo::CMpm mpm;
-  CMapComm comm;
 };
 
 // What each pixel should show: off the map (no position within half a
@@ -150,7 +90,7 @@ struct Expected {
           const double l = std::remainder(kCentre + d, double(kTurn));
           v = Expect::Sea;
           for (const Ring& r : Rings())
-            if (Inside(r, l, lat)) v = Expect::Land;
+            if (maptest::InsideRing(r, l, lat)) v = Expect::Land;
         }
         e[size_t(py) * kW + px] = v;
       }

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ItemRig_fixture.h"
 #include "MapDrawRig.h"
-#include "MapTestFolder.h"
 #include "geo/CLhtPic.h"
 #include "geo/CMpm.h"
 #include "mapengine/CMapComm.h"
@@ -26,75 +26,24 @@ namespace Colour = maptest::Colour;
 constexpr int kW = 320, kH = 240;
 constexpr int32_t kWhite = 0xFFFFFF;
 
-struct Ring {
-  std::vector<int32_t> x, y;
-};
-
-// A box of meridians and parallels with a point every half degree.
-Ring Box(int32_t w, int32_t s, int32_t e, int32_t n) {
-  Ring r;
-  auto run = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) / 5000;
-    for (int32_t i = 0; i < steps; ++i) {
-      r.x.push_back(x1 + (x2 - x1) / steps * i);
-      r.y.push_back(y1 + (y2 - y1) / steps * i);
-    }
-  };
-  run(w, s, e, s);
-  run(e, s, e, n);
-  run(e, n, w, n);
-  run(w, n, w, s);
-  return r;
-}
+using Ring = maptest::LonLatRing;
+using maptest::DenseBox;
 
 // The rings of the pictures (longitudes within half a turn, so that the
 // planar test of a position against them is the map's own reading).
 const std::vector<Ring>& Rings() {
   static const std::vector<Ring> rings = {
-      Box(200000, 0, 800000, 400000),            // over the western rim of a view at 135 E
-      Box(-600000, -500000, -300000, -200000),   // round the antipode of 135 E 35 N
-      Box(-1800000, -900000, 1800000, -600000),  // the south polar cap, closed along the pole
-      Box(-1600000, -300000, -1200000, 600000),  // over the eastern rim, north and south of it
-      Box(1200000, 200000, 1500000, 450000),     // in front
+      DenseBox(200000, 0, 800000, 400000),            // over the western rim of a view at 135 E
+      DenseBox(-600000, -500000, -300000, -200000),   // round the antipode of 135 E 35 N
+      DenseBox(-1800000, -900000, 1800000, -600000),  // the south polar cap, closed along the pole
+      DenseBox(-1600000, -300000, -1200000, 600000),  // over the eastern rim, north and south of it
+      DenseBox(1200000, 200000, 1500000, 450000),     // in front
   };
   return rings;
 }
 
-bool Inside(const Ring& r, double lon, double lat) {
-  bool in = false;
-  const size_t n = r.x.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const double xi = r.x[i], yi = r.y[i], xj = r.x[j], yj = r.y[j];
-    if ((yi > lat) != (yj > lat) && lon < (xj - xi) * (lat - yi) / (yj - yi) + xi) in = !in;
-  }
-  return in;
-}
-
-struct CMapCommSphereTest : ::testing::Test {
-  CMapCommSphereTest() : form(u"frmTest"), pic(form, u"picMap"), comm(&host) {
-    pic.setBorderStyle(0);
-    pic.Move(0, 0, kW * 15, kH * 15);
-    pic.setScaleMode(platform::vbPixels);
-    pic.setBackColor(kWhite);
-    pic.setAutoRedraw(true);
-    maptest::WritePalette(dir.path() / "Palette", "ap00.pal");
-    comm.PalSet(dir.dd() + u"Palette/", u"ap00.pal");
-    comm.setMappic(&pic);
-    comm.setLpx(&lpx);
-    mpm.setMappic(&pic);
-    mpm.setSctwX(15);
-    mpm.setSctwY(15);
-    mpm.setFukakubai(1);
-  }
-  void View(int16_t zuho, int32_t cx, int32_t cy, float bai, float fukaku) {
-    mpm.setZuho(zuho);
-    mpm.setSbnowx(cx);
-    mpm.setSbnowy(cy);
-    mpm.setBai(bai);
-    mpm.setFukaku(fukaku);
-    mpm.setHoui(0);
-    mpm.Make_LpxProperty(lpx, comm.Picprn());
-  }
+struct CMapCommSphereTest : ::testing::Test, maptest::ItemRig {
+  CMapCommSphereTest() : ItemRig(kW, kH) {}
   void DrawRings() {
     // The municipal style fills and outlines in its one colour.
     comm.Pal().Set_col(CMapComm::SBD, Colour::Land);
@@ -104,15 +53,6 @@ struct CMapCommSphereTest : ::testing::Test {
       comm.Hyoji_Poly(r.x.data(), r.y.data(), int32_t(r.x.size()), 9, 0, false);
   }
 
-  maptest::App app;
-  maptest::TestFolder dir;
-  platform::Form form;
-  platform::PictureBox pic;
-  struct Host : CMapComm::Events {
-  } host;
-  geo::CLhtPic lpx;
-  geo::CMpm mpm;
-  CMapComm comm;
 };
 
 // What each pixel should show: off the globe, or land or not by the rings;
@@ -134,7 +74,7 @@ struct Expected {
           const double l = std::remainder(double(lon), 3600000.0);
           v = Expect::Sea;
           for (const Ring& r : Rings())
-            if (Inside(r, l, lat)) v = Expect::Land;
+            if (maptest::InsideRing(r, l, lat)) v = Expect::Land;
         }
         e[size_t(gy) * kGw + gx] = v;
       }
@@ -205,7 +145,9 @@ TEST_F(CMapCommSphereTest, LandOnTheGlobeIsTheLandOfEachPixel) {
     EXPECT_GT(checked, kGw * kGh / 2);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(wrongInside, 0);
-    if (c.fukaku == 0) EXPECT_EQ(wrong, 0);
+    if (c.fukaku == 0) {
+      EXPECT_EQ(wrong, 0);
+    }
     EXPECT_LE(wrong, checked / 500);
     if (HasFailure()) maptest::SavePng(img, std::filesystem::path("/tmp/proj2_sphere_") += std::string(c.what) + ".png");
   }
