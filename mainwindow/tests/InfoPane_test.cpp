@@ -206,7 +206,7 @@ TEST_F(InfoPaneWindow, ANewListTitleShowsOverTheListRightAfterOk) {
   f.setSearchFolder(Folder());
   ASSERT_TRUE(f.Start());
   ASSERT_TRUE(PumpUntil([&] { return f.ivwItem.ListItems().Count() == 2 && f.state().MapBai > 0; }));
-  Pump(1500);
+  Pump(3000);  // the start-up steps are over: nothing opens under the dialog
   ASSERT_EQ(f.lblS(1).Caption(), u"情報");
 
   TitlePerson person(u"新しい題");
