@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "geo/CZahyo.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
+#include "platform/MsgBox.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -280,11 +282,21 @@ void frmDirDisM::LabelClicked(int i) {
 void frmDirDisM::ButtonClicked(int i) {
   int32_t x = 0, y = 0;
   switch (i) {
-    case 0:
+    case 0: {
       ReadPosition(0, x, y);
+      // Past a pole or beyond the date line there is no map to move to: say
+      // so and keep the dialog open for a mend.
+      const char16_t* bad = std::abs(y) > 900000    ? u"緯度は90度以内で入力してください。"
+                            : std::abs(x) > 1800000 ? u"経度は180度以内で入力してください。"
+                                                    : nullptr;
+      if (bad) {
+        platform::MsgBox(bad, platform::vbOKOnly | platform::vbExclamation, ustring(u"緯度経度設定"));
+        break;
+      }
       events_.Ok(x, y);
       Unload();
       break;
+    }
     case 1:
       Unload();
       break;

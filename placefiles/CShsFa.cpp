@@ -321,7 +321,9 @@ std::vector<int32_t> CShsFa::ListAll(const CShsData& sx) {
 
 bool CShsFa::WriteList(const ustring& fname, const ustring& title, const std::vector<int32_t>& llsh, CShsData& sx,
                        const ustring& kencontstr) {
-  if (!Writable(fname)) return false;
+  // The set's own working copy is always written, in the native form it is
+  // read back in, whatever its name ends with.
+  if (!Writable(fname) && (fname.empty() || fname != sx.Tempfname())) return false;
   const int32_t n = static_cast<int32_t>(llsh.size());
   try {
     if (Ext3(fname) == u"CSV")

@@ -220,8 +220,15 @@ void CShsAEdit::ListItemProperty() {
 
 void CShsAEdit::FilePropertyOfSet(int16_t s) {
   if (CShsData* store = owner_.Store(s)) {
-    Edit edit(*this, store);
-    edit->File_Property(s);
+    const ustring before = store->Get_GrpName(0);
+    {
+      Edit edit(*this, store);
+      edit->File_Property(s);
+    }
+    // The rewrite shows the set's first group before the file is read
+    // back, under the title it had; a new title reaches the group only with
+    // the reading, so the list is shown again to carry it to the caption.
+    if (owner_.Store(s) == store && store->Get_GrpName(0) != before) owner_.List_GroupOfItem(0, s);
   }
   owner_.SetMapremake(kRedraw);
 }

@@ -19,6 +19,8 @@
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "platform/ListView.h"
+#include "platform/TextBox.h"
+#include "platform/Timer.h"
 #include "platform/UserInput.h"
 #include "runtime/Cp932.h"
 
@@ -151,6 +153,56 @@ TEST_F(InfoPaneWindow, ThePickedItemsTextShowsAndScrolls) {
 
   f.MenuClick(f.mnuFL(16));
   ASSERT_TRUE(PumpUntil([&] { return f.ShutDown(); }));
+}
+
+// The person at the list's file page: types a new title and clicks OK.
+struct TitlePerson : platform::ControlEvents {
+  platform::Form owner{u"frmPerson"};
+  platform::Timer timer{owner, u"tmrPerson"};
+  ustring title;
+  bool acted = false;
+  explicit TitlePerson(ustring t) : title(std::move(t)) {
+    timer.setEvents(this);
+    timer.setInterval(50);
+    timer.setEnabled(true);
+  }
+  ~TitlePerson() override { timer.setEvents(nullptr); }
+  void Timer(platform::Control&) override {
+    for (platform::Form* d : platform::Form::Forms()) {
+      const ustring c = d->Caption();
+      if (!d->Visible() || c.size() <= 16 || c.substr(c.size() - 16) != u" - File Property") continue;
+      auto* box = dynamic_cast<platform::TextBox*>(d->FindControl(u"txtJ", 1));
+      platform::Control* ok = d->FindControl(u"cmdB", 0);
+      if (!box || !ok) return;
+      timer.setEnabled(false);
+      acted = true;
+      box->SetFocus();
+      box->setSelStart(0);
+      box->setSelLength(runtime::Len(box->Text()));
+      In::Type(*box, title);
+      In::Click(*ok, 5, 5);
+      return;
+    }
+  }
+};
+
+// The caption over the result list shows the list's new title as soon as
+// the file page is closed with OK, with no click on the map between.
+TEST_F(InfoPaneWindow, ANewListTitleShowsOverTheListRightAfterOk) {
+  // A list of the atlas's own kind, which it may rewrite.
+  std::ofstream(root / "trip.zml", std::ios::binary) << runtime::ToCp932(Page());
+  frmMap f(runtime::FromUtf8((root / "trip.zml").string()) + u" quick");
+  f.setSearchFolder(Folder());
+  ASSERT_TRUE(f.Start());
+  ASSERT_TRUE(PumpUntil([&] { return f.ivwItem.ListItems().Count() == 2 && f.state().MapBai > 0; }));
+  Pump(3000);  // the start-up steps are over: nothing opens under the dialog
+  ASSERT_EQ(f.lblS(1).Caption(), u"情報");
+
+  TitlePerson person(u"新しい題");
+  f.MenuClick(f.mnuFL(9));  // the file menu's property entry
+  ASSERT_TRUE(person.acted) << "the file page was shown";
+  EXPECT_EQ(f.lblS(1).Caption(), u"新しい題");
+  EXPECT_EQ(f.ivwItem.ListItems().Count(), 2) << "the same list is shown";
 }
 
 }  // namespace

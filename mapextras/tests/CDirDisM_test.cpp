@@ -9,6 +9,10 @@
 #include "DialogPerson.h"
 #include "geo/CKyoho.h"
 #include "geo/CZahyo.h"
+#include "platform/Keys.h"
+#include "platform/MsgBox.h"
+#include "platform/UserInput.h"
+#include "runtime/Cp932.h"
 #include "runtime/Number.h"
 
 namespace {
@@ -163,6 +167,62 @@ TEST_F(PositionDialog, MilesAndThePartShownOrNot) {
   geo::CKyoho::GetKyoriHoui(1397000, 356800, runtime::CLng(dd.tpx().toDouble()),
                             runtime::CLng(dd.tpy().toDouble()), km, az);
   EXPECT_NEAR(km, 18.52, 0.1);
+}
+
+// Typed through the boxes, then OK: a position past a pole or beyond the
+// date line is refused with a message and the dialog stays for a mend.
+TEST_F(PositionDialog, OkRefusesALatitudeOrLongitudeOutOfRange) {
+  struct Case {
+    const char16_t *ns, *latDeg, *latMin, *ew, *lonDeg;
+    bool accepted;
+    const char16_t* message;
+  } cases[] = {
+      {u"N", u"99", u"00", u"E", u"139", false, u"緯度は90度以内で入力してください。"},
+      {u"S", u"90", u"30", u"E", u"139", false, u"緯度は90度以内で入力してください。"},
+      {u"N", u"89", u"99", u"E", u"139", false, u"緯度は90度以内で入力してください。"},
+      {u"N", u"35", u"00", u"E", u"181", false, u"経度は180度以内で入力してください。"},
+      {u"N", u"35", u"00", u"W", u"999", false, u"経度は180度以内で入力してください。"},
+      {u"N", u"90", u"00", u"E", u"180", true, nullptr},
+      {u"S", u"90", u"00", u"W", u"180", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(runtime::ToUtf8(ustring(c.ns) + c.latDeg + u"." + c.latMin + u" " + c.ew + c.lonDeg));
+    platform::TakeDialogRecords();
+    bool stayed = false;
+    const bool ok = Show([&](frmDirDisM& f) {
+      namespace In = platform::UserInput;
+      // The person's own clicks, keys and Enter.
+      auto type = [&](platform::TextBox& box, const char16_t* text) {
+        box.SetFocus();
+        box.setSelStart(0);
+        box.setSelLength(runtime::Len(box.Text()));
+        In::Type(box, text);
+      };
+      for (int i = 0; i < 2 && f.lblNs(0).Caption() != c.ns; ++i) In::Click(f.lblNs(0), 2, 2);
+      for (int i = 0; i < 2 && f.lblNs(1).Caption() != c.ew; ++i) In::Click(f.lblNs(1), 2, 2);
+      type(f.txtIk(0), c.latDeg);
+      type(f.txtIk(1), c.latMin);
+      type(f.txtIk(2), u"00");
+      type(f.txtIk(3), c.lonDeg);
+      type(f.txtIk(4), u"00");
+      type(f.txtIk(5), u"00");
+      In::KeyAtFocus(f, platform::vbKeyReturn);
+      stayed = f.Visible();
+      if (stayed) f.cmdB(1).Press();
+    });
+    const auto records = platform::TakeDialogRecords();
+    EXPECT_EQ(ok, c.accepted);
+    EXPECT_EQ(stayed, !c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(records.empty());
+      EXPECT_EQ(std::abs(dd.tpy().toDouble()), 900000);
+      EXPECT_EQ(std::abs(dd.tpx().toDouble()), 1800000);
+    } else {
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0].prompt, c.message);
+      EXPECT_EQ(records[0].title, u"緯度経度設定");
+    }
+  }
 }
 
 TEST_F(PositionDialog, CancelAnswersFalse) {
