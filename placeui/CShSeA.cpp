@@ -10,7 +10,10 @@ namespace placeui {
 using placestore::CShsData;
 using runtime::ustring;
 
-// The dialog controller's: its searches go to the running name search.
+// The dialog controller's: its searches go to the running name search's own
+// worker. Every other search makes a worker of its own for the call, so a
+// list or name search that the event loop runs while the dialog is open
+// (the host's timers run on under it) leaves that worker in place.
 struct CShSeA::SelRelay : CShSeSel::Events {
   CShSeA& a;
   explicit SelRelay(CShSeA& owner) : a(owner) {}
@@ -82,34 +85,29 @@ bool CShSeA::Shs_Search(runtime::ustring_view seatxt, ustring& rName, int32_t& x
 
 int32_t CShSeA::GetList_SeaWord(runtime::ustring_view sstr, std::vector<int16_t>& llsx,
                                 std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(events_, &index_);
-  Release<CShSeName> n{namX_};
-  return namX_->GetList_SeaWord(sstr, llsx, llsh);
+  CShSeName name(events_, &index_);
+  return name.GetList_SeaWord(sstr, llsx, llsh);
 }
 
 int32_t CShSeA::GetListIndex(runtime::ustring_view IndexStr, std::vector<int16_t>& llsx,
                              std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(events_, &index_);
-  Release<CShSeName> n{namX_};
-  return namX_->GetList_Index(IndexStr, llsx, llsh);
+  CShSeName name(events_, &index_);
+  return name.GetList_Index(IndexStr, llsx, llsh);
 }
 
 int32_t CShSeA::GetListNow(int16_t sxno, int16_t kenno, std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(events_, &index_);
-  Release<CShSeName> n{namX_};
-  return namX_->GetList_Now(sxno, kenno, llsh);
+  CShSeName name(events_, &index_);
+  return name.GetList_Now(sxno, kenno, llsh);
 }
 
 int32_t CShSeA::GetListAll(int16_t sxno, std::vector<int32_t>& llsh) {
-  namX_ = std::make_unique<CShSeName>(events_, &index_);
-  Release<CShSeName> n{namX_};
-  return namX_->GetList_All(sxno, llsh);
+  CShSeName name(events_, &index_);
+  return name.GetList_All(sxno, llsh);
 }
 
 int32_t CShSeA::SeaName(runtime::ustring_view sname) {
-  namX_ = std::make_unique<CShSeName>(events_, &index_);
-  Release<CShSeName> n{namX_};
-  return namX_->Search_Nameshs(sname);
+  CShSeName name(events_, &index_);
+  return name.Search_Nameshs(sname);
 }
 
 std::unique_ptr<CShSeNear> CShSeA::NewNear(int16_t mode, float plevel) {
@@ -121,12 +119,11 @@ std::unique_ptr<CShSeNear> CShSeA::NewNear(int16_t mode, float plevel) {
 
 int16_t CShSeA::NearItemList(int32_t x, int32_t y, int16_t GetSu, std::vector<int16_t>& llsx,
                              std::vector<int32_t>& llsh, bool& InJapan, int16_t msplevel, int16_t msxmax) {
-  nerX_ = NewNear(0, msplevel);
-  Release<CShSeNear> r{nerX_};
-  nerX_->setMinhani(0);
-  nerX_->setMaxno(GetSu);
+  const std::unique_ptr<CShSeNear> nearX = NewNear(0, msplevel);
+  nearX->setMinhani(0);
+  nearX->setMaxno(GetSu);
   int32_t best = 0;
-  const int16_t rows = nerX_->GetList_Near(x, y, llsx, llsh, best, msxmax);
+  const int16_t rows = nearX->GetList_Near(x, y, llsx, llsh, best, msxmax);
   for (int16_t i = 0; i < rows; ++i) {
     const CShsData* store = events_.Store(llsx[static_cast<std::size_t>(i)]);
     const uint8_t kind = store ? store->Get_Shskubun(llsh[static_cast<std::size_t>(i)]) : 0;
@@ -137,18 +134,17 @@ int16_t CShSeA::NearItemList(int32_t x, int32_t y, int16_t GetSu, std::vector<in
 
 bool CShSeA::NearItem(int32_t x, int32_t y, int32_t& retsno, int32_t& retlno, int32_t& retkyori, float ms_plvofset,
                       int16_t msxmax) {
-  nerX_ = NewNear(3, ms_plvofset);
-  Release<CShSeNear> r{nerX_};
-  nerX_->setMaxno(0);
+  const std::unique_ptr<CShSeNear> nearX = NewNear(3, ms_plvofset);
+  nearX->setMaxno(0);
   float range = 0;
   events_.PicztoLHTz(16, range);
-  nerX_->setMinhani(range == 0 ? 1000.0f : range);
+  nearX->setMinhani(range == 0 ? 1000.0f : range);
   int16_t perKm = 0;
   events_.KirotoPicXY(1.0, perKm);
-  nerX_->setKiroPicHos(perKm);
+  nearX->setKiroPicHos(perKm);
   std::vector<int16_t> llsx;
   std::vector<int32_t> llsh;
-  const int16_t rows = nerX_->GetList_Near(x, y, llsx, llsh, retkyori, msxmax);
+  const int16_t rows = nearX->GetList_Near(x, y, llsx, llsh, retkyori, msxmax);
   if (rows <= 0) {
     // A candidate beyond the range is still an answer: found, item 0.
     if (retkyori >= CShSeNear::kNoDistance) return false;
@@ -157,28 +153,27 @@ bool CShSeA::NearItem(int32_t x, int32_t y, int32_t& retsno, int32_t& retlno, in
     return true;
   }
   retsno = llsh.front();
-  retlno = nerX_->RetLineno(0);
+  retlno = nearX->RetLineno(0);
   return true;
 }
 
 void CShSeA::NearItem_InList(int32_t x, int32_t y, int16_t& RetSxno, int32_t& retsno, int32_t& retlno,
                              bool NowItemselbymap, float ms_plvofset, int32_t orgsu,
                              const std::vector<int16_t>& orgllsx, const std::vector<int32_t>& orgllsh) {
-  nerX_ = NewNear(0, ms_plvofset);
-  Release<CShSeNear> r{nerX_};
-  nerX_->setMaxno(0);
+  const std::unique_ptr<CShSeNear> nearX = NewNear(0, ms_plvofset);
+  nearX->setMaxno(0);
   float range = 0;
   events_.PicztoLHTz(NowItemselbymap ? 16 : 8, range);
-  nerX_->setMinhani(range);
+  nearX->setMinhani(range);
   int16_t perKm = 0;
   events_.KirotoPicXY(1.0, perKm);
-  nerX_->setKiroPicHos(perKm);
+  nearX->setKiroPicHos(perKm);
   std::vector<int16_t> llsx;
   std::vector<int32_t> llsh;
-  if (nerX_->GetList_NearList(x, y, orgsu, orgllsx, orgllsh, llsx, llsh) <= 0) return;
+  if (nearX->GetList_NearList(x, y, orgsu, orgllsx, orgllsh, llsx, llsh) <= 0) return;
   RetSxno = llsx.front();
   retsno = llsh.front();
-  retlno = nerX_->RetLineno(0);
+  retlno = nearX->RetLineno(0);
 }
 
 }  // namespace placeui

@@ -106,6 +106,8 @@ class CShSeA {
   // The dialog of a running Shs_Search (null otherwise), for a host that
   // drives it.
   frmShssel* SearchDialog() const { return selX_ ? selX_->Form() : nullptr; }
+  // True while a name search with choice runs (its dialog may be showing).
+  bool Busy() const { return selX_ != nullptr; }
 
  private:
   struct SelRelay;
@@ -116,9 +118,8 @@ class CShSeA {
   std::unique_ptr<SelRelay> selRelay_;
   CShsNameIndex index_;
   CShsNearIndex nearIndex_;
-  // The workers of the running call; empty between calls.
+  // The workers of the running name search with choice; empty otherwise.
   std::unique_ptr<CShSeName> namX_;
-  std::unique_ptr<CShSeNear> nerX_;
   std::unique_ptr<CShSeSel> selX_;
 };
 

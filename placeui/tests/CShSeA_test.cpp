@@ -148,6 +148,41 @@ TEST_F(Facade, ASearchAskedWhileTheDialogIsOpenLeavesItInPlace) {
   EXPECT_EQ(name, u"港");
 }
 
+TEST_F(Facade, ListAndNameSearchesWhileTheDialogIsOpenLeaveItsSearchesWorking) {
+  // A host's timer step makes the searches that need no dialog while the
+  // person still chooses; the dialog's own searches go on finding rows.
+  const std::vector<std::function<void()>> meanwhile = {
+      [&] { facade.SeaName(u"港区"); },
+      [&] {
+        std::vector<int16_t> sx;
+        std::vector<int32_t> it;
+        EXPECT_GE(facade.GetList_SeaWord(u"港", sx, it), 2);
+      },
+      [&] {
+        std::vector<int32_t> it;
+        EXPECT_EQ(facade.GetListAll(2, it), 1);
+      },
+  };
+  for (std::size_t i = 0; i < meanwhile.size(); ++i) {
+    SCOPED_TRACE(i);
+    int before = -1, after = -1;
+    person.Arm(facade, [&](frmShssel& d) {
+      before = d.lst1.ListCount();
+      meanwhile[i]();
+      d.txt1.setText(u"ふじ");
+      d.cmd1_0.setValue(true);  // 検索
+      after = d.lst1.ListCount();
+      d.lst1.setListIndex(0);
+      d.cmd1_1.setValue(true);
+    });
+    EXPECT_TRUE(Search(u"港"));
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(slot, 2);
+    EXPECT_EQ(name, u"富士山");
+  }
+}
+
 TEST_F(Facade, NothingFoundGivesAnEmptyListAndADisabledOk) {
   bool okEnabled = true;
   int rows = -1;
