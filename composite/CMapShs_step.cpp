@@ -109,8 +109,12 @@ void CMapShs::NewFileBox() {
   ustring pstr = t;
   switch (KindOf(t)) {
     case Pending::List:
+      // Taken off before the request: a load that has to wait while a
+      // dialog of the place-name control is open comes back as the pending
+      // text, and a step after the dialog has closed opens it.
+      shsX().setCboNewFile(ustring());
       shsX().Command(int16_t(63), pval, pstr);
-      break;
+      return;
     case Pending::Plug:
       PlugOnmap(t);
       mapX().Command(int16_t(42), pval, pstr);

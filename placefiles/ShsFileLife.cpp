@@ -179,7 +179,12 @@ void ShsFileLife::OpenFile(const ustring& text) {
     const CShsData none;  // before Init0 there is no built-in set to resolve names in
     const CShsData* builtIn = m_.Slot(0);
     bool read = false;
-    step([&] { read = shfX_.MFileRead(text, *fresh, m_.ProgramFolder(), builtIn ? *builtIn : none); });
+    step([&] {
+      // A file that cannot be read is reported in a modal box; slot n is
+      // filled only after it, so the sets wait until it has closed.
+      CShsA::DialogScope asking(m_);
+      read = shfX_.MFileRead(text, *fresh, m_.ProgramFolder(), builtIn ? *builtIn : none);
+    });
     if (!read) {
       CShsFa::DropWorkingCopy(*fresh);
       step([&] {
@@ -254,7 +259,11 @@ void ShsFileLife::RaiseFileEvents(int16_t mode, const ustring& nfname, const ust
 int16_t ShsFileLife::Sx_Close(CShsA&, int16_t n) {
   CShsData* s = m_.Slot(n);
   if (!s) return 0;
-  if (shfX_.MFileClose(*s) == -1) return -1;
+  {
+    // The save question is modal: the set stays in its slot while it shows.
+    CShsA::DialogScope asking(m_);
+    if (shfX_.MFileClose(*s) == -1) return -1;
+  }
   const int16_t last = m_.Sx_Release(n);
   m_.setAutorun(false);
   m_.Select(last, 0, 0);
@@ -284,7 +293,10 @@ ustring ShsFileLife::Choose(int16_t opsv, const ustring& fname, const ustring& t
   // The lists' own folder: the one used last, else the person's documents
   // (never the program's folder, which holds no lists of theirs).
   const ustring folder = m_.LoadPass().empty() ? platform::App::DocumentsFolder() : m_.LoadPass();
-  m_.HostEvents().ChooseFile(opsv, chosen, title, filter, index, defex, folder, ret);
+  {
+    CShsA::DialogScope asking(m_);
+    m_.HostEvents().ChooseFile(opsv, chosen, title, filter, index, defex, folder, ret);
+  }
   return ret != 0 ? chosen : ustring();
 }
 

@@ -534,6 +534,7 @@ int16_t CShsA::Command(int16_t shu, int32_t& pval, ustring& cmdstr) {
     if (r.shu == shu) return (this->*r.run)(pval, cmdstr);
   if (placeui::CShsAEdit::Handles(shu)) return edit_->Request(shu, pval, cmdstr);
   if (std::find(std::begin(kFileSide), std::end(kFileSide), shu) == std::end(kFileSide)) return 0;
+  if (SetsHeld() && HeldBack(shu, cmdstr)) return 0;
   const int16_t before = OpenSetCount();
   const int16_t answer = RqFileSide(shu, pval, cmdstr);
   // A new list asks for its properties once it is open.
@@ -615,6 +616,20 @@ int16_t CShsA::RqSysItem(int32_t& pval, ustring&) {
   SysItemSelect(pval);
   return 0;
 }
+bool CShsA::SetsHeld() const {
+  return dialogs_ > 0 || (edit_ && edit_->Editing()) || (seseX_ && seseX_->Busy());
+}
+
+// The requests that may replace or close a set wait while a dialog runs
+// over the sets; a load is left pending, so the timer step after the dialog
+// runs it.
+bool CShsA::HeldBack(int16_t shu, const ustring& cmdstr) {
+  static constexpr int16_t kReplacing[] = {61, 62, 63, 64, 65, 66, 68, 76, 77};
+  if (std::find(std::begin(kReplacing), std::end(kReplacing), shu) == std::end(kReplacing)) return false;
+  if (shu == 63 && !cmdstr.empty()) cboNewFile_ = cmdstr;
+  return true;
+}
+
 int16_t CShsA::RqFileSide(int16_t shu, int32_t& pval, ustring& cmdstr) {
   return fileSide_ ? fileSide_->Request(*this, shu, pval, cmdstr) : 0;
 }

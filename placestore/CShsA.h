@@ -321,6 +321,20 @@ class CShsA {
   // opened under text, or under the old set's name). Answers 0.
   int16_t SetReload(int16_t n, const ustring& text);
   bool reloading() const { return reloading_; }
+  // True while a modal dialog of the control runs over the sets (an edit or
+  // property dialog and its questions, the search dialog, a question of the
+  // list-file side). The event loop runs on under it; a request that would
+  // replace or close a set meanwhile waits: a load is kept as the pending
+  // text for the timer step after the dialog, the others do nothing.
+  bool SetsHeld() const;
+  // Marks a dialog of the list-file side for as long as it lives.
+  struct DialogScope {
+    CShsA& m;
+    explicit DialogScope(CShsA& manager) : m(manager) { ++m.dialogs_; }
+    ~DialogScope() { --m.dialogs_; }
+    DialogScope(const DialogScope&) = delete;
+    DialogScope& operator=(const DialogScope&) = delete;
+  };
   int16_t ReloadSlot() const { return reloadSlot_; }
 
   // ---- Browsing requests ----------------------------------------------------------------
@@ -406,7 +420,8 @@ class CShsA {
   int16_t RqPending(int32_t&, ustring& cmdstr);
   int16_t RqSysItem(int32_t& pval, ustring&);
   int16_t RqFileSide(int16_t shu, int32_t& pval, ustring& cmdstr);
-  int16_t RqReload(int32_t&, ustring& cmdstr) { return SetReload(sxno(), cmdstr); }
+  int16_t RqReload(int32_t&, ustring& cmdstr) { return SetsHeld() ? 0 : SetReload(sxno(), cmdstr); }
+  bool HeldBack(int16_t shu, const ustring& cmdstr);
   int16_t RqKeyPos(int32_t key, bool y, ustring& cmdstr);
 
   Events& events_;
@@ -437,6 +452,7 @@ class CShsA {
   platform::PictureBox* mapPic_ = nullptr;
   bool popupShown_ = false;
   bool reloading_ = false;
+  int dialogs_ = 0;  // dialogs of the list-file side running (DialogScope)
   int16_t reloadSlot_ = 0;
 
   ustring zarvodir_;

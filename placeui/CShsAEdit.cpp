@@ -41,7 +41,10 @@ bool DefaultOpener(const ustring& target, const ustring& folder) {
 
 }  // namespace
 
-// One edit object for the length of a command.
+// One edit object for the length of a command. Its dialogs are modal and
+// the event loop runs on under them; an edit asked for meanwhile (a timer,
+// a hand-over) would put a new edit object in place of the one whose dialog
+// is showing, so it does nothing while one runs.
 struct CShsAEdit::Edit {
   CShsAEdit& e;
   Edit(CShsAEdit& editor, CShsData* store) : e(editor) {
@@ -101,6 +104,7 @@ void CShsAEdit::Mapset() {
 // ---- Deleting, appending, moving ---------------------------------------------------------
 
 void CShsAEdit::ItemDelete() {
+  if (myX_) return;  // an edit dialog is open: its set stays as it is
   const int16_t s = owner_.sxno();
   CShsData* store = owner_.Store(s);
   const int32_t n = owner_.Itemno();
@@ -139,6 +143,7 @@ void CShsAEdit::ItemAddAtPoint(int16_t s, int32_t x, int32_t y) {
 }
 
 void CShsAEdit::ItemAppendAt(int16_t s, int32_t x, int32_t y, int32_t x2, int32_t y2, bool onmap) {
+  if (myX_) return;  // an edit dialog is open: its set stays as it is
   owner_.Command(kBusyBegin, 0, ustring());
   CShsData* store = owner_.Store(s);
   bool added = false;
@@ -175,6 +180,7 @@ void CShsAEdit::EditPointPair(int32_t x, int32_t y, int32_t& px, int32_t& py, in
 }
 
 void CShsAEdit::Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag) {
+  if (myX_) return;  // an edit dialog is open: its set stays as it is
   const int16_t s = owner_.sxno();
   int32_t px = 0, py = 0, qx = 0, qy = 0;
   EditPointPair(mPx, mPy, px, py, qx, qy);
@@ -204,6 +210,7 @@ void CShsAEdit::Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t m
 // ---- Dialogs ------------------------------------------------------------------------------
 
 void CShsAEdit::ItemPropertySx(int16_t s) {
+  if (myX_) return;  // an edit dialog is open: its set stays as it is
   CShsData* store = owner_.Store(s);
   if (!store || owner_.Itemno() <= 0) return;
   bool changed = false;
@@ -219,6 +226,7 @@ void CShsAEdit::ListItemProperty() {
 }
 
 void CShsAEdit::FilePropertyOfSet(int16_t s) {
+  if (myX_) return;  // an edit dialog is open: its set stays as it is
   if (CShsData* store = owner_.Store(s)) {
     const ustring before = store->Get_GrpName(0);
     {
@@ -260,6 +268,7 @@ void CShsAEdit::ItemLinkOpenSx(int16_t s, int16_t n) {
 }
 
 void CShsAEdit::OleDd(int32_t x, int32_t y, const platform::DataObject& data, const ustring& fname) {
+  if (myX_) return;  // an edit dialog is open: its set stays as it is
   const int16_t s = owner_.sxno();
   CShsData* store = owner_.Store(s);
   if (!store) return;

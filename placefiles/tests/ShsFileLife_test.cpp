@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -753,6 +754,79 @@ struct ScopedEnv {
   bool had_ = false;
   std::string old_;
 };
+
+// Runs a step from inside the first property dialog the editing side
+// shows, as the host's timer, a hand-over or DDE does, then closes it.
+struct DialogStep : platform::ControlEvents {
+  platform::Form owner{u"frmStep"};
+  platform::Timer timer{owner, u"tmrStep"};
+  std::function<void()> step;
+  int okButton = 1;  // 0: OK, 1: cancel
+  int ran = 0;
+  DialogStep() {
+    timer.setEvents(this);
+    timer.setInterval(10);
+    timer.setEnabled(true);
+  }
+  ~DialogStep() override { timer.setEvents(nullptr); }
+  void Timer(platform::Control&) override {
+    for (platform::Form* f : platform::Form::Forms())
+      if (auto* d = dynamic_cast<placeui::frmItem*>(f); d && d->Visible() && d->Ready()) {
+        timer.setEnabled(false);
+        ++ran;
+        step();
+        d->cmdB(okButton).setValue(true);
+        return;
+      }
+  }
+};
+
+TEST(ShsFileLife, ASetWhosePropertyDialogIsOpenIsNeitherReplacedNorClosedUnderIt) {
+  struct Case {
+    const char* what;
+    int16_t shu;
+    bool sameFile;  // the text names the open list itself
+    int okButton;
+  };
+  const Case cases[] = {
+      {"the same list handed on, cancelled", 63, true, 1},
+      {"the same list handed on, OK", 63, true, 0},
+      {"another list handed on", 63, false, 1},
+      {"close", 65, false, 1},
+      {"close all", 66, false, 1},
+      {"reload", 64, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    r.WriteList("a.zml", u"A");
+    r.WriteList("b.zml", u"B");
+    r.Request(63, u"a.zml");
+    ASSERT_TRUE(r.m.Shon(1));
+    CShsData* before = r.m.Slot(1);
+    const std::vector<ustring> tags = r.Tags(1);
+    const ustring text = c.sameFile ? ustring(u"a.zml") : ustring(u"b.zml");
+    DialogStep person;
+    person.okButton = c.okButton;
+    CShsData* during = nullptr;
+    person.step = [&] {
+      r.Request(c.shu, c.shu == 63 || c.shu == 64 ? text : ustring());
+      during = r.m.Slot(1);
+    };
+    r.Request(60);  // ファイル -> プロパティ
+    ASSERT_EQ(person.ran, 1);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(r.m.Slot(1), before);
+    EXPECT_EQ(r.Tags(1), tags);
+    EXPECT_EQ(r.m.OpenSetCount(), 1);
+    // A list handed on waits for the host's next step and opens then.
+    EXPECT_EQ(r.m.CboNewFile(), c.shu == 63 ? text : ustring());
+    if (c.shu == 63) {
+      r.OpenPending();
+      EXPECT_EQ(r.m.OpenSetCount(), c.sameFile ? 1 : 2);
+    }
+  }
+}
 
 TEST(ShsFileLife, ListDialogsStartInTheFolderUsedLastElseThePersonsDocuments) {
   Rig r;
