@@ -106,10 +106,15 @@ ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view
   const ustring name = sx.Name();
 
   ustring out = u"<A HREF=\"" + ListText::EscapeValue(sx.Get_flink(sno, 1)) + u"\"";
-  if (!sx.Get_flink(sno, 2).empty()) AppendAttr(out, u"HREF2", ListText::EscapeValue(sx.Get_flink(sno, 2)));
-  if (!sx.Get_flink(sno, 3).empty()) AppendAttr(out, u"HREF3", ListText::EscapeValue(sx.Get_flink(sno, 3)));
-  AppendAttr(out, u"ALT",
-             ListText::EscapeAltPart(name) + u"(" + ListText::EscapeAltPart(sx.Yomi()) + u")");
+  for (int16_t j = 2; j <= 3; ++j) {
+    const ustring link = sx.Get_flink(sno, j);
+    if (!link.empty()) AppendAttr(out, j == 2 ? u"HREF2" : u"HREF3", ListText::EscapeValue(link));
+  }
+  out += u" ALT=\"";
+  out += ListText::EscapeAltPart(name);
+  out.push_back(u'(');
+  out += ListText::EscapeAltPart(sx.Yomi());
+  out += u")\"";
   out.push_back(u' ');
   out += FormPos(pxysc, x, y);
   AppendAttr(out, u"TYPE", kind == ShsKind::None ? ustring(u"点0") : kinds_.Get_Itemtype(kind));
@@ -143,7 +148,10 @@ ustring CShsFsub::PlainInfo(const CShsData& sx, int32_t n) {
 }
 
 ustring CShsFsub::InfoForPage(ustring_view plain) {
-  return placestore::WinHtml::CrlfToBr(ListText::EscapeText(plain));
+  ustring escaped = ListText::EscapeText(plain);
+  // Most texts hold a single line: they need no second pass.
+  if (escaped.find(u"\r\n") == ustring::npos) return escaped;
+  return placestore::WinHtml::CrlfToBr(escaped);
 }
 
 }  // namespace placefiles

@@ -46,10 +46,11 @@ void CshsFMake::make_HtmlRow(CShsData& sx, int32_t n, int16_t pxysc) {
   if (sx.Item(n) == nullptr) return;
   const uint8_t kind = sx.Get_Shskubun(n);
   if (kind == ShsKind::Deleted || (kind == ShsKind::None && sx.Get_Shsname(n).empty())) return;
-  ustring row = u"<TR><TD>";
-  row += sub_->HtmlTag(n, pxysc, sx, CShsFsub::InfoForPage(CShsFsub::PlainInfo(sx, n)));
-  row += u"</TD>";
-  PrintLine(row);
+  // Straight into the page: a row of its own would be one more copy of each.
+  page_ += u"<TR><TD>";
+  page_ += sub_->HtmlTag(n, pxysc, sx, CShsFsub::InfoForPage(CShsFsub::PlainInfo(sx, n)));
+  page_ += u"</TD>";
+  page_ += kCrLf;
 }
 
 void CshsFMake::make_HtmlFoot(ustring_view fname) {

@@ -59,6 +59,30 @@ TEST(CshsFMake, RowsAsThePagesHaveThem) {
                 kFoot);
 }
 
+// Second and third links where an item has them, and a text of several
+// lines with a break before each later line.
+TEST(CshsFMake, RowsWithLinksAndInformationLines) {
+  CShsData sx;
+  SetBuilder b(sx);
+  ItemSpec both{u"駅", u"えき"};
+  both.links[0] = u"a.htm";
+  both.links[1] = u"b.htm";
+  both.links[2] = u"c.htm";
+  both.info = u"一行目\r\n二行目";
+  b.Add(both);
+  ItemSpec third{u"港"};
+  third.links[2] = u"c.htm";
+  third.info = u"一行";
+  b.Add(third);
+  EXPECT_EQ(Write(sx, b.All()),
+            kHead +
+                u"<TR><TD><A HREF=\"a.htm\" HREF2=\"b.htm\" HREF3=\"c.htm\" ALT=\"駅(えき)\" "
+                u"POS=\"00.0000,000.0000\" TYPE=\"点1\" VL=\"0\">駅</a>一行目<BR>\r\n二行目</TD>\r\n"
+                u"<TR><TD><A HREF=\"\" HREF3=\"c.htm\" ALT=\"港()\" POS=\"00.0000,000.0000\" "
+                u"TYPE=\"点1\" VL=\"0\">港</a>一行</TD>\r\n" +
+                kFoot);
+}
+
 TEST(CshsFMake, EmptyPagesAndContentLines) {
   TempDir dir;
   CshsFMake w;
