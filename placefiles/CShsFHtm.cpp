@@ -83,23 +83,6 @@ float ReadSingle(ustring_view t) { return static_cast<float>(runtime::Val(t)); }
 
 constexpr int64_t kMaxColour = 0xFFFFFF;
 
-// The value of a colour text's hexadecimal digits ("#" optional), as far as
-// it matters: anything beyond 24 bits is kMaxColour + 1.
-int64_t ColourDigits(ustring_view t) {
-  if (!t.empty() && t.front() == u'#') t.remove_prefix(1);
-  int64_t v = 0;
-  for (char16_t c : t) {
-    int d;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
-    else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else break;
-    v = v * 16 + d;
-    if (v > kMaxColour) return kMaxColour + 1;
-  }
-  return v;
-}
-
 // The attributes of links 1, 2 and 3.
 constexpr std::array<ustring_view, 3> kLinks{u"HREF", u"HREF2", u"HREF3"};
 
@@ -281,7 +264,7 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
     sx.setKubun(kinds_.Get_Itemkubun(type));
     const ustring colour = tag.Value(u"COLOR");
     if (!colour.empty()) {
-      if (ShsKind::IsColourKind(sx.kubun()) && ColourDigits(colour) > kMaxColour) {
+      if (ShsKind::IsColourKind(sx.kubun()) && placestore::WinHtml::ColorDigits(colour, kMaxColour) > uint64_t{kMaxColour}) {
         throw runtime::Error(runtime::ErrOverflow);  // no colour: the code stays as it is
       }
       sx.setCodeStr(colour);

@@ -208,8 +208,7 @@ ustring LineEndSet(ustring& text) {
   return runtime::Trim(text) + kCrlf;
 }
 
-int32_t ColorStrToLong(const ustring& text) {
-  ustring_view s = text;
+uint64_t ColorDigits(ustring_view s, uint64_t limit) {
   if (!s.empty() && s.front() == u'#') s.remove_prefix(1);
   uint64_t v = 0;
   for (char16_t c : s) {
@@ -219,8 +218,14 @@ int32_t ColorStrToLong(const ustring& text) {
     else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
     else break;
     v = v * 16 + static_cast<uint64_t>(d);
-    if (v > 0xFFFFFFFFu) throw runtime::Error(runtime::ErrOverflow);
+    if (v > limit) return limit + 1;
   }
+  return v;
+}
+
+int32_t ColorStrToLong(const ustring& text) {
+  const uint64_t v = ColorDigits(text, 0xFFFFFFFFu);
+  if (v > 0xFFFFFFFFu) throw runtime::Error(runtime::ErrOverflow);
   const int32_t x = static_cast<int32_t>(static_cast<uint32_t>(v));
   // Division truncates toward zero and the remainder keeps the sign, as the
   // colour of an eight-digit text with its top bit set expects.

@@ -71,6 +71,9 @@ ustring LineEndSet(ustring& text);
 // are error 6.
 int32_t ColorStrToLong(const ustring& text);
 ustring ColorLongToStr(const int32_t& colour);
+// The value of a colour text's leading hexadecimal digits ("#" optional),
+// held to limit + 1 as soon as it passes limit.
+uint64_t ColorDigits(ustring_view text, uint64_t limit);
 
 // text without a leading "file://" (exactly, in lower case).
 ustring FileUrlCut(const ustring& text);

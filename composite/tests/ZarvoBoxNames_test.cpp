@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BoxHost.h"
+#include "PressPrintOk.h"
 #include "placestore/tests/GazFixture.h"
 #include "platform/CommandButton.h"
 #include "platform/Printer.h"
@@ -171,31 +172,7 @@ TEST(ZarvoBoxNames, DensityAndThePartsSwitchTheNamesOfTheNextMap) {
   EXPECT_GT(r.Near(kJapan[2], kCityColour), 10);
 }
 
-// Presses OK on the print dialog once it shows.
-class PressOk : public platform::ControlEvents {
- public:
-  explicit PressOk(platform::Form& host) : timer_(host, u"tmrOk") {
-    timer_.setEvents(this);
-    timer_.setInterval(50);
-    timer_.setEnabled(true);
-  }
-  bool pressed = false;
-  void Timer(platform::Control&) override {
-    for (platform::Form* f : platform::Form::Forms()) {
-      if (f->Name() != u"frmPrint" || !f->IsModal()) continue;
-      for (platform::Control* c : f->Controls())
-        if (auto* b = dynamic_cast<platform::CommandButton*>(c); b && b->Name() == u"OKButton") {
-          pressed = true;
-          timer_.setEnabled(false);
-          b->Press();
-          return;
-        }
-    }
-  }
-
- private:
-  platform::Timer timer_;
-};
+using boxhost::PressOk;
 
 TEST(ZarvoBoxNames, APrintedMapCarriesItsNames) {
   FixtureRig r;

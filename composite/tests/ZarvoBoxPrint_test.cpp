@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BoxHost.h"
+#include "PressPrintOk.h"
 #include "placestore/tests/GazFixture.h"
 #include "platform/CommandButton.h"
 #include "platform/Printer.h"
@@ -80,31 +81,7 @@ struct LabelHost : Host {
   }
 };
 
-// Presses OK on the print dialog once it shows.
-class PressOk : public platform::ControlEvents {
- public:
-  explicit PressOk(platform::Form& host) : timer_(host, u"tmrOk") {
-    timer_.setEvents(this);
-    timer_.setInterval(50);
-    timer_.setEnabled(true);
-  }
-  bool pressed = false;
-  void Timer(platform::Control&) override {
-    for (platform::Form* f : platform::Form::Forms()) {
-      if (f->Name() != u"frmPrint" || !f->IsModal()) continue;
-      for (platform::Control* c : f->Controls())
-        if (auto* b = dynamic_cast<platform::CommandButton*>(c); b && b->Name() == u"OKButton") {
-          pressed = true;
-          timer_.setEnabled(false);
-          b->Press();
-          return;
-        }
-    }
-  }
-
- private:
-  platform::Timer timer_;
-};
+using boxhost::PressOk;
 
 bool Near(int32_t v, int32_t c, int tolerance = 40) {
   for (int s = 0; s < 24; s += 8)
