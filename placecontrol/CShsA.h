@@ -39,7 +39,7 @@
 // (the autorun step, the settings); elsewhere a runtime::Error reaches the
 // caller. The list-file requests (61..63, 65, 66, 68, 69, 73, 76, 77, 85) go
 // to the manager's FileSide. The manager makes its own, the list-file side
-// of placefiles/ (ShsFileLife), which carries out the list-file requests and
+// beside it (ShsFileLife), which carries out the list-file requests and
 // the two steps of a reload; setFileSide puts another side in its place
 // (none: back to its own). The editing requests (56..60, 79, 81), the
 // popup's rows MYDAT, PPROP and PEXEC1..3 and Itemadd_mouse go to the

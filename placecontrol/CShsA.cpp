@@ -1,11 +1,11 @@
-#include "placestore/CShsA.h"
+#include "placecontrol/CShsA.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "geo/CZahyo.h"
-#include "placefiles/ShsFileLife.h"
+#include "placecontrol/ShsFileLife.h"
 #include "placestore/CShsFSys.h"
 #include "placestore/CShsInMap.h"
 #include "placestore/CShsStr.h"
