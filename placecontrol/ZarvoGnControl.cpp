@@ -1,4 +1,4 @@
-#include "placestore/ZarvoGnControl.h"
+#include "placecontrol/ZarvoGnControl.h"
 
 #include "hostapi/ZarvoGnTable.h"
 #include "platform/Form.h"

@@ -39,7 +39,7 @@
 // (the autorun step, the settings); elsewhere a runtime::Error reaches the
 // caller. The list-file requests (61..63, 65, 66, 68, 69, 73, 76, 77, 85) go
 // to the manager's FileSide. The manager makes its own, the list-file side
-// of placefiles/ (ShsFileLife), which carries out the list-file requests and
+// beside it (ShsFileLife), which carries out the list-file requests and
 // the two steps of a reload; setFileSide puts another side in its place
 // (none: back to its own). The editing requests (56..60, 79, 81), the
 // popup's rows MYDAT, PPROP and PEXEC1..3 and Itemadd_mouse go to the
@@ -355,12 +355,27 @@ class CShsA {
 
  private:
   struct Relay;
+  // The routing of the requests (the table in Command): who carries a
+  // request out, and what it does while a dialog runs over the sets.
+  enum class By : uint8_t {
+    Nothing,  // asks nothing
+    Manager,  // the manager's own member (run)
+    Editor,   // the item-editing commands
+    Lists,    // the list-file side
+    NewList,  // the list-file side; a set it opens then asks for its properties
+  };
+  enum class Held : uint8_t {
+    Runs,   // runs all the same
+    Waits,  // does nothing: it would replace or close a set
+    Pends,  // does nothing, and its text is left as the pending text
+  };
   using Request = int16_t (CShsA::*)(int32_t& pval, ustring& cmdstr);
   struct RequestRow {
     int16_t shu;
-    Request run;
+    By by;
+    Held held;
+    Request run = nullptr;
   };
-  static const std::vector<RequestRow>& Requests();
 
   CShsData* QuerySet() const;
   void FillNames(int32_t count, const std::vector<int16_t>& slots, const std::vector<int32_t>& items,
@@ -403,7 +418,7 @@ class CShsA {
   void PpAreaCode(const Pick& p) { Lookup(11, p); }
   void Lookup(int32_t pval, const Pick& p);
 
-  // Requests (the table in Requests()).
+  // The requests the manager answers itself.
   int16_t RqInMap(int32_t&, ustring&);
   int16_t RqPopupCreate(int32_t&, ustring&);
   int16_t RqPopupClose(int32_t&, ustring&);
@@ -420,8 +435,7 @@ class CShsA {
   int16_t RqPending(int32_t&, ustring& cmdstr);
   int16_t RqSysItem(int32_t& pval, ustring&);
   int16_t RqFileSide(int16_t shu, int32_t& pval, ustring& cmdstr);
-  int16_t RqReload(int32_t&, ustring& cmdstr) { return SetsHeld() ? 0 : SetReload(sxno(), cmdstr); }
-  bool HeldBack(int16_t shu, const ustring& cmdstr);
+  int16_t RqReload(int32_t&, ustring& cmdstr) { return SetReload(sxno(), cmdstr); }
   int16_t RqKeyPos(int32_t key, bool y, ustring& cmdstr);
 
   Events& events_;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/tests/LibraryExports.h"
-#include "GazFixture.h"
+#include "placestore/tests/GazFixture.h"
 #include "hostapi/ZarvoGnControl.h"
 #include "platform/Application.h"
 #include "platform/Form.h"

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "placefiles/CShsFa.h"
-#include "placestore/CShsA.h"
+#include "placecontrol/CShsA.h"
 
 namespace placefiles {
 

@@ -1,9 +1,9 @@
-#include "placefiles/ShsListUrl.h"
+#include "placecontrol/ShsListUrl.h"
 
 #include <vector>
 
 #include "geo/CZahyo.h"
-#include "placestore/CShsA.h"
+#include "placecontrol/CShsA.h"
 #include "placeui/CShSeA.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"

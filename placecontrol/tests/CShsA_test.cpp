@@ -2,7 +2,7 @@
 // table, settings, requests, selection announcements, the map follow, the
 // drawing arrays, name lists, list stepping, the result list and the
 // information pane (drawn offscreen).
-#include "placestore/CShsA.h"
+#include "placecontrol/CShsA.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "placestore/CShsA.h"
+#include "placecontrol/CShsA.h"
 #include "platform/ControlExport.h"
 #include "platform/Surface.h"
 

@@ -1,14 +1,14 @@
 // zar:// list requests through the file load (request 63): what each form
 // lists, under which title, and the redraw it asks for; the requests that
 // fail and those that are no requests.
-#include "placefiles/ShsListUrl.h"
+#include "placecontrol/ShsListUrl.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ListFixture.h"
-#include "placestore/CShsA.h"
+#include "placefiles/tests/ListFixture.h"
+#include "placecontrol/CShsA.h"
 #include "placeui/CShsList.h"
 #include "platform/Application.h"
 #include "platform/Form.h"

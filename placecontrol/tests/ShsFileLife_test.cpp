@@ -4,7 +4,7 @@
 // format; closes whose save was asked for but not made; one file, one set;
 // failed writes; loads that read nothing; names that climb out of the
 // program folder; the new-file and open dialogs; the system link file.
-#include "placefiles/ShsFileLife.h"
+#include "placecontrol/ShsFileLife.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "ListFixture.h"
+#include "placefiles/tests/ListFixture.h"
 #include "placefiles/CShsFCsv.h"
 #include "placefiles/CShsFsub.h"
 #include "placefiles/CshsFMake.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/CShsA.h"
+#include "placecontrol/CShsA.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/ListView.h"

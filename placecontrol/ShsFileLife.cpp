@@ -1,11 +1,11 @@
-#include "placefiles/ShsFileLife.h"
+#include "placecontrol/ShsFileLife.h"
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 
 #include "placefiles/CShsFsub.h"
-#include "placefiles/ShsListUrl.h"
+#include "placecontrol/ShsListUrl.h"
 #include "placeui/CShSeA.h"
 #include "placeui/CShsList.h"
 #include "placeui/CShsLview.h"
