@@ -16,7 +16,7 @@
 #include "placefiles/CShsFEx.h"
 #include "placefiles/CShsFHtm.h"
 #include "placestore/CShsData.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "placeui/CShSeName.h"
 #include "placeui/CShsNameIndex.h"
 #include "placeui/CfmTview.h"
@@ -33,7 +33,7 @@ using runtime::ustring;
 void BM_TextOfManyBreaks(benchmark::State& state) {
   ustring page;
   for (int i = 0; i < 160000; ++i) page += u"a<BR>";
-  for (auto _ : state) benchmark::DoNotOptimize(placestore::WinHtml::HtmlToText(page));
+  for (auto _ : state) benchmark::DoNotOptimize(placestore::ShsText::HtmlToText(page));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
 }
 

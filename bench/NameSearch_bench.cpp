@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "composite/WinHtml.h"
+#include "geo/WinHtml.h"
 #include "placestore/CShsData.h"
 #include "placeui/CShSeA.h"
 #include "placeui/CShSeNear.h"
@@ -111,7 +111,7 @@ struct World {
       const int n = item(rng);
       whole.push_back(s.Get_Shsname(n) + u"\u3000");
       part.push_back(s.Get_Shsname(n).substr(0, 2));
-      romaji.push_back(runtime::LCase(composite::WinHtml::YomiToRomajiStr(s.Get_Shssyomi(n))).substr(0, 5));
+      romaji.push_back(runtime::LCase(geo::WinHtml::YomiToRomaji(s.Get_Shssyomi(n))).substr(0, 5));
       points.emplace_back(lon(rng), lat(rng));
     }
     std::vector<int16_t> llsx;
@@ -135,7 +135,7 @@ struct World {
     for (int n = 1; n <= kItems; ++n) {
       const std::string name = runtime::ToUtf8(runtime::LCase(s.Get_Shsname(n)));
       const std::string yomi = runtime::ToUtf8(runtime::LCase(s.Get_Shssyomi(n)));
-      const std::string roma = runtime::ToUtf8(runtime::LCase(composite::WinHtml::YomiToRomajiStr(s.Get_Shssyomi(n))));
+      const std::string roma = runtime::ToUtf8(runtime::LCase(geo::WinHtml::YomiToRomaji(s.Get_Shssyomi(n))));
       sqlite3_bind_int(ins, 1, n);
       sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(ins, 3, yomi.c_str(), -1, SQLITE_TRANSIENT);

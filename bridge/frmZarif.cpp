@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bridge/modGetOpenFile.h"
 #include "bridge/modStart.h"
 #include "geo/WinPath.h"
+#include "hostkit/modGetOpenFile.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
 #include "runtime/Cp932.h"
@@ -160,7 +160,7 @@ void frmZarif::LoadProgPath(bool ask) {
   }
   ustring chosen = progPath_;
   int16_t index = 1;
-  if (!bridge::modGetOpenFile::ShowOpenDialog(chosen, kPathTitle, kPathFilter, index, u"", this)) return;
+  if (!hostkit::modGetOpenFile::ShowOpenDialog(chosen, kPathTitle, kPathFilter, index, u"", this)) return;
   if (const ustring why = WhyNotProgram(chosen); !why.empty()) {
     Refuse(chosen, why);
     return;

@@ -12,12 +12,12 @@
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
 #include "composite/Cprintset.h"
-#include "composite/WinIni.h"
-#include "composite/modChooseFont.h"
 #include "geo/WinDir.h"
 #include "geo/WinHtml.h"
 #include "geo/frmPaletto.h"
 #include "geo/frmPicWork.h"
+#include "hostkit/WinIni.h"
+#include "hostkit/modChooseFont.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -124,13 +124,13 @@ void CMapShs::SetUp() {
 
 void CMapShs::MapShsIni(ustring_view what) {
   if (what == u"READ") {
-    pasName_ = WinIni::IniGetStr(kMapshs, u"PasName", u"ap00.pas");
-    mapclick_ = runtime::CheckedInt16(WinIni::IniGetInt(kMapshs, u"MapClick", 0)) != 0;
-    moveNG_ = runtime::CheckedInt16(WinIni::IniGetInt(kMapshs, u"MoveNG", 0));
+    pasName_ = hostkit::WinIni::IniGetStr(kMapshs, u"PasName", u"ap00.pas");
+    mapclick_ = runtime::CheckedInt16(hostkit::WinIni::IniGetInt(kMapshs, u"MapClick", 0)) != 0;
+    moveNG_ = runtime::CheckedInt16(hostkit::WinIni::IniGetInt(kMapshs, u"MoveNG", 0));
   } else if (what == u"WRITE") {
-    WinIni::IniPutStr(kMapshs, u"PasName", pasName_);
-    WinIni::IniPutStr(kMapshs, u"MapClick", runtime::Str(int16_t(mapclick_ ? -1 : 0)));
-    WinIni::IniPutStr(kMapshs, u"MoveNG", runtime::Str(moveNG_));
+    hostkit::WinIni::IniPutStr(kMapshs, u"PasName", pasName_);
+    hostkit::WinIni::IniPutStr(kMapshs, u"MapClick", runtime::Str(int16_t(mapclick_ ? -1 : 0)));
+    hostkit::WinIni::IniPutStr(kMapshs, u"MoveNG", runtime::Str(moveNG_));
   }
 }
 
@@ -283,7 +283,7 @@ int16_t CMapShs::Command(int16_t cmd, int32_t& pval, ustring& pstr) {
     case 6: ContentJump(pstr); return 0;
     case 7: FontDialog(); return 0;
     case 8:
-      WinIni::SetIniName(pstr);
+      hostkit::WinIni::SetIniName(pstr);
       SetUp();
       return 0;
     case 9: BoxShutDown(); return 0;
@@ -392,7 +392,7 @@ void CMapShs::PrintDialog() {
 }
 
 void CMapShs::FontDialog() {
-  if (!modChooseFont::ShowFontDialog(hostFont_, fmWork_.get())) return;
+  if (!hostkit::modChooseFont::ShowFontDialog(hostFont_, fmWork_.get())) return;
   if (events_) events_->FontChange(hostFont_.name, hostFont_.size, int16_t(hostFont_.charset));
 }
 

@@ -6,7 +6,7 @@
 // those) and raises what the host needs as its own events.
 //
 // Life: made by the control on Command 8, which names the settings file
-// after the host (WinIni::SetIniName) and sets up (SetUp: the form and its
+// after the host (hostkit::WinIni::SetIniName) and sets up (SetUp: the form and its
 // two controls, the projection mirror, the place-name renderer, section
 // "MAPSHS"). The host then calls MS_Init0, MS_Init1B, StartUp = True and
 // MS_InitPS; Command 9 asks the place-name control to save its link file
@@ -67,8 +67,8 @@
 #include "composite/CMapShsMk.h"
 #include "composite/CMapShsNames.h"
 #include "composite/frmMapshs.h"
-#include "composite/modChooseFont.h"
 #include "geo/CLhtPic.h"
+#include "hostkit/modChooseFont.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -380,7 +380,7 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   std::unique_ptr<COnmap> retiredOnmap_;
 
   platform::Form* hostForm_ = nullptr;
-  FontChoice hostFont_;
+  hostkit::FontChoice hostFont_;
   platform::PictureBox* mapPics_[2] = {nullptr, nullptr};
   int16_t pictureNo_ = 0;
   platform::Label* placeLabel_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -27,14 +27,14 @@ void SetIfDiffers(const T& wanted, Get get, Set set) {
 }  // namespace
 
 CMapShsL::CMapShsL(Events* events) : events_(events) {
-  const double size = runtime::Val(WinIni::IniGetStr(kSection, u"LabelFontsize", u"14"));
+  const double size = runtime::Val(hostkit::WinIni::IniGetStr(kSection, u"LabelFontsize", u"14"));
   labelFontsize_ = (size >= 1 && size <= kMaxFontSize) ? float(size) : 14.0f;
-  labelcol_ = WinIni::IniGetInt(kSection, u"Labelcol", kWhite);
+  labelcol_ = hostkit::WinIni::IniGetInt(kSection, u"Labelcol", kWhite);
 }
 
 CMapShsL::~CMapShsL() {
-  WinIni::IniPutStr(kSection, u"LabelFontsize", runtime::Str(labelFontsize_));
-  WinIni::IniPutStr(kSection, u"Labelcol", runtime::Str(labelcol_));
+  hostkit::WinIni::IniPutStr(kSection, u"LabelFontsize", runtime::Str(labelFontsize_));
+  hostkit::WinIni::IniPutStr(kSection, u"Labelcol", runtime::Str(labelcol_));
 }
 
 void CMapShsL::Set_ShsNowObj(platform::Label* label, platform::Image* image) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "composite/CMapShsMk.h"
-#include "composite/WinPicPr.h"
 #include "geo/CPolyPrn.h"
 #include "geo/WinPicPr.h"
 #include "platform/Application.h"
@@ -180,9 +179,9 @@ void CMapShsMk::z_Psetshspp_pic(int32_t& j, int16_t picprn, int16_t part, int32_
             aspect = double(circle.Pbai) * lpFukrad_ / 2;
           }
           pic.setForeColor(colSeak_);
-          WinPicPr::DrawCircleAspect(picprn, pic, at.x, at.y,
-                                     runtime::CLng(double(circle.Pbai) * circle.Offxd), aspect,
-                                     &ThePrinter());
+          geo::WinPicPr::DrawCircleAspect(picprn, pic, at.x, at.y,
+                                          runtime::CLng(double(circle.Pbai) * circle.Offxd), aspect,
+                                          &ThePrinter());
         }
       });
       Step(kItem, [&] {
@@ -246,7 +245,7 @@ void CMapShsMk::MarkOnPrinter(const PsPoint& at, int32_t cell) {
     pr.PaintPicture(markbuf_->Image(), at.x - w, at.y - w, d, d, {}, {}, {}, {},
                     platform::SRCINVERT);
   } else {
-    WinPicPr::DrawCircle(kPrinter, pic, at.x, at.y, runtime::CLng(t * kCell / 2) / 2, &ThePrinter());
+    geo::WinPicPr::DrawCircle(kPrinter, pic, at.x, at.y, runtime::CLng(t * kCell / 2) / 2, &ThePrinter());
   }
 }
 

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "composite/CMapShsMk.h"
-#include "composite/WinPicPr.h"
 #include "geo/WinPicPr.h"
 #include "platform/Application.h"
 #include "runtime/Number.h"
@@ -78,7 +77,7 @@ void CMapShsMk::StarDot(int32_t j, int16_t picprn) {
     pic.setForeColor(colour);
     const int32_t radius = DiscRadius(m);
     if (radius > 0)
-      WinPicPr::DrawCircle(picprn, pic, x, y, radius * u, &ThePrinter());
+      geo::WinPicPr::DrawCircle(picprn, pic, x, y, radius * u, &ThePrinter());
     else
       Dot(picprn, x, y, 0, 0, pic.FillColor());
     pic.setForeColor(fore);

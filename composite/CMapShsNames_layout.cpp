@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "composite/CMapShsNames.h"
-#include "composite/WinHtml.h"
+#include "geo/WinHtml.h"
 #include "platform/Printer.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -197,7 +197,7 @@ ustring CMapShsNames::ShsLabelText(int16_t alfa, int32_t item, bool fullname, ui
       break;
     }
     case 1:
-      s = WinHtml::YomiToRomajiStr(shs_.sd_Yomi());
+      s = geo::WinHtml::YomiToRomaji(shs_.sd_Yomi());
       break;
     case 2:
       s = runtime::Trim(shs_.sd_Yomi());

@@ -9,10 +9,10 @@
 #include "composite/CListFit.h"
 #include "composite/CMapShs.h"
 #include "composite/CMapShs_sinks.h"
-#include "composite/WinIni.h"
-#include "composite/modChooseColor.h"
-#include "composite/modChooseFont.h"
-#include "composite/modGetOpenFile.h"
+#include "hostkit/WinIni.h"
+#include "hostkit/modChooseColor.h"
+#include "hostkit/modChooseFont.h"
+#include "hostkit/modGetOpenFile.h"
 #include "platform/Printer.h"
 #include "runtime/Number.h"
 
@@ -24,13 +24,13 @@ using runtime::Variant;
 // ---- Shared answers ------------------------------------------------------------------------
 
 void CMapShs::AnswerChooseColor(int32_t& col, int16_t& ret) {
-  ret = modChooseColor::ShowColorDialog(col, hostForm_) ? -1 : 0;
+  ret = hostkit::modChooseColor::ShowColorDialog(col, hostForm_) ? -1 : 0;
 }
 
 void CMapShs::AnswerChooseFont(ustring& fonn, float& fons, bool& fonb, bool& foni, int32_t& fonc,
                                int16_t& ret) {
-  FontChoice f{fonn, fons, fonb, foni, fonc, 0};
-  const bool ok = modChooseFont::ShowFontDialog(f, hostForm_);
+  hostkit::FontChoice f{fonn, fons, fonb, foni, fonc, 0};
+  const bool ok = hostkit::modChooseFont::ShowFontDialog(f, hostForm_);
   if (ok) fonn = f.name, fons = f.size, fonb = f.bold, foni = f.italic, fonc = f.colour;
   ret = ok ? -1 : 0;
 }
@@ -40,15 +40,15 @@ void CMapShs::AnswerChooseFile(int16_t opsv, ustring& FName, const ustring& Titl
                                const ustring& idir, int16_t& ret) {
   int16_t index = filtindex;
   bool ok = false;
-  if (opsv == 0) ok = modGetOpenFile::ShowOpenDialog(FName, Title, Filtx, index, idir, hostForm_);
+  if (opsv == 0) ok = hostkit::modGetOpenFile::ShowOpenDialog(FName, Title, Filtx, index, idir, hostForm_);
   else if (opsv == 1)
-    ok = modGetOpenFile::ShowSaveDialog(FName, Title, Filtx, index, defex, idir, hostForm_);
+    ok = hostkit::modGetOpenFile::ShowSaveDialog(FName, Title, Filtx, index, defex, idir, hostForm_);
   ret = ok ? -1 : 0;
 }
 
 // The default becomes text; the answer is always a text.
 void CMapShs::AnswerIniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant& dd) {
-  dd = Variant(WinIni::IniGetStr(Tname, Kom, runtime::VariantAs<ustring>(defs)));
+  dd = Variant(hostkit::WinIni::IniGetStr(Tname, Kom, runtime::VariantAs<ustring>(defs)));
 }
 
 namespace {
@@ -60,11 +60,11 @@ int16_t Pixels16(int32_t v) {
 
 void CMapShs::AnswerIniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt,
                                int32_t& ww, int32_t& hh) {
-  if (frm) WinIni::IniGetForm(*frm, Tname, Pixels16(ll), Pixels16(tt), Pixels16(ww), Pixels16(hh));
+  if (frm) hostkit::WinIni::IniGetForm(*frm, Tname, Pixels16(ll), Pixels16(tt), Pixels16(ww), Pixels16(hh));
 }
 
 void CMapShs::AnswerIniPutForm(platform::Form* frm, ustring& Tname) {
-  if (frm) WinIni::IniPutForm(*frm, Tname);
+  if (frm) hostkit::WinIni::IniPutForm(*frm, Tname);
 }
 
 void CMapShs::AnswerListfitPos(Array<int32_t>& px, Array<int32_t>& py, int32_t& retx,
@@ -294,7 +294,7 @@ void CMapShs::MapSink::IniPutForm(platform::Form* frm, ustring& Tname) { c.Answe
 void CMapShs::MapSink::IniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant& dd) {
   c.AnswerIniGet(Tname, Kom, defs, dd);
 }
-void CMapShs::MapSink::IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) { WinIni::IniPutStr(Tname, Kom, dd); }
+void CMapShs::MapSink::IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) { hostkit::WinIni::IniPutStr(Tname, Kom, dd); }
 void CMapShs::MapSink::ListfitPos(Array<int32_t>& px, Array<int32_t>& py, int32_t& retx, int32_t& rety,
                     int32_t& retkw, int32_t& retih) {
   c.AnswerListfitPos(px, py, retx, rety, retkw, retih);
@@ -350,7 +350,7 @@ void CMapShs::GnSink::ChooseFile(int16_t opsv, ustring& fname, const ustring& Ti
 void CMapShs::GnSink::IniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant& dd) {
   c.AnswerIniGet(Tname, Kom, defs, dd);
 }
-void CMapShs::GnSink::IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) { WinIni::IniPutStr(Tname, Kom, dd); }
+void CMapShs::GnSink::IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) { hostkit::WinIni::IniPutStr(Tname, Kom, dd); }
 void CMapShs::GnSink::IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
                     int32_t& hh) {
   c.AnswerIniGetForm(frm, Tname, ll, tt, ww, hh);

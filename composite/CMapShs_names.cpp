@@ -5,7 +5,7 @@
 
 #include "composite/CMapShs.h"
 #include "composite/CMapShs_sinks.h"
-#include "composite/WinHtml.h"
+#include "geo/WinHtml.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -128,7 +128,7 @@ bool CMapShs::PsetPoints(const Array<int32_t>& gPx, const Array<int32_t>& gPy,
     r.setPsnopY(y);
     switch (alfa) {
       case 0: r.setPs_Sname(pname[i]); break;
-      case 1: r.setPs_Sname(WinHtml::YomiToRomajiStr(pyomi[i])); break;
+      case 1: r.setPs_Sname(geo::WinHtml::YomiToRomaji(pyomi[i])); break;
       case 2: r.setPs_Sname(pyomi[i]); break;
       default: r.setPs_Sname(u""); break;
     }

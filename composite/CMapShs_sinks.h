@@ -9,10 +9,10 @@
 #include "composite/COnMapLbl.h"
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
-#include "composite/WinIni.h"
 #include "composite/CMapShsNames.h"
 #include "hostapi/ZarvoGnControl.h"
 #include "hostapi/ZarvoMpControl.h"
+#include "hostkit/WinIni.h"
 
 namespace composite {
 
@@ -193,10 +193,10 @@ struct CMapShs::ToolsLink : COnMapLine::Events, COnMapLbl::Events, COnmap::Event
   }
   void IniGet(const ustring& section, const ustring& key, const ustring& def,
               ustring& value) override {
-    value = WinIni::IniGetStr(section, key, def);
+    value = hostkit::WinIni::IniGetStr(section, key, def);
   }
   void IniPutStr(const ustring& section, const ustring& key, const ustring& text) override {
-    WinIni::IniPutStr(section, key, text);
+    hostkit::WinIni::IniPutStr(section, key, text);
   }
   void IniGetForm(platform::Form& frm, const ustring& section, int32_t& ll, int32_t& tt,
                   int32_t& ww, int32_t& hh) override {

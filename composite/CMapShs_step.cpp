@@ -6,8 +6,8 @@
 
 #include "composite/CMapShs.h"
 #include "composite/COnmap.h"
-#include "composite/WinShell.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinShell.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -128,10 +128,10 @@ void CMapShs::NewFileBox() {
       // file's name without "." too, is looked up as a place.
       const ustring folder = geo::WinPath::GetAppPath();
       std::string target;
-      const WinShell::Target kind = WinShell::Classify(t, folder, target);
-      if (kind == WinShell::Target::WebAddress ||
-          (kind == WinShell::Target::Document && runtime::InStr(t, u".") > 0)) {
-        WinShell::OpenTarget(t, folder);
+      const hostkit::WinShell::Target kind = hostkit::WinShell::Classify(t, folder, target);
+      if (kind == hostkit::WinShell::Target::WebAddress ||
+          (kind == hostkit::WinShell::Target::Document && runtime::InStr(t, u".") > 0)) {
+        hostkit::WinShell::OpenTarget(t, folder);
         break;
       }
       TypedPlaceJump(t);

@@ -13,8 +13,8 @@
 #include "composite/COnMapLbl.h"
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
-#include "composite/WinIni.h"
-#include "composite/modChooseColor.h"
+#include "hostkit/WinIni.h"
+#include "hostkit/modChooseColor.h"
 #include "runtime/Number.h"
 
 namespace composite {

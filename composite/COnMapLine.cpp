@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "composite/WinPicPr.h"
 #include "geo/CKyoho.h"
 #include "geo/WinPicPr.h"
 #include "platform/Application.h"
@@ -142,7 +141,7 @@ void COnMapLine::HouiLine(int32_t x, int32_t y, double distance, double azimuth,
   run.Flush(*this);
   if (dots) {
     for (const auto& p : {first, last})
-      if (p) WinPicPr::DrawCircle(picprn_, pic, p->x, p->y, 2 * std::max<int>(1, width) * u, printer_);
+      if (p) geo::WinPicPr::DrawCircle(picprn_, pic, p->x, p->y, 2 * std::max<int>(1, width) * u, printer_);
   }
   pic.setForeColor(fore);
   pic.setFillColor(fill);

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "composite/COnMapLine.h"
-#include "composite/WinComm.h"
-#include "composite/WinPicPr.h"
 #include "geo/CKyoho.h"
+#include "geo/WinPicPr.h"
+#include "hostkit/WinComm.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "runtime/Error.h"
@@ -93,7 +93,7 @@ void COnMapLine::PlaceMarker(int i, int32_t left, int32_t top) {
 
 void COnMapLine::LblpShow() {
   if (img_[0]) {
-    centre_[0] = {Whole(WinComm::CenterX(*img_[0]) / Tpx()), Whole(WinComm::CenterY(*img_[0]) / Tpy())};
+    centre_[0] = {Whole(hostkit::WinComm::CenterX(*img_[0]) / Tpx()), Whole(hostkit::WinComm::CenterY(*img_[0]) / Tpy())};
   }
   centre_[1] = {100, 100};
   for (int i = 0; i < 2; ++i) {
@@ -162,7 +162,7 @@ void COnMapLine::LblpDraw(int32_t colour, int16_t width) {
   const int32_t fill = pic.FillColor();
   pic.setFillColor(colour);
   for (const platform::PointL& c : centre_)
-    WinPicPr::DrawCircle(picprn_, pic, c.x, c.y, 2 * std::max<int>(1, width), printer_);
+    geo::WinPicPr::DrawCircle(picprn_, pic, c.x, c.y, 2 * std::max<int>(1, width), printer_);
   TextPut(u"中心", centre_[0].x, centre_[0].y, 0.6, centre_[0].x, centre_[0].y);
   TextPut(KyoriText(kyori, mile_), centre_[1].x, centre_[1].y, 0.6, centre_[1].x, centre_[1].y);
   pic.setFillColor(fill);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "runtime/Number.h"
 
 namespace composite {
@@ -18,14 +18,14 @@ std::array<Cprintset::Setting, 5> Cprintset::Settings() {
 
 Cprintset::Cprintset() {
   for (const Setting& s : Settings()) {
-    const int32_t v = WinIni::IniGetInt(kSection, s.key, s.def);
+    const int32_t v = hostkit::WinIni::IniGetInt(kSection, s.key, s.def);
     const bool fits = v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
     *s.value = fits ? int16_t(v) : s.def;
   }
 }
 
 Cprintset::~Cprintset() {
-  for (const Setting& s : Settings()) WinIni::IniPutStr(kSection, s.key, runtime::Str(*s.value));
+  for (const Setting& s : Settings()) hostkit::WinIni::IniPutStr(kSection, s.key, runtime::Str(*s.value));
 }
 
 void Cprintset::Show(runtime::ustring_view fontName, float fontSize, uint8_t charset) {

@@ -1,31 +1,13 @@
 #include "composite/frmMapshs.h"
 
-#include <utility>
-
-#include "platform/ControlFactory.h"
+#include "hostkit/ControlMaker.h"
 
 namespace composite {
 
-namespace {
-
-frmMapshs::ControlMaker& Maker() {
-  static frmMapshs::ControlMaker maker;
-  return maker;
-}
-
-platform::RefPtr<platform::DispatchObject> Make(runtime::ustring_view className) {
-  if (Maker()) return Maker()(className);
-  return platform::ControlFactory::Create(className);
-}
-
-}  // namespace
-
-void frmMapshs::SetControlMaker(ControlMaker maker) { Maker() = std::move(maker); }
-
 frmMapshs::frmMapshs(Events* events)
     : platform::Form(u"frmMapshs"),
-      mapX(Make(hostapi::ZarvoMpNames::Class)),
-      shsX(Make(hostapi::ZarvoGnNames::Class)),
+      mapX(hostkit::MakeControl(hostapi::ZarvoMpNames::Class)),
+      shsX(hostkit::MakeControl(hostapi::ZarvoGnNames::Class)),
       Timer1(*this, u"Timer1"),
       events_(events) {
   Timer1.setEnabled(false);

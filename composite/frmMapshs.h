@@ -4,9 +4,9 @@
 //   mapX    the map control (ZarvoMp.ZarvoMpControl),
 //   shsX    the place-name control (ZarvoGn.ZarvoGnControl),
 //   Timer1  disabled until the start-up switches it on.
-// Both controls are made through the class factory by their class names,
-// as any host makes them (never linked); a control that cannot be made is
-// the factory's error (429) and no form is made.
+// Both controls are made by their class names through
+// hostkit::MakeControl, as any host makes them (never linked); a control
+// that cannot be made is the factory's error (429) and no form is made.
 //
 // Each tick of Timer1 switches the timer off, raises Timer and switches it
 // on again, whatever happened meanwhile. A tick that comes while a Timer
@@ -18,8 +18,6 @@
 // ending them (Term) is the coordinator's. A coordinator that ends inside
 // a tick hands its form over with Orphan: the form then raises nothing more
 // and deletes itself once the tick has returned.
-#include <functional>
-
 #include "hostapi/ZarvoGnControl.h"
 #include "hostapi/ZarvoMpControl.h"
 #include "platform/Dispatch.h"
@@ -35,16 +33,9 @@ class frmMapshs : public platform::Form, private platform::ControlEvents {
     virtual ~Events() = default;
     virtual void Timer() {}
   };
-  // Makes a control by class name (the class factory unless replaced).
-  using ControlMaker =
-      std::function<platform::RefPtr<platform::DispatchObject>(runtime::ustring_view className)>;
 
   explicit frmMapshs(Events* events);
   ~frmMapshs() override;
-
-  // Replaces the way inner controls are made, for the forms made after it
-  // (an empty maker restores the class factory).
-  static void SetControlMaker(ControlMaker maker);
 
   bool Ticking() const { return ticking_; }
   // See above; only while Ticking, by the owner that lets the form go.

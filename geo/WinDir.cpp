@@ -30,4 +30,26 @@ int16_t GetFileListSub(runtime::ustring_view pattern, runtime::Array<runtime::us
   return static_cast<int16_t>(count);
 }
 
+void DirTree(runtime::ustring_view folder, runtime::Array<runtime::ustring>& names,
+             runtime::ustring_view prefix, int16_t sort, int32_t& count) {
+  std::vector<runtime::ustring> entries;
+  try {
+    entries = runtime::DirList(runtime::ustring(folder) + u"*", runtime::vbDirectory);
+  } catch (const runtime::Error&) {
+    return;  // an unreadable folder adds nothing
+  }
+  const runtime::ustring lead = runtime::LCase(prefix);
+  for (const runtime::ustring& e : entries) {
+    try {
+      if ((runtime::GetAttr(runtime::ustring(folder) + e) & runtime::vbDirectory) == 0) continue;
+    } catch (const runtime::Error&) {
+      continue;
+    }
+    names.ReDimPreserve(count);
+    names(count) = lead + e;
+    ++count;
+  }
+  if (count > 0 && sort != 0) WinSort::SortStr(names);
+}
+
 }  // namespace geo::WinDir

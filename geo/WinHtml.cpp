@@ -16,7 +16,7 @@ using runtime::ustring;
 using runtime::ustring_view;
 
 ustring MidBetween(ustring_view text, ustring_view startMarker, ustring_view endMarker,
-                   ustring_view mode, bool wholeEndMarker) {
+                   ustring_view mode, EndMarker endMarkerReading) {
   const ustring up = runtime::UCase(text);
   const long p = InStr(up, runtime::UCase(startMarker));
   if (p == 0) return {};
@@ -24,7 +24,8 @@ ustring MidBetween(ustring_view text, ustring_view startMarker, ustring_view end
   const long q = InStr(from, up, runtime::UCase(endMarker));
   if (q == 0) return {};
   if (mode == u"IN") return Mid(text, from, q - from);
-  if (mode == u"OUT") return Mid(text, p, q + (wholeEndMarker ? Len(endMarker) : 1) - p);
+  const long endLength = endMarkerReading == EndMarker::Whole ? Len(endMarker) : 1;
+  if (mode == u"OUT") return Mid(text, p, q + endLength - p);
   return {};
 }
 

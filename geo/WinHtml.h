@@ -16,15 +16,21 @@ namespace geo::WinHtml {
 constexpr int16_t ReadOk = -1;
 constexpr int16_t ReadFailed = -2;
 
-// The text between the first start marker and the next end marker after it.
-// Mode "IN" gives what lies strictly between them, mode "OUT" the markers
-// with what lies between. The mode is compared exactly ("in" is no mode);
-// any other mode, or a missing marker, gives the empty text. With
-// wholeEndMarker false, "OUT" stops after the end marker's first character
-// (the composite control's form of the procedure).
+// Where mode "OUT" of MidBetween ends: after the whole end marker, or after
+// its first character, so that a longer end marker is cut ("<TITLE>x</TITLE>"
+// gives "<TITLE>x<"), as the composite control has always read it.
+enum class EndMarker { Whole, FirstCharacter };
+
+// The text between the first start marker and the next end marker after it,
+// both found without regard to letter case (the end marker from the first
+// character after the start marker). Mode "IN" gives what lies strictly
+// between them (empty when they touch), mode "OUT" the markers with what
+// lies between, the end marker as endMarkerReading says. The mode is
+// compared exactly ("in" is no mode); any other mode, or a missing marker,
+// gives the empty text.
 runtime::ustring MidBetween(runtime::ustring_view text, runtime::ustring_view startMarker,
                             runtime::ustring_view endMarker, runtime::ustring_view mode,
-                            bool wholeEndMarker = true);
+                            EndMarker endMarkerReading = EndMarker::Whole);
 
 // The value of an attribute; name includes its "=" ("POS="). A value that
 // opens with a double quote runs to the next double quote (none: empty); any

@@ -161,4 +161,25 @@ void DrawPolygon(int16_t picprn, platform::Surface& pic, std::span<const platfor
   }
 }
 
+void DrawCircle(int16_t picprn, platform::Surface& pic, int32_t x, int32_t y, int32_t radius,
+                platform::Surface* printer) {
+  DrawCircleAspect(picprn, pic, x, y, radius, 1.0, printer);
+}
+
+void DrawCircleAspect(int16_t picprn, platform::Surface& pic, int32_t x, int32_t y,
+                      int32_t radius, double aspect, platform::Surface* printer) {
+  platform::Surface* s = nullptr;
+  if (picprn == kPicture) {
+    s = &pic;
+  } else if (picprn == kPrinter) {
+    s = &ThePrinter(printer);
+    z_Printset(pic, *s);
+  } else {
+    return;
+  }
+  // The drawing surface took singles: the values pass through float.
+  s->Circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(radius), {}, {}, {},
+            static_cast<float>(aspect));
+}
+
 }  // namespace geo::WinPicPr

@@ -60,6 +60,21 @@ void DrawPolyline(int16_t picprn, platform::Surface& pic, std::span<const platfo
 void DrawPolygon(int16_t picprn, platform::Surface& pic, std::span<const platform::PointL> points,
                  int32_t n, platform::Surface* printer = nullptr);
 
+// A circle of radius around (x, y), a whole figure in the fore colour: on
+// the picture with its pen and its fill style and colour (so a filled
+// circle is a matter of the picture's fill settings); on the printer in
+// twips with the pen copied from the picture.
+void DrawCircle(int16_t picprn, platform::Surface& pic, int32_t x, int32_t y, int32_t radius,
+                platform::Surface* printer = nullptr);
+
+// An ellipse around (x, y), drawn as DrawCircle draws: aspect below 1 makes
+// radius the horizontal half-axis and radius x aspect the vertical one;
+// above 1 radius is the vertical half-axis and radius / aspect the
+// horizontal one; 1 a circle. The aspect goes to the surface in single
+// precision.
+void DrawCircleAspect(int16_t picprn, platform::Surface& pic, int32_t x, int32_t y,
+                      int32_t radius, double aspect, platform::Surface* printer = nullptr);
+
 // Copies the picture's drawing state to the printer, one step each, in this
 // order: draw mode, pen style, pen width (picture width x 4 - 3, for the
 // printer's smaller dots: 1 stays 1, 2 becomes 5), fill colour, fill style,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "composite/WinShell.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinShell.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/Url.h"
@@ -41,7 +41,7 @@ constexpr char16_t kSection[] = u"OPTION";
 
 void OpenWithDesktop(const std::string& address) {
   const ustring text = runtime::FromUtf8(address);
-  if (composite::WinShell::OpenTarget(text, geo::WinPath::GetAppPath())) return;
+  if (hostkit::WinShell::OpenTarget(text, geo::WinPath::GetAppPath())) return;
   // The search still works by hand: say where it goes.
   platform::MsgBox(u"検索のページを表示できません。文書を開くプログラム (xdg-open) を起動できませんでした。\r\n"
                    u"ブラウザーで次のアドレスを開いてください:\r\n" +

@@ -25,7 +25,7 @@
 // An empty name after that, an empty reading, or an engine word that is none of
 // "yahoo", "google", "goo", "infoseek" (any letter case), opens nothing,
 // without a message. The address goes to the desktop's opener by argument
-// vector (composite/WinShell), never through a shell; when the opener
+// vector (hostkit/WinShell), never through a shell; when the opener
 // cannot be started, a message box says so and gives the address.
 //
 // The lookup product is not part of this system and no library is loaded

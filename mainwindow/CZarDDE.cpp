@@ -1,7 +1,7 @@
 #include "mainwindow/CZarDDE.h"
 
-#include "composite/WinShell.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinShell.h"
 #include "mainwindow/ErrorMes.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -26,8 +26,8 @@ bool IsListText(const ustring& text) {
 // A text the composite control would hand to the desktop.
 bool OpensOnDesktop(const ustring& text) {
   std::string path;
-  return composite::WinShell::Classify(text, geo::WinPath::GetAppPath(), path) !=
-         composite::WinShell::Target::None;
+  return hostkit::WinShell::Classify(text, geo::WinPath::GetAppPath(), path) !=
+         hostkit::WinShell::Target::None;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 // A poll that comes while an earlier one is still handing its text on (a
 // modal dialog of the hand-on runs the timer) does nothing.
 // A peer's text is data: a text the desktop would open (a web address or a
-// document, composite/WinShell.h) is echoed but never handed on, so no
+// document, hostkit/WinShell.h) is echoed but never handed on, so no
 // peer can make the window open or run anything. Peers are checked by the
 // DDE layer (processes of this user only). A failure other than "no
 // application answered" goes to the error report with the tag "z_Dde_If".

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
@@ -65,10 +65,10 @@ CfmAirPanel::~CfmAirPanel() { PanelIO(u"WRITE"); }
 
 void CfmAirPanel::PanelIO(runtime::ustring_view mode) {
   if (mode == u"READ") {
-    const int32_t v = composite::WinIni::IniGetInt(kSection, u"Panel", 0);
+    const int32_t v = hostkit::WinIni::IniGetInt(kSection, u"Panel", 0);
     panel_ = static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
   } else if (mode == u"WRITE") {
-    composite::WinIni::IniPutStr(kSection, u"Panel", runtime::Str(static_cast<long long>(panel_)));
+    hostkit::WinIni::IniPutStr(kSection, u"Panel", runtime::Str(static_cast<long long>(panel_)));
   }
 }
 

@@ -1,6 +1,6 @@
 #include "mainwindow/CfmCboF.h"
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -38,12 +38,12 @@ CfmCboF::~CfmCboF() {
 }
 
 void CfmCboF::HistoryIO(ustring_view mode) {
-  const ustring file = composite::WinIni::IniFileName();
+  const ustring file = hostkit::WinIni::IniFileName();
   for (int n = 1; n <= HistoryCount; ++n) {
     if (mode == u"READ") {
       hist_[n] = runtime::GetPrivateProfileString(kSection, Key(n), u"", file, kReadBuffer);
     } else {
-      composite::WinIni::IniPutStr(kSection, Key(n), hist_[n]);
+      hostkit::WinIni::IniPutStr(kSection, Key(n), hist_[n]);
     }
   }
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "platform/Keys.h"
 #include "runtime/Error.h"
@@ -41,9 +41,9 @@ void CfmPicSep::SepposIO(const char16_t* mode) {
   for (const auto& k : kKeys) {
     try {
       if (read)
-        this->*k.field = composite::WinIni::IniGetInt(kSection, k.name, -1);
+        this->*k.field = hostkit::WinIni::IniGetInt(kSection, k.name, -1);
       else
-        composite::WinIni::IniPutStr(kSection, k.name, runtime::Str(static_cast<long long>(this->*k.field)));
+        hostkit::WinIni::IniPutStr(kSection, k.name, runtime::Str(static_cast<long long>(this->*k.field)));
     } catch (const runtime::Error& e) {
       if (e.number != 13) mainwin::ErrorMes::ErrorReport(e.number, u"initfile");
     }

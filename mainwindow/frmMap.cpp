@@ -5,14 +5,13 @@
 #include <functional>
 #include <vector>
 
-#include "composite/WinIni.h"
 #include "geo/WinFonWP.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CKubMp.h"
 #include "mainwindow/CfmToolB.h"
 #include "mainwindow/ErrorMes.h"
-#include "mainwindow/WinPath.h"
 #include "mainwindow/frmMapOc.h"
 #include "mainwindow/frmMap_p.h"
 #include "placeui/CfmIml.h"
@@ -186,7 +185,7 @@ void frmMap::Form_Load() {
       [&] { Refresh(); },
       [&] {
         const ustring app = searchFolder_.empty() ? geo::WinPath::GetAppPath() : searchFolder_;
-        zarvodir_ = mainwin::WinPath::DataDirFind(app, kDataList, kMarker);
+        zarvodir_ = geo::WinPath::DataDirFind(app, kDataList, kMarker);
         if (zarvodir_.empty()) {
           ErrorMes::ErrorBox(53, u"Form_load",
                              u"データフォルダが見つかりません (" + ustring(kMarker) + u" を " + app + u", " +
@@ -320,8 +319,8 @@ void frmMap::Map_Init() {
       [&] {
         const double tx = TwipsX(), ty = TwipsY();
         const double sw = platform::Screen::Width() / tx, sh = platform::Screen::Height() / ty;
-        composite::WinIni::IniGetForm(*this, u"MAIN", runtime::CInt(sw * 0.05), runtime::CInt(sh * 0.02),
-                                      runtime::CInt(sw * 0.9), runtime::CInt(sh * 0.9));
+        hostkit::WinIni::IniGetForm(*this, u"MAIN", runtime::CInt(sw * 0.05), runtime::CInt(sh * 0.02),
+                                    runtime::CInt(sw * 0.9), runtime::CInt(sh * 0.9));
       },
       [&] { sepX_->PosInit(float(ScaleHeight())); },
       [&] { mnuT.ForEach([](int, platform::Menu& m) { m.setEnabled(false); }); },
@@ -403,7 +402,7 @@ void frmMap::Form_Unload() {
       [&] { Timer1.setEnabled(false); },
       [&] { st_.FormReady = false; },
       [&] { noted = WindowState(); },
-      [&] { composite::WinIni::IniPutForm(*this, u"Main"); },
+      [&] { hostkit::WinIni::IniPutForm(*this, u"Main"); },
       [&] { HelpQuit(); },
       [&] { set_.Wstate = static_cast<int16_t>(noted == platform::vbMinimized ? set_.Wstate : noted); },
       [&] { if (st_.MapHyojiStyle == 0) SettingsIO(u"WRITE"); },
@@ -425,7 +424,7 @@ void frmMap::Form_Unload() {
 // ---- settings ----------------------------------------------------------------------
 
 void frmMap::SettingsIO(const char16_t* mode) {
-  namespace W = composite::WinIni;
+  namespace W = hostkit::WinIni;
   struct Flag {
     const char16_t* key;
     int16_t Settings::*field;

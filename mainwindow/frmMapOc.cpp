@@ -1,5 +1,7 @@
 #include "mainwindow/frmMapOc.h"
 
+#include "hostkit/ControlMaker.h"
+
 frmMapOc::frmMapOc() : platform::Form(u"frmMapOc") {}
 
 frmMapOc& frmMapOc::Instance() {
@@ -7,16 +9,8 @@ frmMapOc& frmMapOc::Instance() {
   return *form;
 }
 
-namespace {
-std::function<hostapi::ZarvoBoxControl()>& Maker() {
-  static std::function<hostapi::ZarvoBoxControl()> maker;
-  return maker;
-}
-}  // namespace
-
-void frmMapOc::SetControlMaker(std::function<hostapi::ZarvoBoxControl()> maker) { Maker() = std::move(maker); }
-
 hostapi::ZarvoBoxControl& frmMapOc::msX() {
-  if (msX_.IsNothing()) msX_ = Maker() ? Maker()() : hostapi::ZarvoBoxControl::Create();
+  if (msX_.IsNothing())
+    msX_ = hostapi::ZarvoBoxControl(hostkit::MakeControl(hostapi::ZarvoBoxNames::Class));
   return msX_;
 }

@@ -2,11 +2,9 @@
 // frmMapOc: the hidden form that holds the main program's composite map
 // control msX. It is never shown. The control is made on the first use of
 // the form (Instance().msX()), from libZarvoBox.so beside the program
-// through the class factory; when no library provides it that first use
-// throws runtime::Error 429 and the next use tries again. Release lets the
-// control go (after its Command 9).
-#include <functional>
-
+// through the class factory (hostkit::MakeControl); when no library
+// provides it that first use throws runtime::Error 429 and the next use
+// tries again. Release lets the control go (after its Command 9).
 #include "hostapi/ZarvoBoxControl.h"
 #include "platform/Form.h"
 
@@ -17,8 +15,6 @@ class frmMapOc : public platform::Form {
   hostapi::ZarvoBoxControl& msX();
   bool HasControl() const { return !msX_.IsNothing(); }
   void Release() noexcept { msX_.Reset(); }
-  // Tests: where the next control comes from (null: the library).
-  static void SetControlMaker(std::function<hostapi::ZarvoBoxControl()> maker);
 
  private:
   frmMapOc();

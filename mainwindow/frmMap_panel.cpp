@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "composite/WinIni.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/CYahoo.h"
 #include "mainwindow/frmMap.h"
 #include "mainwindow/frmMap_p.h"
@@ -31,10 +31,10 @@ bool IsFile(const ustring& path) {
 // The window answers the settings events of a search from its own file.
 struct YahooSettings : CYahoo::Events {
   void IniGet(const ustring& section, const ustring& key, const ustring& def, ustring& answer) override {
-    answer = composite::WinIni::IniGetStr(section, key, def);
+    answer = hostkit::WinIni::IniGetStr(section, key, def);
   }
   void IniPutStr(const ustring& section, const ustring& key, const ustring& value) override {
-    composite::WinIni::IniPutStr(section, key, value);
+    hostkit::WinIni::IniPutStr(section, key, value);
   }
 };
 

@@ -8,7 +8,7 @@
 #include "placefiles/ImportText.h"
 #include "placefiles/ListTag.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Number.h"
 
 namespace placefiles {
@@ -45,8 +45,8 @@ std::vector<ustring> MountainFields(ustring_view line) {
   std::vector<ustring> f;
   ustring rest(line);
   while (!rest.empty() && f.size() < kMountainFields) {
-    f.push_back(runtime::Trim(placestore::WinHtml::BeforeFirstBlank(rest)));
-    rest = placestore::WinHtml::AfterFirstBlank(rest);
+    f.push_back(runtime::Trim(placestore::ShsText::BeforeFirstBlank(rest)));
+    rest = placestore::ShsText::AfterFirstBlank(rest);
   }
   return f;
 }

@@ -8,7 +8,7 @@
 #include "placefiles/ImportSet.h"
 #include "placefiles/ImportText.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Number.h"
 
 namespace placefiles {
@@ -75,7 +75,7 @@ void CShsFGps::z_GPS(int32_t shsofset, int32_t& lineofset, ustring_view hrem, CS
       const bool quoted = kNameField < f.size() && f[kNameField].quoted;
       set.Open(k);
       if (sx.Item(k) == nullptr) return;
-      sx.setName(quoted ? field : placestore::WinHtml::StrInner(field));
+      sx.setName(quoted ? field : placestore::ShsText::StrInner(field));
       sx.setPx(x);
       sx.setPy(y);
       sx.setKubun(kWaypointKind);

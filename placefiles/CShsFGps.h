@@ -13,7 +13,7 @@
 // item from shsofset (1 when less): kind 168 (dot), level 0, code 0, the
 // name, no reading, no texts; shifted to WGS 84. A name field that is not
 // quoted loses its first and last character as it always did
-// (WinHtml::StrInner); a quoted one is taken whole, so a name holding a
+// (ShsText::StrInner); a quoted one is taken whole, so a name holding a
 // comma or a quote keeps it and leaves the radians in their columns.
 // lineofset comes back one less than given (no point is used).
 //

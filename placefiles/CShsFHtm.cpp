@@ -8,7 +8,7 @@
 
 #include "placefiles/ListText.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -264,7 +264,7 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
     sx.setKubun(kinds_.Get_Itemkubun(type));
     const ustring colour = tag.Value(u"COLOR");
     if (!colour.empty()) {
-      if (ShsKind::IsColourKind(sx.kubun()) && placestore::WinHtml::ColorDigits(colour, kMaxColour) > uint64_t{kMaxColour}) {
+      if (ShsKind::IsColourKind(sx.kubun()) && placestore::ShsText::ColorDigits(colour, kMaxColour) > uint64_t{kMaxColour}) {
         throw runtime::Error(runtime::ErrOverflow);  // no colour: the code stays as it is
       }
       sx.setCodeStr(colour);
@@ -394,9 +394,9 @@ void CShsFHtm::z_HtmlItemEnd(Read& r, size_t end) {
 
 bool CShsFHtm::AcceptVisible(Read& r, ustring_view stretch) {
   CShsData& sx = r.sx;
-  ustring visible = placestore::WinHtml::HtmlToText(stretch);
+  ustring visible = placestore::ShsText::HtmlToText(stretch);
   if (!visible.empty() && (visible[0] == u'\r' || visible[0] == u'\n')) visible.clear();
-  placestore::WinHtml::CrlfDel(visible);
+  placestore::ShsText::CrlfDel(visible);
   visible = ustring(ListText::TrimView(visible));
   if (!r.nameFlag) {
     ustring name, yomi;

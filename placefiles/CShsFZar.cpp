@@ -8,7 +8,7 @@
 #include "geo/CZahyo.h"
 #include "geo/WinHtml.h"
 #include "placefiles/ImportSet.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Cp932.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -117,7 +117,7 @@ void CShsFZar::Report(int number) {
 }
 
 ustring CShsFZar::CleanInfo(ustring text) {
-  text = geo::WinHtml::CutAtNull(placestore::WinHtml::Chr255Cut(text));
+  text = geo::WinHtml::CutAtNull(placestore::ShsText::Chr255Cut(text));
   if (!text.empty() && text.front() == u'"' && text.back() == u'"') {
     ustring out;
     out.reserve(text.size());
@@ -136,7 +136,7 @@ ustring CShsFZar::CleanInfo(ustring text) {
     if (text[i] == u'\n' && i > 0 && text[i - 1] != u'\r') lf.push_back(u'\r');
     lf.push_back(text[i]);
   }
-  return placestore::WinHtml::LineEndSet(lf);
+  return placestore::ShsText::LineEndSet(lf);
 }
 
 void CShsFZar::JFilereadsubZAR(int32_t jofset, runtime::BinaryFile& fno, CShsData& sx) {

@@ -30,7 +30,7 @@
 // first NUL; a text in double quotes from end to end loses them, each
 // doubled quote inside standing for one; a quote left at either end, and a
 // quote with CR LF at the end, go; a lone LF becomes CR LF (except as the
-// first character); WinHtml::LineEndSet ends it with exactly one CR LF.
+// first character); ShsText::LineEndSet ends it with exactly one CR LF.
 //
 // Every length and offset is checked against the bytes there are. Faults:
 //  - none of the four magics (a file shorter than 16 bytes too): MsgBox

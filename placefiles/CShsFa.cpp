@@ -11,7 +11,7 @@
 #include "placefiles/CShsFZar.h"
 #include "placefiles/CshsFMake.h"
 #include "placefiles/ListText.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "placestore/modFile.h"
 #include "platform/MsgBox.h"
 #include "runtime/Error.h"
@@ -146,7 +146,7 @@ bool CShsFa::MayWriteOver(ustring_view fname) {
 }
 
 bool CShsFa::ListPath(ustring_view text, ustring_view folder, ustring& path) {
-  const ustring name = placestore::WinHtml::FileUrlCut(ustring(text));
+  const ustring name = placestore::ShsText::FileUrlCut(ustring(text));
   if (name.empty()) return false;
   if (name.size() >= 2 && name[0] == u'\\' && name[1] == u'\\') return false;  // a network name
   if (IsSeparator(name[0])) {
@@ -205,7 +205,7 @@ bool CShsFa::JOpensubfile(const ustring& text, const ustring& mZarvodir, CShsDat
   if (named) Try(u"JOpensubfile", true, [&] { len = runtime::FileLen(full); });
   if (!linkMode_) {
     msx.setfFileName(text);
-    msx.setsFileName(named ? full : placestore::WinHtml::FileUrlCut(text));
+    msx.setsFileName(named ? full : placestore::ShsText::FileUrlCut(text));
   }
   if (len <= 0 || msx.Tempfname().empty()) return false;
   if (len > runtime::kMaxWholeFileBytes) {  // no list is this long: neither copied nor read

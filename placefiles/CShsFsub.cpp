@@ -4,7 +4,7 @@
 
 #include "geo/CZahyo.h"
 #include "placefiles/ListText.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Number.h"
 
 namespace placefiles {
@@ -151,7 +151,7 @@ ustring CShsFsub::InfoForPage(ustring_view plain) {
   ustring escaped = ListText::EscapeText(plain);
   // Most texts hold a single line: they need no second pass.
   if (escaped.find(u"\r\n") == ustring::npos) return escaped;
-  return placestore::WinHtml::CrlfToBr(escaped);
+  return placestore::ShsText::CrlfToBr(escaped);
 }
 
 }  // namespace placefiles

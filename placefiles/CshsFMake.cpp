@@ -1,7 +1,7 @@
 #include "placefiles/CshsFMake.h"
 
 #include "placefiles/ListText.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
 #include "runtime/Number.h"
@@ -32,7 +32,7 @@ void CshsFMake::PrintLine(ustring_view text) {
 void CshsFMake::make_Html(ustring_view title, ustring_view content) {
   sub_ = std::make_unique<CShsFsub>();
   page_.clear();
-  PrintLine(placestore::WinHtml::HtmlHead(ListText::EscapeText(title)));
+  PrintLine(placestore::ShsText::HtmlHead(ListText::EscapeText(title)));
   if (content == u"JOHOZERO") {
     PrintLine(sub_->Html_JohoH0());
   } else if (content == u"JOHOZERO_FIT") {
@@ -54,7 +54,7 @@ void CshsFMake::make_HtmlRow(CShsData& sx, int32_t n, int16_t pxysc) {
 }
 
 void CshsFMake::make_HtmlFoot(ustring_view fname) {
-  PrintLine(placestore::WinHtml::HtmlFoot());
+  PrintLine(placestore::ShsText::HtmlFoot());
   sub_.reset();
   ustring page;
   page.swap(page_);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Cp932.h"
 
 namespace placefiles::ListText {
@@ -117,7 +117,7 @@ ustring Escape(ustring_view text, Extra extra) {
       case u'<': o.Refs(u"&lt;"); continue;
       case u'>': o.Refs(u"&gt;"); continue;
       case u'&':
-        if (placestore::WinHtml::CharRefAt(text, i).length != 0) {
+        if (placestore::ShsText::CharRefAt(text, i).length != 0) {
           o.Refs(u"&amp;");
         } else {
           o.Plain(c);
@@ -162,7 +162,7 @@ ustring EscapeText(ustring_view text) { return Escape(text, Extra::None); }
 ustring EscapeValue(ustring_view text) { return Escape(text, Extra::Quote); }
 ustring EscapeAltPart(ustring_view text) { return Escape(text, Extra::QuoteAndBrackets); }
 
-ustring Decode(ustring_view text) { return placestore::WinHtml::DecodeCharRefs(text); }
+ustring Decode(ustring_view text) { return placestore::ShsText::DecodeCharRefs(text); }
 
 ustring_view TrimView(ustring_view text) {
   const size_t a = text.find_first_not_of(u' ');

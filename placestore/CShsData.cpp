@@ -4,10 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "composite/WinHtml.h"
 #include "geo/WinHtml.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -233,7 +232,7 @@ ustring CShsData::z_Shsname_s(int32_t n) const {
 ustring CShsData::Get_Labelstr(int32_t n, int16_t style) const {
   switch (style) {
     case 0: return Get_Shsname(n);
-    case 1: return runtime::Trim(composite::WinHtml::YomiToRomajiStr(Get_Shssyomi(n)));
+    case 1: return runtime::Trim(geo::WinHtml::YomiToRomaji(Get_Shssyomi(n)));
     case 2: return Get_Shssyomi(n);
     default: return {};
   }
@@ -295,14 +294,14 @@ bool CShsData::Get_flinkari(int32_t n) const {
 }
 
 ustring CShsData::Get_Johoonly(int32_t n) const {
-  return WinHtml::DecodeCharRefs(WinHtml::HtmlToText(Get_Joho(n)));
+  return ShsText::DecodeCharRefs(ShsText::HtmlToText(Get_Joho(n)));
 }
 
 ustring CShsData::SeekImg(int32_t n) const { return geo::WinHtml::GetAttrValue(Get_Joho(n), u"IMG SRC="); }
 
 bool CShsData::Get_Johoari() const {
   for (size_t i = 1; i < texts_.size(); ++i)
-    if (texts_[i] && !texts_[i]->entry[0].empty() && !WinHtml::HtmlToText(texts_[i]->entry[0]).empty())
+    if (texts_[i] && !texts_[i]->entry[0].empty() && !ShsText::HtmlToText(texts_[i]->entry[0]).empty())
       return true;
   return false;
 }
@@ -370,12 +369,12 @@ ustring CShsData::CodeStr() const {
   const uint8_t k = kubun();
   const int32_t c = code();
   if (ShsKind::IsMunicipality(k)) return runtime::Format(static_cast<long long>(c), u"00000");
-  if (ShsKind::IsColourKind(k)) return WinHtml::ColorLongToStr(c);
+  if (ShsKind::IsColourKind(k)) return ShsText::ColorLongToStr(c);
   return runtime::CStr(static_cast<long long>(c));
 }
 
 void CShsData::setCodeStr(ustring_view text) {
-  const int32_t c = ShsKind::IsColourKind(kubun()) ? WinHtml::ColorStrToLong(ustring(text))
+  const int32_t c = ShsKind::IsColourKind(kubun()) ? ShsText::ColorStrToLong(ustring(text))
                                                    : runtime::CLng(runtime::Val(text));
   setCode(c);
 }

@@ -242,7 +242,7 @@ class CShsData {
   ustring Get_Joho(int32_t n) const;
   ustring Get_flink(int32_t n, int16_t j) const;  // j outside 0..3: empty
   bool Get_flinkari(int32_t n) const;             // any of the links 1..3 not empty
-  // Entry 0 as plain text: markup removed (WinHtml::HtmlToText), then the
+  // Entry 0 as plain text: markup removed (ShsText::HtmlToText), then the
   // character references that list pages write turned back into characters.
   ustring Get_Johoonly(int32_t n) const;
   ustring SeekImg(int32_t n) const;               // first "IMG SRC=" value of entry 0

@@ -4,7 +4,7 @@
 
 #include "placestore/CShsData.h"
 #include "placestore/CShsItemk.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "placeui/CShsNameIndex.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -52,7 +52,7 @@ bool PlainMatch(const CShsData& store, int32_t n, const ShsSeaWord& word) {
 // The index character of a name or reading: its first character, upper-cased
 // and folded (が -> か, っ -> つ, ...).
 ustring IndexChar(const ustring& text) {
-  return placestore::WinHtml::KanaPlainChar(runtime::UCase(runtime::Left(text, 1)));
+  return placestore::ShsText::KanaPlainChar(runtime::UCase(runtime::Left(text, 1)));
 }
 
 // A word search by code: the code a word beginning with a number other than

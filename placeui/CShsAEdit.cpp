@@ -1,8 +1,8 @@
 #include "placeui/CShsAEdit.h"
 
-#include "composite/WinShell.h"
 #include "geo/WinPath.h"
-#include "placestore/WinHtml.h"
+#include "hostkit/WinShell.h"
+#include "placestore/ShsText.h"
 #include "platform/DataObject.h"
 
 namespace placeui {
@@ -36,7 +36,7 @@ bool IsRelativeName(const ustring& s) {
 }
 
 bool DefaultOpener(const ustring& target, const ustring& folder) {
-  return composite::WinShell::OpenTarget(target, folder);
+  return hostkit::WinShell::OpenTarget(target, folder);
 }
 
 }  // namespace
@@ -261,8 +261,8 @@ void CShsAEdit::ItemLinkOpenSx(int16_t s, int16_t n) {
     return;
   }
   owner_.RefreshHostForm();
-  link = placestore::WinHtml::FileUrlCut(link);
-  const ustring folder = geo::WinPath::GetDirPart(placestore::WinHtml::FileUrlCut(store->sFileName()));
+  link = placestore::ShsText::FileUrlCut(link);
+  const ustring folder = geo::WinPath::GetDirPart(placestore::ShsText::FileUrlCut(store->sFileName()));
   if (folder.empty() && IsRelativeName(link)) return;  // no folder to take it in
   opener_(link, folder);
 }

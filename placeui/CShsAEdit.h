@@ -30,7 +30,7 @@
 // action always asks for redraw 107.
 //
 // Opening a link: only a web address (http, https) or an existing document
-// that is no program goes to the desktop's opener (composite::WinShell,
+// that is no program goes to the desktop's opener (hostkit::WinShell,
 // argument vector, no shell). A relative name is taken in the folder of the
 // set's save name and may not climb out of it; without a folder it is not
 // opened. A link is never run as a command. A leading "file://" is dropped.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "composite/WinHtml.h"
+#include "geo/WinHtml.h"
 #include "placestore/CShsData.h"
-#include "placestore/WinHtml.h"
+#include "placestore/ShsText.h"
 #include "runtime/Number.h"
 
 namespace placeui {
@@ -36,9 +36,9 @@ void CShsList::ItemKeys(CShsData& store, int32_t item, bool Dakucut) {
   const ustring byName = n + comma + y + comma;
   keys_[0].push_back({byName, slot, item});
   keys_[1].push_back({byName, slot, item});
-  const ustring plain = Dakucut ? placestore::WinHtml::KanaPlain(y) : y;
+  const ustring plain = Dakucut ? placestore::ShsText::KanaPlain(y) : y;
   keys_[2].push_back({plain + comma + n + comma, slot, item});
-  keys_[3].push_back({composite::WinHtml::YomiToRomajiStr(y) + comma + n + comma, slot, item});
+  keys_[3].push_back({geo::WinHtml::YomiToRomaji(y) + comma + n + comma, slot, item});
 }
 
 void CShsList::SortKeys() {
@@ -54,7 +54,7 @@ void CShsList::AddItemRows(CShsData& store, int32_t item, int32_t nowshs, bool l
   row.sxno = store.Tagno();
   row.itemno = item;
   row.name = store.Name();
-  row.yomi = sortType_ == 3 ? composite::WinHtml::YomiToRomajiStr(store.Yomi()) : store.Yomi();
+  row.yomi = sortType_ == 3 ? geo::WinHtml::YomiToRomaji(store.Yomi()) : store.Yomi();
   row.px = store.px();
   row.py = store.py();
   row.kubun = store.kubun();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "composite/WinHtml.h"
+#include "geo/WinHtml.h"
 #include "placestore/CShsData.h"
 
 namespace placeui {
@@ -38,7 +38,7 @@ ShsSeaWord ShsSeaWord::From(ustring_view word) {
 ustring CShsNameIndex::LatinKey(const CShsData& store, int32_t n) {
   const ustring reading = store.Get_Shssyomi(n);
   ustring r = runtime::LCase(reading);
-  if (r.empty() || !IsLatin(r.front())) r = runtime::LCase(composite::WinHtml::YomiToRomajiStr(reading));
+  if (r.empty() || !IsLatin(r.front())) r = runtime::LCase(geo::WinHtml::YomiToRomaji(reading));
   return WithBlank(std::move(r));
 }
 

@@ -9,7 +9,6 @@
 #include "geo/WinHtml.h"
 #include "placestore/CShsData.h"
 #include "placestore/CShsFSys.h"
-#include "placestore/WinDir.h"
 #include "platform/ImageList.h"
 #include "platform/TreeView.h"
 #include "runtime/Cp932.h"
@@ -347,7 +346,7 @@ void CfmTview::FolderListing(ustring_view rootKey, ustring_view rootTag) {
     if (depth > kMaxFolderDepth) return;
     runtime::Array<ustring> names;
     int32_t count = 0;
-    placestore::WinDir::DirTree(folder + path, names, u"", 1, count);
+    geo::WinDir::DirTree(folder + path, names, u"", 1, count);
     for (int32_t i = 0; i < count; ++i) {
       const ustring name = names[i];
       std::error_code ec;

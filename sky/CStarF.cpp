@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "composite/WinIni.h"
 #include "geo/CKyoho.h"
 #include "geo/CZahyo.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinIni.h"
 #include "runtime/Clock.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -81,7 +81,7 @@ class CStarF::GnSink final : public hostapi::ZarvoGnControl::Events {
 CStarF::CStarF(Events* events) : events_(events), boxSink_(std::make_unique<BoxSink>(*this)) {
   // The control's settings file is named after the control library; the
   // composite control is told the same name at start-up, so both share it.
-  composite::WinIni::SetIniName(u"TelvarMx");
+  hostkit::WinIni::SetIniName(u"TelvarMx");
   LoadSaveSettings(0);
   frmMapOc_ = std::make_unique<frmMapOc>();
   frmMapOc_->msX.Connect(*boxSink_);
@@ -103,7 +103,7 @@ hostapi::ZarvoBoxControl& CStarF::msX() {
 // ---- Settings -------------------------------------------------------------------
 
 void CStarF::LoadSaveSettings(int mode) {
-  namespace W = composite::WinIni;
+  namespace W = hostkit::WinIni;
   if (mode == 0) {
     kanPx_ = W::IniGetInt(kSection, u"PosX", 1383000);
     kanPy_ = W::IniGetInt(kSection, u"PosY", 367000);

@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "composite/WinIni.h"
-#include "composite/modGetOpenFile.h"
 #include "geo/WinPath.h"
+#include "hostkit/WinIni.h"
+#include "hostkit/modGetOpenFile.h"
 #include "platform/Dde.h"
 #include "platform/Process.h"
 #include "runtime/Cp932.h"
@@ -60,9 +60,9 @@ bool Spawn(const std::string& program, const std::string& argument, const std::s
 CzZarDDE::CzZarDDE() {
   chooser_ = [](ustring& path) {
     int16_t index = 0;
-    return composite::modGetOpenFile::ShowOpenDialog(path, u"ZarIfを選択してください。",
-                                                      u"zarif|zarif", index,
-                                                      geo::WinPath::GetAppPath(), nullptr);
+    return hostkit::modGetOpenFile::ShowOpenDialog(path, u"ZarIfを選択してください。",
+                                                    u"zarif|zarif", index,
+                                                    geo::WinPath::GetAppPath(), nullptr);
   };
 }
 
@@ -94,7 +94,7 @@ bool CzZarDDE::ModeSet(runtime::Object* dd) {
 
 int32_t CzZarDDE::SendZarif(const ustring& sendtxt, int32_t mhWnd) {
   try {
-    folder_ = composite::WinIni::IniGetStr(u"ZARIF", u"PATH", u"");
+    folder_ = hostkit::WinIni::IniGetStr(u"ZARIF", u"PATH", u"");
     if (folder_.empty() || !IsBridge(BridgePath(folder_))) {
       ustring chosen;
       if (!chooser_ || !chooser_(chosen)) return 0;
@@ -102,7 +102,7 @@ int32_t CzZarDDE::SendZarif(const ustring& sendtxt, int32_t mhWnd) {
       const ustring dir = geo::WinPath::GetDirPart(chosen);
       if (chosen.substr(dir.size()) != kBridge) return 2;
       folder_ = dir;
-      composite::WinIni::IniPutStr(u"ZARIF", u"PATH", folder_);
+      hostkit::WinIni::IniPutStr(u"ZARIF", u"PATH", folder_);
     }
     const std::string program = BridgePath(folder_);
     if (!IsBridge(program)) return 2;

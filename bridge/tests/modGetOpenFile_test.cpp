@@ -1,12 +1,11 @@
-// The bridge's open dialog, driven offscreen with scripted answers: what it
-// shows, what a choice and a cancel leave, the folder it remembers, the
-// buffer and the multiple choice rule of its class.
-#include "bridge/modGetOpenFile.h"
+// The bridge's open dialog (the hosts' shared one, with the bridge's title,
+// filter and folder), driven offscreen with scripted answers: what it
+// shows, what a choice and a cancel leave, the folder it remembers.
+#include "hostkit/modGetOpenFile.h"
 
 #include <gtest/gtest.h>
 
 #include "Bridge_fixture.h"
-#include "bridge/clsGetOpenFile.h"
 #include "geo/WinPath.h"
 
 namespace {
@@ -24,8 +23,8 @@ TEST_F(Dialog, OneCallChoosesCancelsAndRemembersTheFolder) {
   ustring name = u"start";
   int16_t index = 1;
   platform::QueueCommonDialogAnswer(CommonDialogAnswer::Cancelled(CommonDialogAnswer::OpenDialog));
-  EXPECT_FALSE(bridge::modGetOpenFile::ShowOpenDialog(name, u"Zarvo-Oruの設定", u"zarvoa.exe|*.exe", index,
-                                                      u"", nullptr));
+  EXPECT_FALSE(hostkit::modGetOpenFile::ShowOpenDialog(name, u"Zarvo-Oruの設定", u"zarvoa.exe|*.exe", index,
+                                                       u"", nullptr));
   EXPECT_EQ(name, u"start");
   auto shown = platform::TakeCommonDialogRecords();
   ASSERT_EQ(shown.size(), 1u);
@@ -40,58 +39,19 @@ TEST_F(Dialog, OneCallChoosesCancelsAndRemembersTheFolder) {
   // Chosen: true with the path; the next call opens in its folder.
   const ustring chosen = Folder() + u"ZarvoA";
   platform::QueueCommonDialogAnswer(CommonDialogAnswer::Files(CommonDialogAnswer::OpenDialog, {chosen}));
-  EXPECT_TRUE(bridge::modGetOpenFile::ShowOpenDialog(name, u"t", u"ZarvoA|ZarvoA", index, u"", nullptr));
+  EXPECT_TRUE(hostkit::modGetOpenFile::ShowOpenDialog(name, u"t", u"ZarvoA|ZarvoA", index, u"", nullptr));
   EXPECT_EQ(name, chosen);
   EXPECT_EQ(index, 1);
-  EXPECT_EQ(bridge::modGetOpenFile::RememberedFolder(), Folder());
+  EXPECT_EQ(hostkit::modGetOpenFile::RememberedFolder(), Folder());
   name.clear();  // a named file would open in its own folder
   platform::QueueCommonDialogAnswer(CommonDialogAnswer::Cancelled(CommonDialogAnswer::OpenDialog));
-  bridge::modGetOpenFile::ShowOpenDialog(name, u"t", u"ZarvoA|ZarvoA", index, u"", nullptr);
+  hostkit::modGetOpenFile::ShowOpenDialog(name, u"t", u"ZarvoA|ZarvoA", index, u"", nullptr);
   platform::QueueCommonDialogAnswer(CommonDialogAnswer::Cancelled(CommonDialogAnswer::OpenDialog));
-  bridge::modGetOpenFile::ShowOpenDialog(name, u"t", u"ZarvoA|ZarvoA", index, u"/tmp/", nullptr);
+  hostkit::modGetOpenFile::ShowOpenDialog(name, u"t", u"ZarvoA|ZarvoA", index, u"/tmp/", nullptr);
   shown = platform::TakeCommonDialogRecords();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(Opened(shown[1]), Folder());
   EXPECT_EQ(Opened(shown[2]), u"/tmp/");  // a given start folder wins
-}
-
-TEST_F(Dialog, TheClassLeavesItsOutcomeAsItsError) {
-  bridge::clsGetOpenFile dlg;
-  dlg.setFilter(u"a|*");
-  dlg.setCancelError(true);
-  platform::QueueCommonDialogAnswer(CommonDialogAnswer::Cancelled(CommonDialogAnswer::SaveDialog));
-  dlg.ShowSave();
-  EXPECT_EQ(dlg.LastError(), 32755);
-  platform::QueueCommonDialogAnswer(CommonDialogAnswer::Files(CommonDialogAnswer::SaveDialog, {Folder() + u"x.txt"}));
-  dlg.ShowSave();
-  EXPECT_EQ(dlg.LastError(), 0);
-  EXPECT_EQ(dlg.FileName(), Folder() + u"x.txt");
-  EXPECT_EQ(dlg.FileTitle(), u"x.txt");
-  // Without CancelError a cancel leaves no error.
-  bridge::clsGetOpenFile quiet;
-  platform::QueueCommonDialogAnswer(CommonDialogAnswer::Cancelled(CommonDialogAnswer::OpenDialog));
-  quiet.ShowOpen();
-  EXPECT_EQ(quiet.LastError(), 0);
-}
-
-TEST_F(Dialog, ASmallBufferIsStill260AndMultipleChoiceNeedsTheExplorerFlag) {
-  bridge::clsGetOpenFile dlg;
-  dlg.setMaxFileSize(100);
-  dlg.setFileName(ustring(200, u'a'));
-  platform::QueueCommonDialogAnswer(CommonDialogAnswer::Cancelled(CommonDialogAnswer::OpenDialog));
-  dlg.ShowOpen();
-  auto shown = platform::TakeCommonDialogRecords();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].fileName.size(), 200u);  // fits the 260 characters
-
-  bridge::clsGetOpenFile several;
-  several.setflags(platform::cdlOFNAllowMultiselect);
-  several.setFileName(u"keep");
-  platform::QueueCommonDialogAnswer(
-      CommonDialogAnswer::Files(CommonDialogAnswer::OpenDialog, {Folder() + u"a", Folder() + u"b"}));
-  several.ShowOpen();
-  EXPECT_EQ(several.LastError(), 0);
-  EXPECT_EQ(several.FileName(), u"keep");
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "SettingsFolder.h"
 #include "hostapi/ZarvoBoxControl.h"
+#include "hostkit/tests/SettingsFolder.h"
 #include "mapengine/MapWriter.h"
 #include "platform/Application.h"
 #include "platform/Form.h"

@@ -1,7 +1,7 @@
 // The coordinator between stand-in inner controls: what it sends each of
 // them and in which order, what it answers their events, what it raises to
 // its host. The stand-ins sit on the dispatch boundary as the real controls
-// do (frmMapshs makes them through its control maker).
+// do (frmMapshs makes them through hostkit::MakeControl).
 #include "composite/CMapShs.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,13 @@
 #include <vector>
 
 #include "FakeControl.h"
-#include "SettingsFolder.h"
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
 #include "composite/frmMapshs.h"
 #include "geo/CLhtPic.h"
 #include "geo/WinPath.h"
+#include "hostkit/ControlMaker.h"
+#include "hostkit/tests/SettingsFolder.h"
 #include "runtime/Cp932.h"
 #include "hostapi/ZarvoGnTable.h"
 #include "hostapi/ZarvoMpTable.h"
@@ -80,7 +81,7 @@ class Rig : public CMapShs::Events {
   Rig() {
     mapHandle_ = platform::RefPtr<platform::DispatchObject>(map);
     gnHandle_ = platform::RefPtr<platform::DispatchObject>(gn);
-    composite::frmMapshs::SetControlMaker([this](runtime::ustring_view name) {
+    hostkit::SetControlMaker([this](runtime::ustring_view name) {
       return name == hostapi::ZarvoMpNames::Class ? mapHandle_ : gnHandle_;
     });
     gn->on["CboNewFile"] = [this](Args&) { return Variant(pending); };
@@ -102,7 +103,7 @@ class Rig : public CMapShs::Events {
   }
   ~Rig() override {
     box.reset();
-    composite::frmMapshs::SetControlMaker({});
+    hostkit::SetControlMaker({});
   }
 
   // MS_Init0 and MS_Init1B (quick, with the place-name control), then the
@@ -588,7 +589,7 @@ TEST(CMapShsTimer, TheClockComesBackAfterAStepThatThrows) {
     }
   } thrower;
   Rig rig;
-  composite::frmMapshs::SetControlMaker([&](runtime::ustring_view name) {
+  hostkit::SetControlMaker([&](runtime::ustring_view name) {
     return platform::RefPtr<platform::DispatchObject>(
         new FakeControl(name == hostapi::ZarvoMpNames::Class ? "map2" : "gn2",
                         name == hostapi::ZarvoMpNames::Class ? hostapi::ZarvoMpMemberList()
@@ -606,7 +607,7 @@ TEST(CMapShsTimer, TheClockComesBackAfterAStepThatThrows) {
     EXPECT_GE(thrower.ticks, 3);
     EXPECT_TRUE(form.Timer1.Enabled());
   }
-  composite::frmMapshs::SetControlMaker({});
+  hostkit::SetControlMaker({});
 }
 
 TEST(CMapShsTypedText, AnEmptyBoxIsLeftAlone) {

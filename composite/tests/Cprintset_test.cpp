@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "SettingsFolder.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
+#include "hostkit/tests/SettingsFolder.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 
@@ -39,7 +39,7 @@ class Person : public platform::ControlEvents {
 
 class PrintSettings : public ::testing::Test {
  protected:
-  void SetUp() override { WinIni::SetIniName(u"MapHost"); }
+  void SetUp() override { hostkit::WinIni::SetIniName(u"MapHost"); }
   SettingsFolder settings;
 };
 

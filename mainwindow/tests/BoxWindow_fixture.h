@@ -13,7 +13,8 @@
 
 #include "FakeBox.h"
 #include "Settings_fixture.h"
-#include "composite/WinIni.h"
+#include "hostkit/ControlMaker.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMap.h"
 #include "mainwindow/frmMapOc.h"
@@ -31,8 +32,8 @@ struct BoxWindow : ::testing::Test {
     std::ofstream(root / "zarvo.url") << "x";
     Prepare();
     box = new boxfake::FakeBox();
-    frmMapOc::SetControlMaker(
-        [this] { return hostapi::ZarvoBoxControl(platform::RefPtr<platform::DispatchObject>(box)); });
+    hostkit::SetControlMaker(
+        [this](runtime::ustring_view) { return platform::RefPtr<platform::DispatchObject>(box); });
     f = std::make_unique<frmMap>(u"quick");
     f->setSearchFolder(runtime::FromUtf8(root.string()) + u"/");
     ASSERT_TRUE(f->Start());
@@ -43,7 +44,7 @@ struct BoxWindow : ::testing::Test {
   void TearDown() override {
     if (f && !f->ShutDown()) f->Unload();
     f.reset();
-    frmMapOc::SetControlMaker(nullptr);
+    hostkit::SetControlMaker(nullptr);
     platform::ClearPopupMenuChoices();
     platform::ClearScriptedAnswers();
     Restore();

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "Settings_fixture.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -72,10 +72,10 @@ struct Panel : ::testing::Test {
     attitude.reset();
     host.reset();
     form.reset();
-    composite::WinIni::SetIniName(u"");
+    hostkit::WinIni::SetIniName(u"");
   }
   void Make(int16_t panelSetting = 0) {
-    composite::WinIni::IniPutStr(u"AIRP2", u"Panel", runtime::Str(static_cast<long long>(panelSetting)));
+    hostkit::WinIni::IniPutStr(u"AIRP2", u"Panel", runtime::Str(static_cast<long long>(panelSetting)));
     air = std::make_unique<CfmAirPanel>();
     air->SetPanel_Object(*host, *attitude, *power, b, l);
   }
@@ -209,7 +209,7 @@ TEST_F(Panel, LayoutsAndTheManualFlightLayout) {
   EXPECT_NEAR(Px(*l[0], false), 17.4 * Th(), 1);
   Keep("flight_panel_column.png");
   air.reset();
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"AIRP2", u"Panel", u""), u"1");
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"AIRP2", u"Panel", u""), u"1");
 
   // Another layout value moves no picture but still places the buttons.
   Make(7);
@@ -251,7 +251,7 @@ TEST_F(Panel, StatesAtTheEdgesOfTheTapesAndBrokenNumbersDraw) {
 }
 
 TEST_F(Panel, AMissingControlIsReportedAndTheRestLaidOut) {
-  composite::WinIni::IniPutStr(u"AIRP2", u"Panel", u" 0");
+  hostkit::WinIni::IniPutStr(u"AIRP2", u"Panel", u" 0");
   air = std::make_unique<CfmAirPanel>();
   std::array<platform::Label*, 3> some = l;
   some[0] = nullptr;  // the speed label went missing

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "platform/Form.h"
 #include "runtime/Number.h"
 #include "runtime/Profile.h"
@@ -16,8 +16,8 @@ namespace {
 struct History : ::testing::Test {
   void SetUp() override {
     OwnSettingsFolder();
-    composite::WinIni::SetIniName(u"CboFTest");
-    std::filesystem::remove(runtime::ProfilePath(composite::WinIni::IniFileName()));
+    hostkit::WinIni::SetIniName(u"CboFTest");
+    std::filesystem::remove(runtime::ProfilePath(hostkit::WinIni::IniFileName()));
   }
   platform::Form f{u"f"};
   platform::ComboBox cbo{f, u"cbo"};

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "platform/Keys.h"
 #include "runtime/Profile.h"
 
@@ -15,8 +15,8 @@ namespace {
 struct Splitters : ::testing::Test, CfmPicSep::Events {
   void SetUp() override {
     OwnSettingsFolder();
-    composite::WinIni::SetIniName(u"PicSepTest");
-    std::filesystem::remove(runtime::ProfilePath(composite::WinIni::IniFileName()));
+    hostkit::WinIni::SetIniName(u"PicSepTest");
+    std::filesystem::remove(runtime::ProfilePath(hostkit::WinIni::IniFileName()));
     form.Move(0, 0, 12000, 9000);
     for (auto* p : {&p0, &p1, &p2}) {
       p->setScaleMode(3);
@@ -97,7 +97,7 @@ TEST_F(Splitters, PositionsAreKept) {
   CfmPicSep again;
   EXPECT_EQ(again.SepaTree(), tree);
   EXPECT_EQ(again.Sepalst(), list);
-  EXPECT_EQ(composite::WinIni::IniGetInt(u"SEPPOS", u"Sep2", 0), 3000);
+  EXPECT_EQ(hostkit::WinIni::IniGetInt(u"SEPPOS", u"Sep2", 0), 3000);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "platform/Application.h"
 #include "runtime/Strings.h"
@@ -35,5 +35,5 @@ inline void FreshStart(runtime::ustring_view iniName = u"") {
   OwnSettingsFolder();
   platform::EnsureApplication();
   mainwin::ErrorMes::Reset();
-  composite::WinIni::SetIniName(iniName);
+  hostkit::WinIni::SetIniName(iniName);
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/WinPath.h"
+#include "geo/WinPath.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,18 +19,18 @@ TEST(WinPath, LastFolderWithAMarkerWins) {
   const std::u16string app = runtime::FromUtf8((root / "bin").string()) + u"/";
   const std::u16string list = u",..\\oru\\,..\\zarvo\\";
   auto mark = [&](const char* d, const char* text) { std::ofstream(root / d / "zarvo.url") << text; };
-  EXPECT_EQ(mainwin::WinPath::DataDirFind(app, list, u"zarvo.url"), u"");
+  EXPECT_EQ(geo::WinPath::DataDirFind(app, list, u"zarvo.url"), u"");
   mark("bin", "x");
-  EXPECT_EQ(mainwin::WinPath::DataDirFind(app, list, u"zarvo.url"), app);
+  EXPECT_EQ(geo::WinPath::DataDirFind(app, list, u"zarvo.url"), app);
   mark("oru", "x");
-  EXPECT_EQ(mainwin::WinPath::DataDirFind(app, list, u"zarvo.url"), app + u"..\\oru\\");
+  EXPECT_EQ(geo::WinPath::DataDirFind(app, list, u"zarvo.url"), app + u"..\\oru\\");
   mark("zarvo", "");  // an empty marker does not count
-  EXPECT_EQ(mainwin::WinPath::DataDirFind(app, list, u"zarvo.url"), app + u"..\\oru\\");
+  EXPECT_EQ(geo::WinPath::DataDirFind(app, list, u"zarvo.url"), app + u"..\\oru\\");
   mark("zarvo", "x");
-  EXPECT_EQ(mainwin::WinPath::DataDirFind(app, list, u"zarvo.url"), app + u"..\\zarvo\\");
+  EXPECT_EQ(geo::WinPath::DataDirFind(app, list, u"zarvo.url"), app + u"..\\zarvo\\");
   // An absolute entry is taken as it is.
   const std::u16string abs = runtime::FromUtf8((root / "oru").string()) + u"/";
-  EXPECT_EQ(mainwin::WinPath::DataDirFind(app, u"," + abs, u"zarvo.url"), abs);
+  EXPECT_EQ(geo::WinPath::DataDirFind(app, u"," + abs, u"zarvo.url"), abs);
   fs::remove_all(root);
 }
 

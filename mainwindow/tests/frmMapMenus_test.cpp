@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "BoxWindow_fixture.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/frmMap.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
@@ -382,12 +382,12 @@ TEST_F(Window, PaneModesAndEditStrip) {
   // The mode is kept.
   f->MenuClick(f->mnuV(8));
   f->Unload();
-  EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 2);
+  EXPECT_EQ(hostkit::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 2);
 }
 
 // The window last closed in pane mode 2.
 struct StripWindow : Window {
-  void Prepare() override { composite::WinIni::IniPutStr(u"POSITION", u"TreeT", u" 2"); }
+  void Prepare() override { hostkit::WinIni::IniPutStr(u"POSITION", u"TreeT", u" 2"); }
 };
 
 TEST_F(StripWindow, TheEditStripIsReadyAtStart) {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "BoxWindow_fixture.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/CfmAirPanel.h"
 #include "mainwindow/frmMap.h"
 #include "platform/Application.h"
@@ -100,7 +100,7 @@ TEST_F(Window, FlightModeShowsThePanelAndGivesThePaneBack) {
   // A step after the end finds no panel and is passed over.
   Step(1);
   // The layout setting was written back.
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"AIRP2", u"Panel", u"?"), u"0");
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"AIRP2", u"Panel", u"?"), u"0");
   // And the next flight starts as the first did.
   Fly(-1);
   EXPECT_EQ(f->cmdAT(6).Caption(), u"終了");
@@ -185,8 +185,8 @@ TEST_F(Window, WebSearchOpensTheEncodedNameAndTheLookupSaysItIsMissing) {
   EXPECT_EQ(Opened(), std::vector<std::string>{
                           "https://search.yahoo.co.jp/bin/search?p=%E6%9D%B1%E4%BA%AC%20%26%20%E9%A7%85%3F%23%2F"});
   // The settings are there afterwards, defaults written back.
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"OPTION", u"QBL", u""), u"qublook98.exe");
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"OPTION", u"Inetmode", u""), u"-1");
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"OPTION", u"QBL", u""), u"qublook98.exe");
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"OPTION", u"Inetmode", u""), u"-1");
 
   platform::TakeDialogRecords();
   f->MenuClick(f->mnuLiiQbl(0));

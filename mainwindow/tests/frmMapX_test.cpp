@@ -17,7 +17,7 @@
 #include "AtlasFolder.h"
 #include "Pump.h"
 #include "Settings_fixture.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMap.h"
 #include "platform/Application.h"
@@ -32,7 +32,6 @@
 #include "platform/Timer.h"
 #include "platform/MsgBox.h"
 #include "platform/Snapshot.h"
-#include "platform/Timer.h"
 #include "runtime/File.h"
 #include "platform/UserInput.h"
 #include "runtime/Profile.h"
@@ -125,9 +124,9 @@ TEST_F(Atlas, StartsDrivesAndCloses) {
   // Closing through the file menu's last entry writes the settings.
   f.MenuClick(f.mnuFL(16));
   ASSERT_TRUE(PumpUntil([&] { return f.ShutDown(); }));
-  EXPECT_EQ(composite::WinIni::IniGetInt(u"SEPPOS", u"Sep2", -1), tree1);
-  EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 1);
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
+  EXPECT_EQ(hostkit::WinIni::IniGetInt(u"SEPPOS", u"Sep2", -1), tree1);
+  EXPECT_EQ(hostkit::WinIni::IniGetInt(u"POSITION", u"TreeT", -9), 1);
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
 }
 
 // Answers the list and item pages a person fills in: the new list's page

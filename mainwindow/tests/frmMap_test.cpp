@@ -14,7 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "composite/WinIni.h"
+#include "hostkit/ControlMaker.h"
+#include "hostkit/WinIni.h"
 #include "mainwindow/ErrorMes.h"
 #include "mainwindow/frmMapOc.h"
 #include "runtime/Error.h"
@@ -63,7 +64,7 @@ struct Start : ::testing::Test {
   void SetUp() override {
     FreshStart();
     std::error_code ec;
-    fs::remove(runtime::ProfilePath(composite::WinIni::IniFileName()), ec);
+    fs::remove(runtime::ProfilePath(hostkit::WinIni::IniFileName()), ec);
     fs::remove(mainwin::ErrorMes::ErrorFilePath(), ec);
     root = fs::temp_directory_path() / ("frmmap-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -91,34 +92,36 @@ TEST_F(Start, MissingDataFolder) {
   const auto boxes = platform::TakeDialogRecords();
   EXPECT_EQ(boxes.size(), 1u) << "one clear message";
   // The ordinary shut-down ran: the window's place and panes are kept.
-  EXPECT_GT(composite::WinIni::IniGetInt(u"Main", u"Width", 0), 0);
-  EXPECT_GT(composite::WinIni::IniGetInt(u"SEPPOS", u"Sep2", 0), 0);
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
+  EXPECT_GT(hostkit::WinIni::IniGetInt(u"Main", u"Width", 0), 0);
+  EXPECT_GT(hostkit::WinIni::IniGetInt(u"SEPPOS", u"Sep2", 0), 0);
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"VERSION", u"Main", u""), frmMap::VersionText());
 }
 
 TEST_F(Start, NoCompositeControl) {
   // No library provides the control (the maker fails as the class factory does).
-  frmMapOc::SetControlMaker([]() -> hostapi::ZarvoBoxControl { throw runtime::Error(429); });
+  hostkit::SetControlMaker([](runtime::ustring_view) -> platform::RefPtr<platform::DispatchObject> {
+    throw runtime::Error(429);
+  });
   std::ofstream(root / "bin" / "zarvo.url") << "x";
   frmMap f(u"");
   f.setSearchFolder(Folder());
   platform::QueueMsgBoxAnswer(platform::vbNo);  // Exit: still the ordinary shut-down
   EXPECT_FALSE(f.Start());
-  frmMapOc::SetControlMaker(nullptr);
+  hostkit::SetControlMaker(nullptr);
   EXPECT_TRUE(f.ShutDown());
   EXPECT_EQ(f.DataFolder(), Folder());
   EXPECT_NE(ErrText().find(u"No.\u3000  : 429"), ustring::npos);
   EXPECT_NE(ErrText().find(u"libZarvoBox.so"), ustring::npos);
   EXPECT_EQ(platform::TakeDialogRecords().size(), 1u) << "one clear message";
-  EXPECT_EQ(composite::WinIni::IniGetInt(u"POSITION", u"TreeT", 0), 1);
+  EXPECT_EQ(hostkit::WinIni::IniGetInt(u"POSITION", u"TreeT", 0), 1);
 }
 
 TEST_F(Start, ACloseDuringTheStartUpEndsQuietlyOnceItHasReturned) {
   std::ofstream(root / "bin" / "zarvo.url") << "x";
   auto* box = new boxfake::FakeBox();
   const platform::RefPtr<platform::DispatchObject> hold(box);  // outlives the window's reference
-  frmMapOc::SetControlMaker(
-      [box] { return hostapi::ZarvoBoxControl(platform::RefPtr<platform::DispatchObject>(box)); });
+  hostkit::SetControlMaker(
+      [box](runtime::ustring_view) { return platform::RefPtr<platform::DispatchObject>(box); });
   frmMap f(u"quick");
   f.setSearchFolder(Folder());
   bool kept = false;
@@ -139,7 +142,7 @@ TEST_F(Start, ACloseDuringTheStartUpEndsQuietlyOnceItHasReturned) {
   const std::vector<std::string> commands = box->Commands();
   for (const std::string& c : commands) EXPECT_NE(c.rfind("66,", 0), 0u) << "user lists were not asked about";
   EXPECT_NE(std::find(commands.begin(), commands.end(), "9,0,"), commands.end()) << "the ordinary shut-down";
-  frmMapOc::SetControlMaker(nullptr);
+  hostkit::SetControlMaker(nullptr);
 }
 
 }  // namespace

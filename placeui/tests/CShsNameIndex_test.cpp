@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ShsFixture.h"
-#include "composite/WinHtml.h"
+#include "geo/WinHtml.h"
 #include "placeui/CShSeName.h"
 #include "runtime/Cp932.h"
 
@@ -60,7 +60,7 @@ ustring RandomWord(std::mt19937& rng, const placestore::CShsData& store) {
   switch (how(rng)) {
     case 0: base = store.Get_Shsname(n); break;
     case 1: base = store.Get_Shssyomi(n); break;
-    case 2: base = runtime::LCase(composite::WinHtml::YomiToRomajiStr(store.Get_Shssyomi(n))); break;
+    case 2: base = runtime::LCase(geo::WinHtml::YomiToRomaji(store.Get_Shssyomi(n))); break;
     case 3: base = Kana(rng, 1, 3); break;
     case 4: base = u"sa"; break;
     default: base = store.Get_Shssyomi(n).substr(0, 2); break;

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "FakeBox.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "runtime/Clock.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -278,7 +278,7 @@ TEST_F(CStarFTest, SettingsSectionStar) {
     f.setgyokaku(33.5);
     f.setSokuchi(0);
   }
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"STAR", u"Houi", u""), u"123.75");
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"STAR", u"Houi", u""), u"123.75");
   CStarF again(nullptr);
   EXPECT_EQ(again.KanPy(), 430500);
   EXPECT_EQ(again.houi(), 123);  // whole degrees back

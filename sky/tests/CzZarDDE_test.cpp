@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "FakeBox.h"
-#include "composite/WinIni.h"
+#include "hostkit/WinIni.h"
 #include "runtime/Cp932.h"
 #include "sky/CzZarDDE.h"
 
@@ -26,7 +26,7 @@ class CzZarDDETest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "bridge");
     setenv("ZARVO_WINDIR", root_.c_str(), 1);
-    composite::WinIni::SetIniName(u"TelvarMx");
+    hostkit::WinIni::SetIniName(u"TelvarMx");
     bridge_ = root_ / "bridge" / "zarif";
     std::ofstream(bridge_) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$PWD/got.txt\"\n";
     fs::permissions(bridge_, fs::perms::owner_all);
@@ -56,7 +56,7 @@ TEST_F(CzZarDDETest, TheBridgeGetsTheTextAsOneArgument) {
   EXPECT_EQ(Got(), "1|" + runtime::ToUtf8(text));
   EXPECT_FALSE(fs::exists(root_ / "bridge" / "nope"));
   // The folder is kept; the next start asks nothing.
-  EXPECT_EQ(composite::WinIni::IniGetStr(u"ZARIF", u"PATH", u""),
+  EXPECT_EQ(hostkit::WinIni::IniGetStr(u"ZARIF", u"PATH", u""),
             runtime::FromUtf8((root_ / "bridge").string() + "/"));
   fs::remove(root_ / "bridge" / "got.txt");
   EXPECT_EQ(dde.SendZarif(u"second", 0), 33);
@@ -66,7 +66,7 @@ TEST_F(CzZarDDETest, TheBridgeGetsTheTextAsOneArgument) {
 
 TEST_F(CzZarDDETest, ACancelledOrWrongChoiceStartsNothing) {
   sky::CzZarDDE dde;
-  composite::WinIni::IniPutStr(u"ZARIF", u"PATH", runtime::FromUtf8((root_ / "gone").string() + "/"));
+  hostkit::WinIni::IniPutStr(u"ZARIF", u"PATH", runtime::FromUtf8((root_ / "gone").string() + "/"));
   dde.setChooser([](ustring&) { return false; });
   EXPECT_EQ(dde.SendZarif(u"x", 0), 0);
   const fs::path other = root_ / "bridge" / "other";

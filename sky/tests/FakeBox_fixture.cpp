@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "hostapi/ZarvoGnTable.h"
+#include "hostkit/ControlMaker.h"
 #include "runtime/Error.h"
-#include "sky/frmMapOc.h"
 
 namespace sky_test {
 
@@ -189,7 +189,7 @@ platform::RefPtr<platform::DispatchObject> MakeFakeBox(std::shared_ptr<BoxLog> l
 
 ScopedFakeBox::ScopedFakeBox() {
   auto keep = log;
-  sky::SetControlMaker([keep](runtime::ustring_view name) -> platform::RefPtr<platform::DispatchObject> {
+  hostkit::SetControlMaker([keep](runtime::ustring_view name) -> platform::RefPtr<platform::DispatchObject> {
     if (name == hostapi::ZarvoBoxNames::Class) return MakeFakeBox(keep);
     if (name == hostapi::ZarvoGnNames::Class && keep->gnPlace)
       return platform::RefPtr<platform::DispatchObject>(new FakeGn(keep));
@@ -197,6 +197,6 @@ ScopedFakeBox::ScopedFakeBox() {
   });
 }
 
-ScopedFakeBox::~ScopedFakeBox() { sky::SetControlMaker({}); }
+ScopedFakeBox::~ScopedFakeBox() { hostkit::SetControlMaker({}); }
 
 }  // namespace sky_test
