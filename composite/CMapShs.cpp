@@ -16,6 +16,7 @@
 #include "geo/WinHtml.h"
 #include "geo/frmPaletto.h"
 #include "geo/frmPicWork.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "hostkit/modChooseFont.h"
 #include "platform/Application.h"
@@ -32,18 +33,6 @@ namespace {
 
 constexpr char16_t kMapshs[] = u"MAPSHS";
 constexpr int16_t kKindCount = 251;
-
-// Redraw codes the coordinator writes into the map control's Mapremake.
-enum RemakeCode : int16_t {
-  kFitList = 3,
-  kFullRedraw = 102,
-  kPalette = 106,
-  kListOpened = 109,
-  kCentre = 111,
-  kSmoothAfterList = 112,
-  kDetail = 113,
-  kRedraw = 114,
-};
 
 }  // namespace
 
@@ -142,7 +131,7 @@ bool CMapShs::TimerEnabled() const { return fmWork_ && fmWork_->Timer1.Enabled()
 int32_t CMapShs::TimerInterval() const { return fmWork_ ? fmWork_->Timer1.Interval() : 0; }
 
 void CMapShs::ReportError(int error, ustring_view routine) {
-  if (events_) events_->Command(102, int16_t(error), ustring(routine));
+  if (events_) events_->Command(hostapi::kEvError, int16_t(error), ustring(routine));
 }
 
 void CMapShs::RefreshHost() {
@@ -211,11 +200,11 @@ bool CMapShs::MS_Init1B(int16_t withshs, platform::Form* fm, platform::PictureBo
     WaitOpening();
   }
   mapX().setNowStart(false);
-  mapX().setMapremake(kFullRedraw);
-  mapX().Command(int16_t(23));
+  mapX().setMapremake(hostapi::kRemakeFull);
+  mapX().Command(hostapi::kMapFullRedraw);
   int32_t pval = 0;
   ustring link = syslinkfname;
-  shsX().Command(int16_t(68), pval, link);
+  shsX().Command(hostapi::kGnLinkFileRead, pval, link);
   fmWork_->Timer1.setInterval(100);
   SetTimer(true);
   RaiseInit1();
@@ -248,7 +237,7 @@ Variant CMapShs::MS_InitPS(platform::Image* imga, platform::Image* imgb) {
 void CMapShs::setStartUp(bool value) {
   startUp_ = value;
   Names().setStartUp(value);
-  if (value) mapX().setMapremake(kFullRedraw);
+  if (value) mapX().setMapremake(hostapi::kRemakeFull);
 }
 
 void CMapShs::RaiseInit1() {
@@ -275,25 +264,25 @@ void CMapShs::RaiseShsPara() {
 
 int16_t CMapShs::Command(int16_t cmd, int32_t& pval, ustring& pstr) {
   switch (cmd) {
-    case 1: InfoScroll(pval); return 0;
-    case 2: TypedPlaceJump(ustring()); return 0;
-    case 3: mk().Pal().Save_Pal(); return 0;
-    case 4: PrintDialog(); return 0;
-    case 5: ListFit(); return 0;
-    case 6: ContentJump(pstr); return 0;
-    case 7: FontDialog(); return 0;
-    case 8:
+    case hostapi::kBoxInfoScroll: InfoScroll(pval); return 0;
+    case hostapi::kBoxPlaceSearch: TypedPlaceJump(ustring()); return 0;
+    case hostapi::kBoxPaletteSave: mk().Pal().Save_Pal(); return 0;
+    case hostapi::kBoxPrint: PrintDialog(); return 0;
+    case hostapi::kBoxListFit: ListFit(); return 0;
+    case hostapi::kBoxContentJump: ContentJump(pstr); return 0;
+    case hostapi::kBoxFontDialog: FontDialog(); return 0;
+    case hostapi::kBoxSetUp:
       hostkit::WinIni::SetIniName(pstr);
       SetUp();
       return 0;
-    case 9: BoxShutDown(); return 0;
-    case 11: SetPaletteFile(0, pstr); return 0;
-    case 12: SetPaletteFile(1, pstr); return 0;
-    case 13: SelectPicture(pval); return 0;
-    case 35: z_Plug_OnmapMake(pval, pstr); return 0;
-    case 101: Names().SetStarPat(runtime::CheckedInt16(pval)); return 0;
-    case 102: Names().SetStarVol(runtime::CheckedInt16(pval)); return 0;
-    case 103: circleLabels_ = runtime::CheckedInt16(pval); return 0;
+    case hostapi::kBoxShutDown: BoxShutDown(); return 0;
+    case hostapi::kBoxMapPaletteFile: SetPaletteFile(0, pstr); return 0;
+    case hostapi::kBoxShsPaletteFile: SetPaletteFile(1, pstr); return 0;
+    case hostapi::kBoxSelectPicture: SelectPicture(pval); return 0;
+    case hostapi::kBoxPlugOnmap: z_Plug_OnmapMake(pval, pstr); return 0;
+    case hostapi::kBoxStarPat: Names().SetStarPat(runtime::CheckedInt16(pval)); return 0;
+    case hostapi::kBoxStarVol: Names().SetStarVol(runtime::CheckedInt16(pval)); return 0;
+    case hostapi::kBoxCircleLabels: circleLabels_ = runtime::CheckedInt16(pval); return 0;
     default: return Route(cmd, pval, pstr);
   }
 }
@@ -307,10 +296,10 @@ int16_t CMapShs::Route(int16_t cmd, int32_t& pval, ustring& pstr) {
 void CMapShs::BoxShutDown() {
   int32_t pval = 0;
   ustring pstr;
-  shsX().Command(int16_t(69), pval, pstr);
+  shsX().Command(hostapi::kGnLinkFileWrite, pval, pstr);
   pval = 0;
   pstr.clear();
-  Route(65, pval, pstr);
+  Route(hostapi::kGnFileClose, pval, pstr);
 }
 
 void CMapShs::InfoScroll(int32_t pval) {
@@ -318,7 +307,7 @@ void CMapShs::InfoScroll(int32_t pval) {
   mapX().setMapRemakeNo(true);
   int32_t v = pval;
   ustring s;
-  shsX().Command(int16_t(72), v, s);
+  shsX().Command(hostapi::kGnInfoScroll, v, s);
   mapX().setMapRemakeNo(false);
 }
 
@@ -341,7 +330,7 @@ void CMapShs::TypedPlaceJump(const ustring& text) {
   shsX().setItemno(item);
   mapX().m_Px(px);
   mapX().m_Py(py);
-  mapX().setMapremake(kCentre);
+  mapX().setMapremake(hostapi::kRemakeCentre);
 }
 
 void CMapShs::ListFit() {
@@ -362,14 +351,14 @@ void CMapShs::ContentJump(const ustring& text) {
   if (!shsX().GetPosbyContStr(text, px, py)) return;
   mapX().m_Px(px);
   mapX().m_Py(py);
-  mapX().setMapremake(kRedraw);
+  mapX().setMapremake(hostapi::kRemakeRedraw);
 }
 
 void CMapShs::SelectPicture(int32_t pval) {
   pictureNo_ = runtime::CheckedInt16(pval);
   int32_t v = pval;
   ustring s;
-  mapX().Command(int16_t(45), v, s);
+  mapX().Command(hostapi::kMapPicSelect, v, s);
 }
 
 platform::PictureBox* CMapShs::CurrentPicture() const {
@@ -405,8 +394,8 @@ void CMapShs::SetPaletteFile(int16_t ls, const ustring& name) {
   } else {
     mk().Pal().setPalfname(name);
   }
-  mapX().setMapremake(kPalette);
-  mapX().Command(int16_t(23));
+  mapX().setMapremake(hostapi::kRemakePalette);
+  mapX().Command(hostapi::kMapFullRedraw);
 }
 
 int16_t CMapShs::PaletteList(Array<ustring>& files, Array<ustring>& titles) {
@@ -429,8 +418,8 @@ void CMapShs::PalRemake(const ustring& palfname, const ustring& paltitle) {
   Array<ustring> files, titles;
   PaletteList(files, titles);
   if (events_) events_->PalChange2(1, 1, palfname, paltitle, files, titles);
-  mapX().setMapremake(kPalette);
-  mapX().Command(int16_t(23));
+  mapX().setMapremake(hostapi::kRemakePalette);
+  mapX().Command(hostapi::kMapFullRedraw);
 }
 
 void CMapShs::FlightPalette(int32_t pval, const ustring& pstr) {
@@ -501,7 +490,7 @@ void CMapShs::SHS_ParaSet(bool mapclick, int16_t chimlevel, int16_t koikihani) {
   mapX().setMapclick(int16_t(mapclick ? -1 : 0));
   Names().setChimlevel(chimlevel);
   Names().setKoikihani(koikihani);
-  mapX().setMapremake(kDetail);
+  mapX().setMapremake(hostapi::kRemakeProjection);
   RaiseShsPara();
 }
 
@@ -509,7 +498,7 @@ void CMapShs::SHS_ParaSet(bool mapclick, int16_t chimlevel, int16_t koikihani) {
 void CMapShs::SHS_ParaSets(Array<int16_t>& shspara) {
   if (shspara.IsDimensioned() && shspara.LBound() <= 0 && shspara.UBound() >= 0)
     moveNG_ = shspara[0];
-  mapX().setMapremake(kDetail);
+  mapX().setMapremake(hostapi::kRemakeProjection);
   RaiseShsPara();
 }
 
@@ -622,24 +611,25 @@ float CMapShs::LevelOffset(float bai, float fukaku) const {
 void CMapShs::OpenedListSetup(const ustring& htmls) {
   int32_t pval = 0;
   ustring text = htmls;
-  const int16_t r = mapX().Command(int16_t(41), pval, text);
+  const int16_t r = mapX().Command(hostapi::kMapHtmlCont, pval, text);
   if (r == 0 || r == 1) {
-    if (!geo::WinHtml::GetAttrValue(htmls, u"LISTFIT=").empty()) mapX().setMapremake(kFitList);
+    if (!geo::WinHtml::GetAttrValue(htmls, u"LISTFIT=").empty()) mapX().setMapremake(hostapi::kRemakeListFit);
   } else if (r == 2 || r == 3) {
-    mapX().setMapremake(kSmoothAfterList);
+    mapX().setMapremake(hostapi::kRemakeListView);
   }
   const ustring shs = geo::WinHtml::GetAttrValue(htmls, u"SHS=");
   if (!shs.empty()) {
     Names().setChimlevel(CMapShsNames::ChimlevelFromWord(shs));
-    mapX().setMapremake(kSmoothAfterList);
+    mapX().setMapremake(hostapi::kRemakeListView);
   }
-  if (shsX().Onread() && mapX().Mapremake() != kFitList) mapX().setMapremake(kListOpened);
+  if (shsX().Onread() && mapX().Mapremake() != hostapi::kRemakeListFit)
+    mapX().setMapremake(hostapi::kRemakeListOpened);
   switch (mapX().Mapremake()) {
-    case 0: break;
-    case kFitList: ListFit(); break;
-    case kFullRedraw:
-    case kListOpened: mapX().Command(int16_t(23)); break;
-    default: mapX().Command(int16_t(24)); break;
+    case hostapi::kRemakeNone: break;
+    case hostapi::kRemakeListFit: ListFit(); break;
+    case hostapi::kRemakeFull:
+    case hostapi::kRemakeListOpened: mapX().Command(hostapi::kMapFullRedraw); break;
+    default: mapX().Command(hostapi::kMapSmoothRedraw); break;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
@@ -58,7 +59,7 @@ ustring CMapShsL::PosKey(int32_t x, int32_t y) {
 }
 
 void CMapShsL::Report(int error, const char16_t* routine) {
-  if (events_) events_->Command(102, error, routine);
+  if (events_) events_->Command(hostapi::kEvError, error, routine);
 }
 
 void CMapShsL::Hide() {
@@ -71,11 +72,9 @@ void CMapShsL::ShsNow_Main(int16_t, int32_t item, int16_t line, uint8_t, int32_t
   if (!label_ || !image_) return;
   // Every step goes on after an error; overflow passes silently.
   auto step = [this](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      if (e.number != 6) Report(e.number, u"ShsNowflash");
-    }
+    runtime::ResumeNext(f, [this](const runtime::Error& e) {
+      if (e.number != runtime::ErrOverflow) Report(e.number, u"ShsNowflash");
+    });
   };
   if (!label_->Tag().empty()) step([&] { PlaceFromTag(); });
   if (item == 0) {
@@ -121,17 +120,11 @@ void CMapShsL::PlaceFromTag() {
     const int32_t iw = runtime::CLng(image_->Width() / tx), ih = runtime::CLng(image_->Height() / ty);
     image_->Move(float(ix - iw / 2) * tx, float(iy - ih / 2) * ty);
     // The look never stops the placement.
-    auto look = [](auto&& f) {
-      try {
-        f();
-      } catch (const runtime::Error&) {
-      }
-    };
-    look([&] { SetIfDiffers(labelcol_, [&] { return label_->BackColor(); }, [&](int32_t c) { label_->setBackColor(c); }); });
-    look([&] { SetIfDiffers(kBlack, [&] { return label_->ForeColor(); }, [&](int32_t c) { label_->setForeColor(c); }); });
-    look([&] { SetIfDiffers(false, [&] { return label_->FontBold(); }, [&](bool b) { label_->setFontBold(b); }); });
-    look([&] { SetIfDiffers(false, [&] { return label_->FontItalic(); }, [&](bool b) { label_->setFontItalic(b); }); });
-    look([&] {
+    runtime::ResumeNext([&] { SetIfDiffers(labelcol_, [&] { return label_->BackColor(); }, [&](int32_t c) { label_->setBackColor(c); }); });
+    runtime::ResumeNext([&] { SetIfDiffers(kBlack, [&] { return label_->ForeColor(); }, [&](int32_t c) { label_->setForeColor(c); }); });
+    runtime::ResumeNext([&] { SetIfDiffers(false, [&] { return label_->FontBold(); }, [&](bool b) { label_->setFontBold(b); }); });
+    runtime::ResumeNext([&] { SetIfDiffers(false, [&] { return label_->FontItalic(); }, [&](bool b) { label_->setFontItalic(b); }); });
+    runtime::ResumeNext([&] {
       if (std::fabs(label_->FontSize() - labelFontsize_) > 0.5f) label_->setFontSize(labelFontsize_);
     });
     const int32_t lh = runtime::CLng(label_->Height() / ty);

@@ -3,6 +3,7 @@
 #include "composite/CMapShsMk.h"
 
 #include "geo/CPolyPrn.h"
+#include "hostapi/Codes.h"
 #include "platform/Application.h"
 #include "runtime/Error.h"
 
@@ -84,7 +85,7 @@ void CMapShsMk::ChooseFile(int16_t opsv, ustring& fname, const ustring& title,
 }
 
 void CMapShsMk::Report(int error, const char16_t* routine) {
-  if (events_) events_->Command(102, error, routine);
+  if (events_) events_->Command(hostapi::kEvError, error, routine);
 }
 
 // ---- per-MarkSlot arrays ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "geo/frmPicWork.h"
+#include "hostapi/Codes.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -69,7 +70,7 @@ CMapShsNames::CMapShsNames(PlaceNames& shs, MapControl& map, geo::CLhtPic& mirro
     : shs_(shs), map_(map), mirror_(mirror), mk_(mk) {}
 
 void CMapShsNames::Report(int error, const char16_t* routine) {
-  if (events_) events_->Command(102, error, routine);
+  if (events_) events_->Command(hostapi::kEvError, error, routine);
 }
 
 
@@ -105,7 +106,7 @@ void CMapShsNames::MapHyojiSubBaseMaked(int16_t mode, int16_t pp, float bai, int
                                         int32_t skycol, int32_t seakcol, int32_t map0col,
                                         int32_t seacol) {
   PsetshsPrepare(pp, bai, hstyle, skycol, seakcol, map0col, seacol);
-  if (events_) events_->Command(105, 0, u"");
+  if (events_) events_->Command(hostapi::kEvNamesBegin, 0, u"");
   if (startUp_) {
     if (mode == 0) {
       const int16_t last = shs_.maxsu();
@@ -122,7 +123,7 @@ void CMapShsNames::MapHyojiSubBaseMaked(int16_t mode, int16_t pp, float bai, int
       PsetshsSet(shs_.sxno(), 0);
     }
   }
-  if (events_) events_->Command(106, 0, u"");
+  if (events_) events_->Command(hostapi::kEvNamesDrawn, 0, u"");
 }
 
 void CMapShsNames::PsetshsPrepare(int16_t pp, float bai, int16_t hstyle, int32_t skycol,
@@ -158,7 +159,7 @@ void CMapShsNames::PsetshsPrepare(int16_t pp, float bai, int16_t hstyle, int32_t
   kinds_.setYama3dSel(yama3dSel_ ? -1 : 0);
   shsLevelMax_ = int16_t(shsLevel_ + (mirror_.fukaku() > 10 ? 2 : 0));
   chosen_.clear();
-  shs_.Command(51, 0, u"");
+  shs_.Command(hostapi::kGnInMapRefresh, 0, u"");
 }
 
 // ---- data sets and passes ---------------------------------------------------------------
@@ -308,12 +309,12 @@ void CMapShsNames::z_Psetshs2(int32_t Itemno) {
 
 void CMapShsNames::SetStarPat(int16_t value) {
   mk_.setStarPat(value);
-  map_.setMapremake(113);
+  map_.setMapremake(hostapi::kRemakeProjection);
 }
 
 void CMapShsNames::SetStarVol(int16_t value) {
   mk_.setStarVol(value);
-  map_.setMapremake(113);
+  map_.setMapremake(hostapi::kRemakeProjection);
 }
 
 }  // namespace composite

@@ -212,13 +212,7 @@ class CMapShsNames {
   // the step ran through.
   template <class F>
   bool Step(const char16_t* routine, F&& step) {
-    try {
-      step();
-      return true;
-    } catch (const runtime::Error& e) {
-      Report(e.number, routine);
-      return false;
-    }
+    return runtime::ResumeNext(step, [&](const runtime::Error& e) { Report(e.number, routine); });
   }
 
   PlaceNames& shs_;

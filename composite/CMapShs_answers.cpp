@@ -9,6 +9,7 @@
 #include "composite/CListFit.h"
 #include "composite/CMapShs.h"
 #include "composite/CMapShs_sinks.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "hostkit/modChooseColor.h"
 #include "hostkit/modChooseFont.h"
@@ -93,20 +94,20 @@ void CMapShs::LHTtoPICXY(int32_t& px, int32_t& py, float& bai) {
 
 void CMapShs::mapX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
   switch (cmd) {
-    case 103:
+    case hostapi::kEvFly:
       FlightPalette(pval, pstr);
       if (events_) events_->Command(cmd, pval, pstr);
       return;
-    case 110: RefreshMarker(); return;
-    case 111: SetTimer(true); return;
-    case 112: SetTimer(false); return;
-    case 119: {
+    case hostapi::kEvViewChange: RefreshMarker(); return;
+    case hostapi::kEvBusyEnd: SetTimer(true); return;
+    case hostapi::kEvBusyBegin: SetTimer(false); return;
+    case hostapi::kEvMapLink: {
       int32_t v = pval;
       ustring s = pstr;
-      shsX().Command(int16_t(81), v, s);
+      shsX().Command(hostapi::kGnMapSetRet, v, s);
       return;
     }
-    case 120: DrawOnmapOverlays(); return;
+    case hostapi::kEvBaseMaked: DrawOnmapOverlays(); return;
     default:
       if (events_) events_->Command(cmd, pval, pstr);
   }
@@ -117,7 +118,7 @@ void CMapShs::mapX_MapMouseMove(int16_t mode, int16_t Button, int16_t shift, con
   if (mode == 0 && Button == 2 && shift != -1) {
     int32_t v = 0;
     ustring s;
-    shsX().Command(int16_t(53), v, s);
+    shsX().Command(hostapi::kGnPopupClose, v, s);
   }
   if (events_) events_->MapMouseMove(mode, Button, shift, hstr, tstr);
   if (mouseMode_ != 3) mouseMode_ = 0;
@@ -133,7 +134,7 @@ void CMapShs::mapX_MapNotMove(int16_t mode, float X, float y, float mbai, float 
     } else {
       int32_t v = 0;
       ustring s;
-      shsX().Command(int16_t(52), v, s);
+      shsX().Command(hostapi::kGnPopupCreate, v, s);
     }
     shsX().Pop_Show_Menu(runtime::CLng(X), runtime::CLng(y), shsX().sxno(), shsX().Itemno());
   }
@@ -191,13 +192,13 @@ void CMapShs::mapX_MapHyojiMain2(int16_t zuho, const ustring& ZuhoStr, int16_t H
 
 void CMapShs::shsX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
   switch (cmd) {
-    case 111: SetTimer(true); return;
-    case 112: SetTimer(false); return;
-    case 117: GazetteerLoaded(pstr); return;
-    case 118: {
+    case hostapi::kEvBusyEnd: SetTimer(true); return;
+    case hostapi::kEvBusyBegin: SetTimer(false); return;
+    case hostapi::kEvGazetteerFile: GazetteerLoaded(pstr); return;
+    case hostapi::kEvMapSet: {
       int32_t v = 0;
       ustring s = pstr;
-      mapX().Command(int16_t(44), v, s);
+      mapX().Command(hostapi::kMapItemShow, v, s);
       return;
     }
     default:

@@ -1,6 +1,7 @@
 // The coordinator's mouse and key input: the map control's share, the
 // drag of the current-place label, the popup picture and the item keys.
 #include "composite/CMapShs.h"
+#include "hostapi/Codes.h"
 #include "platform/Application.h"
 #include "runtime/Number.h"
 
@@ -21,7 +22,8 @@ struct KeyCommand {
 // Esc closes the popup, I the item's properties, D deletes the item;
 // letters by key code alone. A has no meaning of its own: the number it
 // once sent (75) stands for nothing anywhere, so the key sends nothing.
-constexpr KeyCommand kKeys[] = {{27, 53}, {73, 59}, {68, 56}};
+constexpr KeyCommand kKeys[] = {
+    {27, hostapi::kGnPopupClose}, {73, hostapi::kGnItemProperty}, {68, hostapi::kGnItemDelete}};
 
 }  // namespace
 
@@ -106,7 +108,7 @@ void CMapShs::EndLabelDrag(int16_t shift, float X, float y) {
   } else {
     int32_t v = 0;
     ustring s;
-    shsX().Command(int16_t(52), v, s);
+    shsX().Command(hostapi::kGnPopupCreate, v, s);
     shsX().Pop_Show_Menu(runtime::CLng(X), runtime::CLng(y), shsX().sxno(), shsX().Itemno());
   }
   mouseMode_ = kIdle;

@@ -10,6 +10,7 @@
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
 #include "composite/CMapShsNames.h"
+#include "hostapi/Codes.h"
 #include "hostapi/ZarvoGnControl.h"
 #include "hostapi/ZarvoMpControl.h"
 #include "hostkit/WinIni.h"
@@ -214,7 +215,7 @@ struct CMapShs::ToolsLink : COnMapLine::Events, COnMapLbl::Events, COnmap::Event
     c.mapX().Map_ListfitS(x, y, w, h);
     c.mapX().m_Px(x);
     c.mapX().m_Py(y);
-    c.mapX().setMapremake(COnmap::kRedrawCode);
+    c.mapX().setMapremake(hostapi::kRemakeOnmap);
   }
   void Getmappara(platform::PictureBox*& mappic, int32_t& sbnowx, int32_t& sbnowy,
                   float& bai) override {

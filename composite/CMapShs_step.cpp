@@ -7,6 +7,7 @@
 #include "composite/CMapShs.h"
 #include "composite/COnmap.h"
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinShell.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -44,26 +45,26 @@ bool CMapShs::TimerStep(bool startFlag, int16_t interval) {
 
   int32_t pval = shsX().Autorun() ? -1 : 0;
   ustring pstr;
-  const int16_t r = mapX().Command(int16_t(21), pval, pstr);
-  if (r >= 1 && r <= 3) return true;
+  const int16_t r = mapX().Command(hostapi::kMapTimerTick, pval, pstr);
+  if (r >= hostapi::kTickOpeningEnded && r <= hostapi::kTickDragging) return true;
 
   RestCheck();
   NewFileBox();
   pval = 1;
   pstr = runtime::CStr(mapX().Mapremake());
-  shsX().Command(int16_t(55), pval, pstr);
+  shsX().Command(hostapi::kGnAutorun, pval, pstr);
   FollowSelection(startFlag);
   if (startFlag) {
     pval = shsX().Autorun() ? -1 : 0;
     pstr.clear();
-    mapX().Command(int16_t(22), pval, pstr);
+    mapX().Command(hostapi::kMapPendingRedraw, pval, pstr);
     int16_t timint = interval;
     bool overPopup = mouseMode_ == 2;
     shsX().PicPopTimer(timint, overPopup);
   }
   pval = 2;
   pstr.clear();
-  shsX().Command(int16_t(55), pval, pstr);
+  shsX().Command(hostapi::kGnAutorun, pval, pstr);
   return false;
 }
 
@@ -113,11 +114,11 @@ void CMapShs::NewFileBox() {
       // dialog of the place-name control is open comes back as the pending
       // text, and a step after the dialog has closed opens it.
       shsX().setCboNewFile(ustring());
-      shsX().Command(int16_t(63), pval, pstr);
+      shsX().Command(hostapi::kGnFileRead, pval, pstr);
       return;
     case Pending::Plug:
       PlugOnmap(t);
-      mapX().Command(int16_t(42), pval, pstr);
+      mapX().Command(hostapi::kMapFlyOption, pval, pstr);
       break;
     case Pending::Other: {
       if (t.back() == u'\\') break;
@@ -135,7 +136,7 @@ void CMapShs::NewFileBox() {
         break;
       }
       TypedPlaceJump(t);
-      if (events_) events_->Command(101, 2, t);
+      if (events_) events_->Command(hostapi::kEvStatus, 2, t);
       break;
     }
   }

@@ -13,6 +13,7 @@
 #include "composite/COnMapLbl.h"
 #include "composite/COnMapLine.h"
 #include "composite/COnmap.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "hostkit/modChooseColor.h"
 #include "runtime/Number.h"
@@ -22,7 +23,6 @@ namespace composite {
 using runtime::ustring;
 
 namespace {
-constexpr int16_t kToolsRedraw = COnmap::kRedrawCode;
 // The drawing styles of a base map the tools draw over.
 bool ToolsStyle(int16_t hstyle) { return hstyle == 0 || hstyle == 3; }
 }  // namespace
@@ -156,7 +156,7 @@ void CMapShs::z_Plug_OnmapMake(int32_t mode, const ustring& text) {
     pinitX_->Init();
     pinitX_->setMileHyoji(false);
     pinitX_->Show(text, hostFont_.name, hostFont_.size, hostFont_.charset);
-    mapX().setMapremake(kToolsRedraw);
+    mapX().setMapremake(hostapi::kRemakeOnmap);
   } else if (mode == 0) {
     if (!pinitX_) return;
     pinitX_->Term();
@@ -165,7 +165,7 @@ void CMapShs::z_Plug_OnmapMake(int32_t mode, const ustring& text) {
     std::unique_ptr<COnmap> old = std::move(pinitX_);
     if (old->Busy()) retiredOnmap_ = std::move(old);
     else old.reset();
-    mapX().setMapremake(kToolsRedraw);
+    mapX().setMapremake(hostapi::kRemakeOnmap);
   }
 }
 

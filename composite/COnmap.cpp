@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hostapi/Codes.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
@@ -63,7 +64,7 @@ bool COnmap::Valid(int16_t page, int16_t index) {
 }
 
 void COnmap::Redraw() {
-  int16_t code = kRedrawCode;
+  int16_t code = hostapi::kRemakeOnmap;
   owner_.Mapremake(code);
 }
 

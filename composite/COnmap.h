@@ -81,7 +81,6 @@ class COnmap : private frmOnmap::Events {
   using ustring = runtime::ustring;
   static constexpr int16_t kRows = 20;
   static constexpr int16_t kPages = 3;
-  static constexpr int16_t kRedrawCode = 105;
   using Page = std::array<OnmapRow, kRows>;
 
   class Events {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "hostapi/Codes.h"
 #include "hostapi/ZarvoBoxTable.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -84,14 +85,14 @@ void ZarvoBoxControl::EndCoordinator() {
 }
 
 int16_t ZarvoBoxControl::CommandCall(int16_t cmd, int32_t& pval, ustring& pstr) {
-  if (cmd == 8) {
+  if (cmd == hostapi::kBoxSetUp) {
     EndCoordinator();
     msx_ = std::make_shared<CMapShs>(static_cast<CMapShs::Events*>(this));
     const std::shared_ptr<CMapShs> keep = msx_;
     return keep->Command(cmd, pval, pstr);
   }
   const int16_t r = msx().Command(cmd, pval, pstr);
-  if (cmd == 9) EndCoordinator();
+  if (cmd == hostapi::kBoxShutDown) EndCoordinator();
   return r;
 }
 

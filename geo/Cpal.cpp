@@ -7,6 +7,7 @@
 #include "geo/WinHtml.h"
 #include "geo/WinPath.h"
 #include "geo/frmPicWork.h"
+#include "hostapi/Codes.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
 #include "platform/PictureBox.h"
@@ -416,7 +417,7 @@ void Cpal::Save_Pal() { write(palfname_); }
 void Cpal::Save_Pal_pfname(ustring_view name) { write(name); }
 
 void Cpal::report(int error, const char16_t* step) {
-  if (events_) events_->Command(102, error, step);
+  if (events_) events_->Command(hostapi::kEvError, error, step);
 }
 
 void Cpal::message(const ustring& text, bool emptyTitle) {

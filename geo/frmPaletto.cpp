@@ -7,6 +7,7 @@
 
 #include "geo/WinDir.h"
 #include "geo/WinHtml.h"
+#include "hostapi/Codes.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
 #include "runtime/Array.h"
@@ -204,7 +205,7 @@ void frmPaletto::Install() {
 }
 
 void frmPaletto::report(int error, const char16_t* step) {
-  pal_.Command(102, error, step);
+  pal_.Command(hostapi::kEvError, error, step);
 }
 
 // ---- set-up ------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 //   msX.Connect(events);
 //   int32_t pval = 0;
 //   ustring host = u"ZarvoA";
-//   msX.Command(int16_t(8), pval, host);  // the coordinator, before any other member
+//   msX.Command(hostapi::kBoxSetUp, pval, host);  // the coordinator, before any other member
 //   msX.MS_Init0(&form, dataFolder, tree, list, images, fonth, ...);
 //   msX.MS_Init1B(...);
 //   msX.setStartUp(true);
@@ -19,7 +19,8 @@
 // parameter's own type gets the control's new value when the call returns;
 // values and expressions go by value; trailing optional parameters (those
 // of Command) may be left out. The start flag is setStartUp(v); the view
-// properties keep their names (MP_Bai(v)).
+// properties keep their names (MP_Bai(v)). The request and notice numbers
+// are named in hostapi/Codes.h.
 // Windows are borrowed by the control for as long as the host keeps them.
 // A failing member throws runtime::Error with the control's error number; a
 // call without a control (after Reset, or on a default-made proxy) is error

@@ -1,6 +1,7 @@
 #include "mainwindow/CZarDDE.h"
 
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinShell.h"
 #include "mainwindow/ErrorMes.h"
 #include "runtime/Error.h"
@@ -112,9 +113,9 @@ void CZarDDE::z_Dde_If(const Send& send) {
     if (OpensOnDesktop(text)) {
       // echoed below, never handed on
     } else if (IsListText(text)) {
-      send(84, text);
+      send(hostapi::kGnCboNewFile, text);
     } else if (!Holds(text, u"niten")) {
-      send(6, text);
+      send(hostapi::kBoxContentJump, text);
     }
   } catch (const runtime::Error& e) {
     mainwin::ErrorMes::ErrorReport(e.number, u"z_Dde_If");

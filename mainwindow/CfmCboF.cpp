@@ -19,11 +19,9 @@ ustring Key(int n) { return u"J" + runtime::Format(static_cast<long long>(n), u"
 
 template <class F>
 void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
+  runtime::ResumeNext(f, [](const runtime::Error& e) {
     mainwin::ErrorMes::ErrorReport(e.number, u"CboWordHistset");
-  }
+  });
 }
 
 }  // namespace

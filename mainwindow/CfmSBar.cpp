@@ -11,11 +11,9 @@ namespace {
 
 template <class F>
 void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
+  runtime::ResumeNext(f, [](const runtime::Error& e) {
     mainwin::ErrorMes::ErrorReport(e.number, u"SbMap_set");
-  }
+  });
 }
 
 int32_t Step(double v) {

@@ -28,11 +28,9 @@ std::array<ustring, CfmToolB::kButtons> Cut(runtime::ustring_view packed) {
 
 template <class F>
 void Reported(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
+  runtime::ResumeNext(f, [](const runtime::Error& e) {
     mainwin::ErrorMes::ErrorReport(e.number, u"init_toolb");
-  }
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "geo/WinFonWP.h"
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CKubMp.h"
@@ -206,7 +207,7 @@ void frmMap::Form_Load() {
       [&] {
         int32_t pval = 0;
         ustring exe = platform::App::EXEName();
-        msX_->Command(8, pval, exe);
+        msX_->Command(hostapi::kBoxSetUp, pval, exe);
         boxMade_ = true;
       },
       [&] {
@@ -244,7 +245,7 @@ void frmMap::Form_Load() {
       [&] { setMousePointer(platform::vbDefault); },
       [&] { st_.FormReady = true; },
       [&] { ControlsEnable(); },
-      [&] { BoxCommand(48, 500); },
+      [&] { BoxCommand(hostapi::kMapSpMapMode, 500); },
   };
   for (const auto& s : silent) Step(nullptr, s);
   loading_ = false;
@@ -344,7 +345,7 @@ void frmMap::AfterLoad() {
       [&] { cboFile.SetFocus(); },
       [&] {
         const ustring arg = CommandArgument(commandLine_);
-        if (!arg.empty()) BoxCommand(84, 0, u"file://" + arg);
+        if (!arg.empty()) BoxCommand(hostapi::kGnCboNewFile, 0, u"file://" + arg);
       },
   };
   for (const auto& s : steps) Step(nullptr, s);
@@ -391,7 +392,8 @@ void frmMap::Form_QueryUnload(int16_t& cancel) {
   if (!st_.FormReady || closeQuiet_) return;
   if (WindowState() == platform::vbMinimized) setWindowState(platform::vbNormal);
   int16_t answer = 0;
-  ToBox(u"Form_QueryUnload", [&](hostapi::ZarvoBoxControl&) { answer = BoxCommand(66); });
+  ToBox(u"Form_QueryUnload",
+        [&](hostapi::ZarvoBoxControl&) { answer = BoxCommand(hostapi::kGnFileCloseAll); });
   if (answer != 0) cancel = -1;
 }
 
@@ -408,7 +410,7 @@ void frmMap::Form_Unload() {
       [&] { if (st_.MapHyojiStyle == 0) SettingsIO(u"WRITE"); },
       [&] { Hide(); },
       [&] {
-        if (msX_ && boxMade_) BoxCommand(9);
+        if (msX_ && boxMade_) BoxCommand(hostapi::kBoxShutDown);
         boxMade_ = false;
       },
       [&] { sepX_.reset(); },
@@ -436,11 +438,9 @@ void frmMap::SettingsIO(const char16_t* mode) {
       {u"TreeT", &Settings::TreeT, 1}};
   // A conversion error of a step is passed over; any other is reported.
   auto step = [&](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      if (e.number != 13) ErrorMes::ErrorReport(e.number, u"initfile");
-    }
+    runtime::ResumeNext(f, [](const runtime::Error& e) {
+      if (e.number != runtime::ErrTypeMismatch) ErrorMes::ErrorReport(e.number, u"initfile");
+    });
   };
   const ustring_view m(mode);
   if (m == u"READ") {

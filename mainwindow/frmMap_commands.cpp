@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "hostapi/Codes.h"
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CfmToolB.h"
 #include "mainwindow/frmMap.h"
@@ -37,9 +38,11 @@ struct StripButton {
   const char16_t* caption;
   int16_t cmd;
 };
-constexpr StripButton kStrip[] = {{u"新規作成", 61},     {u"開く", 62},         {u"保存", 77},
-                                  {u"ファイル情報", 60}, {u"アイテム情報", 59}, {u"アイテム追加", 57},
-                                  {u"アイテム削除", 56}};
+constexpr StripButton kStrip[] = {
+    {u"新規作成", hostapi::kGnFileNew},          {u"開く", hostapi::kGnFileOpen},
+    {u"保存", hostapi::kGnFileSaveAs},           {u"ファイル情報", hostapi::kGnFileProperty},
+    {u"アイテム情報", hostapi::kGnItemProperty}, {u"アイテム追加", hostapi::kGnItemAppend},
+    {u"アイテム削除", hostapi::kGnItemDelete}};
 constexpr int kStripCount = 7;
 
 }  // namespace
@@ -106,27 +109,44 @@ void frmMap::MenuClick(platform::Menu& entry) {
            Form::Unload();
            return;
          }
-         table({{0, {61}}, {1, {62}}, {2, {65}}, {3, {66}}, {4, {64, 0, u"@"}}, {6, {76}}, {7, {77}},
-                {9, {60}}, {13, {25, 0, u"save"}}, {14, {4}}});
+         table({{0, {hostapi::kGnFileNew}},
+                {1, {hostapi::kGnFileOpen}},
+                {2, {hostapi::kGnFileClose}},
+                {3, {hostapi::kGnFileCloseAll}},
+                {4, {hostapi::kGnFileReload, 0, u"@"}},
+                {6, {hostapi::kGnFileSave}},
+                {7, {hostapi::kGnFileSaveAs}},
+                {9, {hostapi::kGnFileProperty}},
+                {13, {hostapi::kMapSaveCopy, 0, u"save"}},
+                {14, {hostapi::kBoxPrint}}});
        }},
-      {&mnuFlc, [&] { BoxCommand(74, i); }},
-      {&mnuEl, [&] { table({{1, {25, 0, u"copy"}}, {2, {73}}}); }},
+      {&mnuFlc, [&] { BoxCommand(hostapi::kGnSetChange, i); }},
+      {&mnuEl,
+       [&] { table({{1, {hostapi::kMapSaveCopy, 0, u"copy"}}, {2, {hostapi::kGnAnchorCopy}}}); }},
       {&mnuV,
        [&] {
          const std::pair<int, Handler> view[] = {
              {0, [&] { ToolbarToggle(); }},     {1, [&] { AddressBarToggle(); }}, {2, [&] { MapBarToggle(); }},
              {3, [&] { MapScrollToggle(); }},   {4, [&] { StatusBarToggle(); }},  {6, [&] { PaneModeSet(1); }},
-             {8, [&] { PaneModeSet(2); }},      {10, [&] { GuideToggle(); }},     {11, [&] { BoxCommand(35, -1); }},
+             {8, [&] { PaneModeSet(2); }},      {10, [&] { GuideToggle(); }},
+             {11, [&] { BoxCommand(hostapi::kBoxPlugOnmap, -1); }},
              {13, [&] { FontDialog(); }}};
          for (const auto& [index, h] : view)
            if (index == i) h();
        }},
-      {&mnuM, [&] { table({{0, {31}}, {1, {2}}, {3, {54, 0, u"@"}}, {4, {54, 1, u"@"}}}); }},
-      {&mnuLiiLi, [&] { BoxCommand(58, i + 1); }},
-      {&mnuLii, [&] { table({{3, {59}}}); }},
-      {&mnuLiiE, [&] { table({{0, {57}}, {1, {56}}}); }},
-      {&mnuLik, [&] { if (i <= 2) BoxCommand(70, i); }},
-      {&mnuLil, [&] { BoxCommand(71, i); }},
+      {&mnuM,
+       [&] {
+         table({{0, {hostapi::kMapCentreByDialog}},
+                {1, {hostapi::kBoxPlaceSearch}},
+                {3, {hostapi::kGnListStep, 0, u"@"}},
+                {4, {hostapi::kGnListStep, 1, u"@"}}});
+       }},
+      {&mnuLiiLi, [&] { BoxCommand(hostapi::kGnItemLinkOpen, i + 1); }},
+      {&mnuLii, [&] { table({{3, {hostapi::kGnItemProperty}}}); }},
+      {&mnuLiiE,
+       [&] { table({{0, {hostapi::kGnItemAppend}}, {1, {hostapi::kGnItemDelete}}}); }},
+      {&mnuLik, [&] { if (i <= 2) BoxCommand(hostapi::kGnSortType, i); }},
+      {&mnuLil, [&] { BoxCommand(hostapi::kGnSortKey, i); }},
       {&mnuLiiAr,
        [&] {
          if (i == 0) box([&](auto& b) { b.Autorun_Set(!s.ShsAutorun, s.ShsAutorunLine, s.ShsAutorunTime); });
@@ -153,8 +173,13 @@ void frmMap::MenuClick(platform::Menu& entry) {
        }},
       {&mnuMap,
        [&] {
-         table({{0, {29}}, {1, {26, -1, u"onmap"}}, {2, {26, 1, u"onmap"}}, {3, {30}}, {4, {28}}, {5, {5}},
-                {19, {31}}});
+         table({{0, {hostapi::kMapRangeStart}},
+                {1, {hostapi::kMapZoomStep, -1, u"onmap"}},
+                {2, {hostapi::kMapZoomStep, 1, u"onmap"}},
+                {3, {hostapi::kMapCentreOnMouseDown}},
+                {4, {hostapi::kMapNorthUp}},
+                {5, {hostapi::kBoxListFit}},
+                {19, {hostapi::kMapCentreByDialog}}});
        }},
       {&mnuMapzu, [&] { box([&](auto& b) { b.MP_Zuho(static_cast<int16_t>(i)); }); }},
       {&mnuMapbai,
@@ -190,11 +215,11 @@ void frmMap::MenuClick(platform::Menu& entry) {
        }},
       {&mnuMplevel, [&] { box([&](auto& b) { b.SHS_ParaSet(s.ShsMapclick, static_cast<int16_t>(i), s.ShsKoikihani); }); }},
       {&mnuMappale, [&] { if (i == 0) box([&](auto& b) { ustring cap; b.Pal_Show(int16_t(0), cap, &ImgIc0); }); }},
-      {&mnuMappal, [&] { BoxCommand(11, 0, entry.Tag()); }},
+      {&mnuMappal, [&] { BoxCommand(hostapi::kBoxMapPaletteFile, 0, entry.Tag()); }},
       // A system palette is chosen like the others.
-      {&mnuMappals, [&] { BoxCommand(11, 0, entry.Tag()); }},
+      {&mnuMappals, [&] { BoxCommand(hostapi::kBoxMapPaletteFile, 0, entry.Tag()); }},
       {&mnuMappalshe, [&] { if (i == 0) box([&](auto& b) { ustring cap; b.Pal_Show(int16_t(1), cap, &ImgIc0); }); }},
-      {&mnuMappalsh, [&] { BoxCommand(12, 0, entry.Tag()); }},
+      {&mnuMappalsh, [&] { BoxCommand(hostapi::kBoxShsPaletteFile, 0, entry.Tag()); }},
       {&mnuMapSM, [&] { SmoothSet(static_cast<int16_t>(i)); }},
       {&mnuMapSte, [&] { SeidoSet(static_cast<int16_t>(i)); }},
   };
@@ -213,11 +238,16 @@ void frmMap::Tbar1_ButtonClick(platform::Button& button) {
   const int n = CfmToolB().GetBno(button);
   const ustring address = cboFile.Text();
   const std::pair<int, std::function<void()>> actions[] = {
-      {1, [&] { BoxCommand(54, 0, address); }}, {2, [&] { BoxCommand(54, 1, address); }},
-      {3, [&] { BoxCommand(65); }},             {4, [&] { BoxCommand(64, 0, address); }},
-      {5, [&] { PaneModeSet(1); }},             {6, [&] { PaneModeSet(2); }},
-      {7, [&] { BoxCommand(2); }},              {8, [&] { BoxCommand(31); }},
-      {9, [&] { BoxCommand(35, -1); }},         {10, [&] { BoxCommand(4); }},
+      {1, [&] { BoxCommand(hostapi::kGnListStep, 0, address); }},
+      {2, [&] { BoxCommand(hostapi::kGnListStep, 1, address); }},
+      {3, [&] { BoxCommand(hostapi::kGnFileClose); }},
+      {4, [&] { BoxCommand(hostapi::kGnFileReload, 0, address); }},
+      {5, [&] { PaneModeSet(1); }},
+      {6, [&] { PaneModeSet(2); }},
+      {7, [&] { BoxCommand(hostapi::kBoxPlaceSearch); }},
+      {8, [&] { BoxCommand(hostapi::kMapCentreByDialog); }},
+      {9, [&] { BoxCommand(hostapi::kBoxPlugOnmap, -1); }},
+      {10, [&] { BoxCommand(hostapi::kBoxPrint); }},
       {11, [&] { ContextHelpArm(); }},
   };
   for (const auto& [number, action] : actions)
@@ -287,11 +317,11 @@ void frmMap::EditStripClick(float y) {
 
 // ---- view toggles ------------------------------------------------------------------------------
 
-void frmMap::FontDialog() { BoxCommand(7); }
+void frmMap::FontDialog() { BoxCommand(hostapi::kBoxFontDialog); }
 
 void frmMap::GuideToggle() {
   mnuV(10).setChecked(!mnuV(10).Checked());
-  BoxCommand(37, mnuV(10).Checked() ? -1 : 0);
+  BoxCommand(hostapi::kMapSubMap, mnuV(10).Checked() ? -1 : 0);
 }
 
 void frmMap::BarToggle(int16_t Settings::*flag, int entry) {
@@ -354,9 +384,9 @@ void frmMap::MapToolStripMouse(int16_t kind, float x, int16_t button) {
   }
   if (kind != 0 || button != platform::vbLeftButton || c < 0 || c > 7) return;
   const std::function<void()> actions[] = {
-      [&] { BoxCommand(32, 0); },
-      [&] { BoxCommand(32, 1); },
-      [&] { BoxCommand(32, 2); },
+      [&] { BoxCommand(hostapi::kMapToolbar, 0); },
+      [&] { BoxCommand(hostapi::kMapToolbar, 1); },
+      [&] { BoxCommand(hostapi::kMapToolbar, 2); },
       [&] { PopupMenu(mnuMap(20)); },
       [&] { PopupMenu(mnuMap(26)); },
       [&] { PopupMenu(mnuMap(29)); },
@@ -372,7 +402,7 @@ void frmMap::sbrSts_PanelClick(int panel) {
   Step(nullptr, [&] { MenuStateSet(5); });
   const std::pair<int, int> submenus[] = {{3, 21}, {4, 20}, {5, 26}, {6, 29}, {7, 30}};
   Step(nullptr, [&] {
-    if (panel == 2) BoxCommand(31);
+    if (panel == 2) BoxCommand(hostapi::kMapCentreByDialog);
     for (const auto& [p, entry] : submenus)
       if (p == panel) PopupMenu(mnuMap(entry));
   });

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "geo/WinHtml.h"
+#include "hostapi/Codes.h"
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CfmSBar.h"
 #include "mainwindow/CfmSts.h"
@@ -65,7 +66,7 @@ ustring frmMap::ScaleText(float bai) {
 
 void frmMap::msX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
   switch (cmd) {
-    case 101:
+    case hostapi::kEvStatus:
       if (pval == 0) {
         CfmSts().Ensure(sbrSts);
         sbrSts.Panels().Item(1).setText(pstr);
@@ -75,17 +76,17 @@ void frmMap::msX_Command(int16_t cmd, int32_t pval, const ustring& pstr) {
         cboF_->CboFileHistset(pstr);
       }
       return;
-    case 102:
+    case hostapi::kEvError:
       ErrorMes::ErrorReport(pval, pstr);
       return;
-    case 103:
+    case hostapi::kEvFly:
       if (runtime::LCase(pstr) == u"fly") {
         int16_t mode = static_cast<int16_t>(pval);
         FlyMode(mode);
         st_.FlyOn = static_cast<int16_t>(pval);
       }
       return;
-    case 104:
+    case hostapi::kEvLookup:
       WebSearch(pval);
       return;
     default:
@@ -276,7 +277,8 @@ void frmMap::MsxSink::MapShsParaChange2(bool Autorun, bool AutorunLine, int16_t 
 void frmMap::AddressGo() {
   const ustring text = cboFile.Text();
   if (text.empty()) return;
-  ToBox(u"AddressGo", [&](hostapi::ZarvoBoxControl&) { BoxCommand(84, 0, text); });
+  ToBox(u"AddressGo",
+        [&](hostapi::ZarvoBoxControl&) { BoxCommand(hostapi::kGnCboNewFile, 0, text); });
 }
 
 void frmMap::SbMapChange(int16_t bar) {
@@ -335,7 +337,8 @@ void frmMap::MapKeyRoute(int16_t KeyCode, int16_t Shift) {
 
 void frmMap::DroppedFiles(const std::vector<ustring>& files) {
   if (files.empty()) return;
-  ToBox(nullptr, [&](hostapi::ZarvoBoxControl&) { BoxCommand(63, 0, files.front()); });
+  ToBox(nullptr,
+        [&](hostapi::ZarvoBoxControl&) { BoxCommand(hostapi::kGnFileRead, 0, files.front()); });
 }
 
 // ---- mouse ----------------------------------------------------------------------------
@@ -410,7 +413,7 @@ void frmMap::picMap_Paint(int index) {
     } catch (const runtime::Error&) {
     }
   } else if (sepX_ && sepX_->Johogyo() > 1) {
-    BoxCommand(1, vsbMap1.Value());
+    BoxCommand(hostapi::kBoxInfoScroll, vsbMap1.Value());
   }
 }
 
@@ -454,7 +457,10 @@ void frmMap::RouteMouse(platform::Control& c, int kind, int16_t Button, int16_t 
   } else if (&c == &ivwItem) {
     if (kind == 0 && (Button & platform::vbRightButton) && st_.HelpArmed != 1) {
       if (platform::ListItem* item = ivwItem.HitTest(X, Y)) {
-        Step(nullptr, [&] { BoxCommand(80, static_cast<int32_t>(runtime::Val(item->SubItems(6)))); });
+        Step(nullptr, [&] {
+          BoxCommand(hostapi::kGnListRowSelect,
+                     static_cast<int32_t>(runtime::Val(item->SubItems(6))));
+        });
         Step(nullptr, [&] { item->setSelected(true); });
         ItemPopup(1);
       } else {
@@ -585,7 +591,7 @@ void frmMap::Handler::MouseUp(platform::Control& c, int16_t b, int16_t s, float 
 }
 
 void frmMap::Handler::DblClick(platform::Control& c) {
-  if (&c == &f.ivwItem) f.Step(nullptr, [&] { f.BoxCommand(79); });
+  if (&c == &f.ivwItem) f.Step(nullptr, [&] { f.BoxCommand(hostapi::kGnListItemProperty); });
 }
 
 void frmMap::Handler::NodeClick(platform::TreeView&, platform::Node& node) {
@@ -599,11 +605,13 @@ void frmMap::Handler::Expand(platform::TreeView&, platform::Node& node) {
 }
 
 void frmMap::Handler::ItemClick(platform::ListView&, platform::ListItem& item) {
-  f.Step(nullptr, [&] { f.BoxCommand(80, static_cast<int32_t>(runtime::Val(item.SubItems(6)))); });
+  f.Step(nullptr, [&] {
+    f.BoxCommand(hostapi::kGnListRowSelect, static_cast<int32_t>(runtime::Val(item.SubItems(6))));
+  });
 }
 
 void frmMap::Handler::ColumnClick(platform::ListView&, platform::ColumnHeader& column) {
-  f.Step(nullptr, [&] { f.BoxCommand(78, 0, column.Text()); });
+  f.Step(nullptr, [&] { f.BoxCommand(hostapi::kGnHeadClick, 0, column.Text()); });
 }
 
 void frmMap::Handler::OLEDragDrop(platform::Control&, platform::DataObject& data, int32_t&, int16_t, int16_t, float,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hostapi/Codes.h"
 #include "mainwindow/AppImages.h"
 #include "mainwindow/CfmSts.h"
 #include "mainwindow/ErrorMes.h"
@@ -22,11 +23,9 @@ int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 // with the layout's tag and the next runs.
 template <class F>
 void Guard(const char16_t* tag, F&& f, bool quietOverflow = false) {
-  try {
-    f();
-  } catch (const runtime::Error& e) {
-    if (!(quietOverflow && e.number == 6)) ErrorMes::ErrorReport(e.number, tag);
-  }
+  runtime::ResumeNext(f, [&](const runtime::Error& e) {
+    if (!(quietOverflow && e.number == runtime::ErrOverflow)) ErrorMes::ErrorReport(e.number, tag);
+  });
 }
 
 const platform::Picture& Strip() {
@@ -49,7 +48,7 @@ void frmMap::Form_Resize() {
     Windowset();
     Refresh();
     if (st_.FormReady) {
-      BoxCommand(27);
+      BoxCommand(hostapi::kMapPictureReset);
       st_.ResizeMouseLock = true;
     }
   });

@@ -16,14 +16,6 @@ using runtime::ustring_view;
 namespace {
 
 // Each step on its own: an entry that is not there (yet) is passed over.
-template <class F>
-void Quiet(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
-
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\u3000'; }
 
 }  // namespace
@@ -311,7 +303,7 @@ void frmMap::TreePopup() {
   MenuStateSet(0);
   for (int i = 1; i <= 16; ++i)
     if (i != 9) mnuFL(i).setVisible(false);
-  Quiet([&] { PopupMenu(mnuT(0)); });
+  runtime::ResumeNext([&] { PopupMenu(mnuT(0)); });
   for (int i = 0; i <= 16; ++i) mnuFL(i).setVisible(true);
 }
 
@@ -320,11 +312,11 @@ void frmMap::ItemPopup(int16_t mode) {
   MenuStateSet(4);
   for (int i = 0; i <= 5; ++i) mnuLii(i).setVisible(true);
   if (mode == 0) {
-    Quiet([&] { PopupMenu(mnuT(4)); });
+    runtime::ResumeNext([&] { PopupMenu(mnuT(4)); });
     return;
   }
   for (int i = 6; i <= 10; ++i) mnuLii(i).setVisible(false);
-  Quiet([&] { PopupMenu(mnuT(4)); });
+  runtime::ResumeNext([&] { PopupMenu(mnuT(4)); });
   for (int i = 6; i <= 10; ++i) mnuLii(i).setVisible(true);
 }
 
@@ -333,7 +325,7 @@ void frmMap::MapPopup() {
   for (int i = 0; i <= 6; ++i) mnuMap(i).setVisible(true);
   mnuMap(0).setEnabled(st_.MapBai > 1);
   mnuMap(2).setEnabled(st_.MapBai < 100000);
-  Quiet([&] { PopupMenu(mnuT(5)); });
+  runtime::ResumeNext([&] { PopupMenu(mnuT(5)); });
   for (int i = 0; i <= 6; ++i) mnuMap(i).setVisible(false);
 }
 
@@ -359,15 +351,15 @@ std::vector<ustring> UntilEmpty(std::vector<ustring> pieces) {
 }  // namespace
 
 void frmMap::SubMenusBuild() {
-  Quiet([&] {
+  runtime::ResumeNext([&] {
     for (int i = 1; i <= 10; ++i)
       if (!mnuFlc.Has(i)) mnuFlc.Load(i);
   });
-  Quiet([&] { mnuMapSM.ForEach([&](int i, platform::Menu& m) { m.setChecked(i == st_.MapSmooth); }); });
-  Quiet([&] {
+  runtime::ResumeNext([&] { mnuMapSM.ForEach([&](int i, platform::Menu& m) { m.setChecked(i == st_.MapSmooth); }); });
+  runtime::ResumeNext([&] {
     for (int i = 0; i <= 6; ++i) mnuMap(i).setVisible(false);
   });
-  Quiet([&] {
+  runtime::ResumeNext([&] {
     FillFrom(mnuMapbai,
              CutAtBlanks(u"1:250,000,000 1:125,000,000 1:100,000,000 1:75,000,000 1:50,000,000 1:25,000,000 "
                          u"1:12,500,000 1:10,000,000 1:7,500,000 1:5,000,000 1:2,500,000 1:1,250,000 1:1,000,000 "
@@ -383,7 +375,7 @@ void frmMap::SubMenusBuild() {
     // The control starts with the automatic viewpoint.
     RadioCheck(mnuViewb, viewpoint_);
   });
-  Quiet([&] {
+  runtime::ResumeNext([&] {
     for (int i = 0; i <= 6; ++i) mnuT(i).setEnabled(true);
   });
 }
@@ -444,17 +436,17 @@ void frmMap::msX_Init1(const runtime::Array<ustring>& prj, const runtime::Array<
       menu(i).setCaption(texts[i]);
     }
   };
-  Quiet([&] { fill(mnuMplevel, lay); });
-  Quiet([&] { fill(mnuMapzu, prj); });
+  runtime::ResumeNext([&] { fill(mnuMplevel, lay); });
+  runtime::ResumeNext([&] { fill(mnuMapzu, prj); });
 }
 
 void frmMap::FileSwitchMenuSet(bool Onread, const runtime::Array<ustring>& mnuStrs) {
-  Quiet([&] { mnuFL(11).setEnabled(false); });
+  runtime::ResumeNext([&] { mnuFL(11).setEnabled(false); });
   if (!Onread) return;
-  Quiet([&] { mnuFlc(0).setVisible(true); });
+  runtime::ResumeNext([&] { mnuFlc(0).setVisible(true); });
   for (int i = 1; i <= 10; ++i) {
     const ustring text = At(mnuStrs, i);
-    Quiet([&] {
+    runtime::ResumeNext([&] {
       if (text.empty()) {
         mnuFlc(i).setVisible(false);
         return;

@@ -115,11 +115,11 @@ struct frmMap::MsxSink : hostapi::ZarvoBoxControl::Events {
 template <class F>
 void frmMap::Step(const char16_t* tag, F&& f) {
   try {
-    f();
-  } catch (const runtime::Error& e) {
-    if (tag) mainwin::ErrorMes::ErrorReport(e.number, tag);
+    runtime::ResumeNext(f, [&](const runtime::Error& e) {
+      if (tag) mainwin::ErrorMes::ErrorReport(e.number, tag);
+    });
   } catch (const std::exception&) {
-    if (tag) mainwin::ErrorMes::ErrorReport(51, tag);
+    if (tag) mainwin::ErrorMes::ErrorReport(runtime::ErrInternal, tag);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "mainwindow/CYahoo.h"
 #include "mainwindow/frmMap.h"
@@ -158,13 +159,13 @@ void frmMap::msX_FlyProp(bool& bankchange, bool& powerchange, double& msojx, dou
 
 void frmMap::cmdAT_Click(int index) {
   if (st_.FlyOn == 0) return;
-  if (index >= 0 && index <= 5) BoxCommand(39, index);
-  if (index == 6) BoxCommand(34, 0);
+  if (index >= 0 && index <= 5) BoxCommand(hostapi::kMapFlyButton, index);
+  if (index == 6) BoxCommand(hostapi::kMapFly, 0);
 }
 
 void frmMap::lblHt_Click(int index) {
   if (st_.FlyOn == 0) return;
-  BoxCommand(40, index);
+  BoxCommand(hostapi::kMapFlyLabel, index);
 }
 
 // Clicks of the panel's buttons and labels. The end button's own click

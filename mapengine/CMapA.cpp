@@ -81,13 +81,13 @@ void CMapA::Sinks::Make::Inmap4(int32_t px, int32_t py, int32_t px2, int32_t py2
 void CMapA::Sinks::Make::command(int16_t cmd, int32_t pval, const ustring& pstr) {
   // The layer drawer's own steps stay inside the hub.
   switch (cmd) {
-    case 114:
+    case kEvFillBackground:
       a.Fill_Background2();
       break;
-    case 115:
+    case kEvGraticuleDraw:
       a.Graticule_Draw();
       break;
-    case 116:
+    case kEvProgressRefresh:
       a.Progress_Refresh();
       break;
     case kEvError:

@@ -52,6 +52,7 @@
 #include <memory>
 
 #include "geo/WinFonWP.h"
+#include "hostapi/Codes.h"
 #include "mapengine/MapExtras.h"
 #include "runtime/Array.h"
 #include "runtime/Strings.h"
@@ -77,48 +78,13 @@ class CMapMake;
 class CMapMouse;
 class CMpmSmth;
 
-// The notices of the hub's Command event.
-enum MapEventCode : int16_t {
-  kEvError = 102,
-  kEvFly = 103,
-  kEvScaleBar = 107,
-  kEvViewChange = 110,
-  kEvMouseModeEnd = 111,
-  kEvMouseModeBegin = 112,
-  kEvMapLink = 119,
-  kEvBaseMaked = 120,
-  kEvTargetReady = 999,
-};
-
-// The answer of the timer step (Command 21).
-enum MapTickResult : int16_t {
-  kTickNothing = 0,
-  kTickOpeningEnded = 1,
-  kTickOpening = 2,
-  kTickDragging = 3,
-};
-
-// Pending redraw codes (Mapremake).
-enum MapRemakeCode : int16_t {
-  kRemakeNone = 0,
-  kRemakeGuideMove = 10,
-  kRemakeFlyStart = 20,
-  kRemakeFlyArrived = 21,
-  kRemakeGuideRelease = 30,
-  kRemakeDragEnd = 31,
-  kRemakeClick = 32,
-  kRemakeShifted = 33,
-  kRemakeLive = 101,
-  kRemakeFull = 102,
-  kRemakeSliderPreview = 103,
-  kRemakeFlyStep = 104,
-  kRemakePalette = 106,
-  kRemakeView = 110,
-  kRemakeCentre = 111,
-  kRemakeProjection = 113,
-  kRemakeAfterFly = 114,
-  kRemakeRecentre = 115,
-};
+// The numbers of the Command channel (requests, notices, the timer step's
+// answer and the pending redraw codes) are the ones both sides share.
+using enum hostapi::MapCommandCode;
+using enum hostapi::MapTickResult;
+using enum hostapi::NoticeCode;
+using enum hostapi::MapMakeNotice;
+using enum hostapi::MapRemakeCode;
 
 class CMapA {
  public:
@@ -431,7 +397,7 @@ class CMapA {
   bool ready_ = false;
 
   // Flags.
-  int16_t mapremake_ = 0;
+  int16_t mapremake_ = kRemakeNone;
   bool mapRemakeNo_ = false;
   bool nowStart_ = false;
   int16_t jump_ = 0;

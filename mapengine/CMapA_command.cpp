@@ -1,6 +1,5 @@
 // The numbered commands of the hub, the timer step, the pending redraw, the
 // guide sliders, and the glue of the map extras.
-#include <array>
 #include <cmath>
 
 #include "geo/CLhtPic.h"
@@ -42,43 +41,45 @@ int16_t CMapA::Command(int16_t cmd, int32_t& pval, ustring& cmdstr) {
     Run run;
   };
   static constexpr Entry kCommands[] = {
-      {21, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Timer_Tick(p); }},
-      {22, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Pending_Redraw(p); }},
-      {23, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.z_maphyoji_main(), 0; }},
-      {24, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Smooth_Redraw(Low16(p)), 0; }},
-      {25, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.Map_SaveCopy(s), 0; }},
-      {26, [](CMapA& a, int32_t& p, ustring& s) -> int16_t {
+      {kMapTimerTick, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Timer_Tick(p); }},
+      {kMapPendingRedraw, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Pending_Redraw(p); }},
+      {kMapFullRedraw, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.z_maphyoji_main(), 0; }},
+      {kMapSmoothRedraw,
+       [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Smooth_Redraw(Low16(p)), 0; }},
+      {kMapSaveCopy, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.Map_SaveCopy(s), 0; }},
+      {kMapZoomStep, [](CMapA& a, int32_t& p, ustring& s) -> int16_t {
          return a.Zoom_Step(Low16(p), !s.empty()), 0;
        }},
-      {27, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Picture_Reset(), 0; }},
-      {28, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.North_Up(), 0; }},
-      {29, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Range_Start(), 0; }},
-      {30, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Centre_OnMouseDown(), 0; }},
-      {31, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Centre_ByDialog(), 0; }},
-      {32, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.z_Maptb(Low16(p)), 0; }},
-      {33, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Map_Reread(), 0; }},
-      {34, [](CMapA& a, int32_t& p, ustring& s) -> int16_t {
+      {kMapPictureReset, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Picture_Reset(), 0; }},
+      {kMapNorthUp, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.North_Up(), 0; }},
+      {kMapRangeStart, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Range_Start(), 0; }},
+      {kMapCentreOnMouseDown,
+       [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Centre_OnMouseDown(), 0; }},
+      {kMapCentreByDialog, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Centre_ByDialog(), 0; }},
+      {kMapToolbar, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.z_Maptb(Low16(p)), 0; }},
+      {kMapReread, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Map_Reread(), 0; }},
+      {kMapFly, [](CMapA& a, int32_t& p, ustring& s) -> int16_t {
          return a.z_JW_Fly_Make(Low16(p), s), 0;
        }},
-      {37, [](CMapA& a, int32_t& p, ustring&) -> int16_t {
+      {kMapSubMap, [](CMapA& a, int32_t& p, ustring&) -> int16_t {
          int16_t on = Low16(p);
          return a.SubMap_Make(on), 0;
        }},
-      {38, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Fly_Off(), 0; }},
-      {39, [](CMapA& a, int32_t& p, ustring&) -> int16_t {
+      {kMapFlyOff, [](CMapA& a, int32_t&, ustring&) -> int16_t { return a.Fly_Off(), 0; }},
+      {kMapFlyButton, [](CMapA& a, int32_t& p, ustring&) -> int16_t {
          if (a.piflyX_) a.piflyX_->Fly_cmdAt_Click(Low16(p));
          return 0;
        }},
-      {40, [](CMapA& a, int32_t& p, ustring&) -> int16_t {
+      {kMapFlyLabel, [](CMapA& a, int32_t& p, ustring&) -> int16_t {
          if (a.piflyX_) a.piflyX_->Fly_lblHt_Click(Low16(p));
          return 0;
        }},
-      {41, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.Map_HtmlCont(s); }},
-      {42, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.Fly_Option(s), 0; }},
-      {43, [](CMapA& a, int32_t& p, ustring& s) -> int16_t { return a.AutoMap_Make(p, s), 0; }},
-      {44, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.MapItem_Show(s), 0; }},
-      {45, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Mappic_Select(p), 0; }},
-      {48, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.mkX_->SpMapMode(p), 0; }},
+      {kMapHtmlCont, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.Map_HtmlCont(s); }},
+      {kMapFlyOption, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.Fly_Option(s), 0; }},
+      {kMapAutoMap, [](CMapA& a, int32_t& p, ustring& s) -> int16_t { return a.AutoMap_Make(p, s), 0; }},
+      {kMapItemShow, [](CMapA& a, int32_t&, ustring& s) -> int16_t { return a.MapItem_Show(s), 0; }},
+      {kMapPicSelect, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.Mappic_Select(p), 0; }},
+      {kMapSpMapMode, [](CMapA& a, int32_t& p, ustring&) -> int16_t { return a.mkX_->SpMapMode(p), 0; }},
   };
   ReleaseRetired();
   for (const Entry& e : kCommands)
@@ -151,11 +152,11 @@ int16_t CMapA::Timer_Tick(int32_t force) {
 }
 
 int16_t CMapA::Pending_Redraw(int32_t force) {
-  // The codes drawn at once; every other code is animated.
-  static constexpr std::array<int16_t, 10> kNow = {0, 101, 102, 103, 104, 105, 106, 107, 108, 113};
+  // The codes drawn at once, 101 to 108 and 113; every other code is
+  // animated (0 draws nothing).
   const int16_t code = mapremake_;
-  bool now = false;
-  for (int16_t c : kNow) now = now || c == code;
+  const bool now = code == kRemakeNone || code == kRemakeProjection ||
+                   (code >= kRemakeLive && code <= kRemakePaintArea);
   if (now || force != 0)
     z_maphyoji_main();
   else
@@ -311,7 +312,7 @@ void CMapA::z_JW_Fly_Make(int16_t mode, const ustring& options) {
     step([&] {
       if (events_) events_->Command(kEvFly, 0, kFlyName);
     });
-    mapremake_ = kRemakeAfterFly;
+    mapremake_ = kRemakeRedraw;
   }
 }
 

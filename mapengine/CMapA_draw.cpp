@@ -34,9 +34,7 @@ template <class F>
 void Step(CMapA& hub, void (CMapA::*report)(int, const char16_t*), const char16_t* routine,
           F&& f) {
   try {
-    f();
-  } catch (const runtime::Error& e) {
-    (hub.*report)(e.number, routine);
+    runtime::ResumeNext(f, [&](const runtime::Error& e) { (hub.*report)(e.number, routine); });
   } catch (const std::bad_alloc&) {
     (hub.*report)(runtime::ErrOutOfMemory, routine);
   }
@@ -71,7 +69,7 @@ void CMapA::z_maphyoji_main() {
   // A host call that arrives between the frames of an animation waits: the
   // animation's own full redraw at its end draws what is pending then.
   if (mpsmX_->Animating()) return;
-  if (mapremake_ != 0) {
+  if (mapremake_ != kRemakeNone) {
     Step(*this, &CMapA::ErrReport, kMain, [&] { WaitCursor(); });
     Step(*this, &CMapA::ErrReport, kMain, [&] {
       const geo::CMpm& m = *mpmX_;
@@ -86,7 +84,7 @@ void CMapA::z_maphyoji_main() {
     Step(*this, &CMapA::ErrReport, kMain, [&] { DefaultCursor(); });
   }
   Step(*this, &CMapA::ErrReport, kMain, [&] { mpsmX_->Oldmpm(*mpmX_); });
-  mapremake_ = 0;
+  mapremake_ = kRemakeNone;
 }
 
 // ---- Single pass -------------------------------------------------------------------
@@ -201,7 +199,7 @@ void CMapA::Smooth_Redraw(int16_t type) {
       mpsmX_->JSmooth_Map(1, 2.0f, *mpmX_, 0);
     } else if (!mpsmX_->JSmooth_Map(0, 1.0f, *mpmX_, 0)) {
       // Nothing changed since the last full redraw: nothing to draw.
-      mapremake_ = 0;
+      mapremake_ = kRemakeNone;
     }
   }
   z_maphyoji_main();

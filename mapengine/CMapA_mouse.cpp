@@ -95,10 +95,10 @@ void CMapA::Fly_Mouse(int16_t mode, int16_t Button, int16_t shift, float X, floa
   if (!pics_[0]) return;
   switch (piflyX_->Fly_Picfly_mouse(mode, Button, shift, X, y, *pics_[0])) {
     case 1:
-      if (events_) events_->Command(kEvMouseModeBegin, 0, u"");
+      if (events_) events_->Command(kEvBusyBegin, 0, u"");
       break;
     case 2:
-      if (events_) events_->Command(kEvMouseModeEnd, 0, u"");
+      if (events_) events_->Command(kEvBusyEnd, 0, u"");
       mapremake_ = kRemakeFlyStep;
       break;
     case 3:
@@ -133,7 +133,7 @@ void CMapA::Map_MouseHandle(int16_t mode, int16_t Button, int16_t shift, float X
           z_maphyoji_main();
           break;
         case kRemakeClick: {
-          mapremake_ = 0;
+          mapremake_ = kRemakeNone;
           int16_t clickMode = 1;
           if (shift == 0 && mapclick_) {
             mmX_->Set_MouseMovePos(runtime::CLng(X), runtime::CLng(y));
@@ -145,7 +145,7 @@ void CMapA::Map_MouseHandle(int16_t mode, int16_t Button, int16_t shift, float X
         case kRemakeGuideRelease:
           StarLink_Sync();
           z_Maphyoji_GmainSub();
-          mapremake_ = 0;
+          mapremake_ = kRemakeNone;
           break;
         default:
           break;
@@ -156,7 +156,7 @@ void CMapA::Map_MouseHandle(int16_t mode, int16_t Button, int16_t shift, float X
       if (mmX_->McMode() == kMouseIdle) {
         mapremake_ = kRemakeView;
         Smooth_Redraw(0);
-        if (events_) events_->Command(kEvMouseModeEnd, 0, u"");
+        if (events_) events_->Command(kEvBusyEnd, 0, u"");
       }
       break;
     default: {

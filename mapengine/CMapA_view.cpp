@@ -64,7 +64,7 @@ void CMapA::North_Up() {
 
 void CMapA::Range_Start() {
   mmX_->Mouse_HaniOn();
-  if (events_) events_->Command(kEvMouseModeBegin, 0, u"");
+  if (events_) events_->Command(kEvBusyBegin, 0, u"");
 }
 
 void CMapA::Map_ListfitS(int32_t retx, int32_t rety, int32_t retkw, int32_t retih) {
@@ -312,15 +312,13 @@ void CMapA::Map_Print(const ustring& shsstr, int16_t uMagin, int16_t lMagin) {
   bool stopped = false;
   auto step = [&](auto&& f) {
     if (stopped) return;
-    try {
-      f();
-    } catch (const runtime::Error& e) {
+    runtime::ResumeNext(f, [&](const runtime::Error& e) {
       // A printer error or a cancelled print ends the job quietly.
       if (e.number == runtime::ErrPrinter || e.number == runtime::ErrCancel)
         stopped = true;
       else
         ErrReport(e.number, u"z_Map_Print");
-    }
+    });
   };
   platform::Printer& pr = mlcX_->printer();
   step([&] { mlcX_->Set_Magin(uMagin, lMagin); });

@@ -10,6 +10,7 @@
 #include "geo/CPolyPrn.h"
 #include "geo/WinPicPr.h"
 #include "geo/WinTime.h"
+#include "hostapi/Codes.h"
 #include "mapengine/MapEdgeCut.h"
 #include "platform/Application.h"
 #include "platform/PictureBox.h"
@@ -99,7 +100,7 @@ CMapComm::~CMapComm() {
 }
 
 void CMapComm::Report(int number, const char16_t* routine) {
-  if (events_) events_->Command(102, number, routine);
+  if (events_) events_->Command(hostapi::kEvError, number, routine);
 }
 
 platform::Printer& CMapComm::printer() {
@@ -545,12 +546,10 @@ bool CMapComm::Maphyoji_PicA(int16_t iHyojiStyle) {
   // Each step runs on its own; printer error 482 stops the preparation.
   auto step = [&](auto&& f) {
     if (refused) return;
-    try {
-      f();
-    } catch (const runtime::Error& e) {
+    runtime::ResumeNext(f, [&](const runtime::Error& e) {
       if (e.number == runtime::ErrPrinter) refused = true;
       else if (!PassedOver(e.number)) Report(e.number, u"maphyojipica");
-    }
+    });
   };
   hyojiStyle_ = iHyojiStyle;
   if (picprn_ == 0) {
@@ -582,7 +581,7 @@ bool CMapComm::Maphyoji_PicA(int16_t iHyojiStyle) {
   step([&] { Maphyojisubcolor(-1); });
   cTune_ = 0;
   if (refused) return false;
-  if (events_) events_->Command(999, 0, u"");
+  if (events_) events_->Command(hostapi::kEvTargetReady, 0, u"");
   return true;
 }
 
@@ -611,11 +610,7 @@ void CMapComm::PrintPolyline(const platform::PointL* p, int32_t count, bool clos
 void CMapComm::z_Maphyoji_Prnb() {
   platform::Printer& pr = printer();
   auto step = [&](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      Report(e.number, u"z_Maphyoji_Prnb");
-    }
+    runtime::ResumeNext(f, [&](const runtime::Error& e) { Report(e.number, u"z_Maphyoji_Prnb"); });
   };
   using platform::LineBox;
   // The map's rectangle on the page, in twips from the margins' corner.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geo/CLhtPic.h"
+#include "hostapi/Codes.h"
 #include "mapengine/CMapinUS.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
@@ -24,7 +25,7 @@ CMapMake::CMapMake(Events* events) : events_(events) {}
 CMapMake::~CMapMake() = default;
 
 void CMapMake::Report(int number, const char16_t* routine) {
-  if (events_) events_->command(102, number, routine);
+  if (events_) events_->command(hostapi::kEvError, number, routine);
 }
 
 // ---- Files ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "geo/CLhtPic.h"
 #include "geo/Cpal.h"
+#include "hostapi/Codes.h"
 #include "mapengine/CMapComm.h"
 #include "mapengine/CMapMake.h"
 #include "platform/PictureBox.h"
@@ -112,11 +113,9 @@ int16_t CMapMake::Picprn() const { return mcom_ ? mcom_->Picprn() : 0; }
 void CMapMake::Maphyoji_PicA1(int16_t iMapseido, int16_t iHyojiStyle,
                               const runtime::ustring& palfname) {
   auto step = [&](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
+    runtime::ResumeNext(f, [&](const runtime::Error& e) {
       if (e.number != 340 && e.number != 360 && e.number != 380) Report(e.number, u"maphyojipica1");
-    }
+    });
   };
   if (!lpx_ && mcom_) lpx_ = mcom_->lpx();
   step([&] { contour_ = runtime::LCase(palfname) == u"toko.pal" || !PartShown(P::M0); });
@@ -150,11 +149,7 @@ void CMapMake::Maphyoji_PicA1(int16_t iMapseido, int16_t iHyojiStyle,
 
 void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) {
   auto step = [&](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      Report(e.number, u"maphyojiA2");
-    }
+    runtime::ResumeNext(f, [&](const runtime::Error& e) { Report(e.number, u"maphyojiA2"); });
   };
   const int16_t s = iHyojiStyle;
   const int16_t k = mKenonly;
@@ -167,7 +162,7 @@ void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) 
   pending_ = 0;
   pendingFlag_ = 0;
   step([&] {
-    if (PartShown(P::LOS)) Notice(115);  // the graticule under the land
+    if (PartShown(P::LOS)) Notice(hostapi::kEvGraticuleDraw);  // the graticule under the land
   });
   int16_t sha = 0;
   step([&] { sha = mcom_ ? mcom_->Pal().Get_Sel(P::SHA) : 0; });
@@ -176,7 +171,7 @@ void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) 
       PrefectureLayers(k);
     } else {
       LandLayers(sha != 0, s);
-      Notice(116);
+      Notice(hostapi::kEvProgressRefresh);
     }
   });
   step([&] {
@@ -189,12 +184,12 @@ void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) 
     step([&] {
       if (Picprn() == 0) DrawChapter(Source::First, 97);
     });
-    Notice(116);
+    Notice(hostapi::kEvProgressRefresh);
   }
   step([&] { sha = mcom_ ? mcom_->Pal().Get_Sel(P::SHA) : 0; });
   if (s == 0 || s == 3) {
     step([&] {
-      if (!PartShown(P::LOS)) Notice(115);  // the graticule over the land
+      if (!PartShown(P::LOS)) Notice(hostapi::kEvGraticuleDraw);  // the graticule over the land
     });
     step([&] {
       if (PartShown(P::NBD)) BorderChapter(99);
@@ -213,9 +208,9 @@ void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) 
   step([&] {
     if (mcom_) mcom_->Pal().Set_sel(P::SHA, sha);
   });
-  if (Picprn() == 0 && (s == 0 || s == 1 || s == 3)) Notice(114);
+  if (Picprn() == 0 && (s == 0 || s == 1 || s == 3)) Notice(hostapi::kEvFillBackground);
   step([&] { SetPenWidth(1); });
-  Notice(116);
+  Notice(hostapi::kEvProgressRefresh);
 }
 
 void CMapMake::DrawChapter(Source source, int c) {

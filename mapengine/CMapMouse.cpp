@@ -2,11 +2,15 @@
 
 #include <array>
 
+#include "hostapi/Codes.h"
+
 namespace mapengine {
 
 namespace {
 // The redraw code for each MapMoveResult; 0 leaves the pending code.
-constexpr std::array<int16_t, 5> kMoveCodes = {0, 101, 33, 31, 32};
+constexpr std::array<int16_t, 5> kMoveCodes = {hostapi::kRemakeNone, hostapi::kRemakeLive,
+                                                hostapi::kRemakeShifted, hostapi::kRemakeDragEnd,
+                                                hostapi::kRemakeClick};
 }  // namespace
 
 CMapMouse::CMapMouse(Events* events)

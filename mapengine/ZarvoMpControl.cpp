@@ -147,7 +147,7 @@ Variant ZarvoMpControl::Init_Open(bool qmode) {
   CMapA& h = hub();
   h.setNowStart(false);
   h.setMapremake(kRemakeFull);
-  h.Command(23);
+  h.Command(kMapFullRedraw);
   return Variant();
 }
 

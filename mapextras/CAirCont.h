@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hostapi/Codes.h"
 #include "mapengine/MapExtras.h"
 #include "mapextras/CAirPlane.h"
 #include "runtime/Strings.h"
@@ -37,7 +38,11 @@ class Picture;
 namespace mapextras {
 
 // What a timer step answers.
-enum FlyStepResult : int16_t { kFlyNothing = 0, kFlyMoved = 104, kFlyArrived = 21 };
+enum FlyStepResult : int16_t {
+  kFlyNothing = hostapi::kRemakeNone,
+  kFlyMoved = hostapi::kRemakeFlyStep,
+  kFlyArrived = hostapi::kRemakeFlyArrived,
+};
 
 class CAirCont : public mapengine::CAirCont {
  public:

@@ -7,6 +7,7 @@
 #include "geo/CMpmstr.h"
 #include "geo/CZahyo.h"
 #include "geo/WinHtml.h"
+#include "hostapi/Codes.h"
 #include "mapextras/frmAutoMap.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -165,7 +166,7 @@ int16_t CAutoMap::TimerWork(int32_t& x, int32_t& y, float& bai, float& idoh, flo
   if (e.zuho > 0) zuho = static_cast<int16_t>(e.zuho - 1);
   (void)fukakubai;  // no attribute sets it
   if (!pending) next_ = static_cast<int16_t>((next_ + 1) % static_cast<int>(entries_.size()));
-  return 101;
+  return hostapi::kRemakeLive;
 }
 
 }  // namespace mapextras

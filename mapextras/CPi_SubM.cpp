@@ -5,6 +5,7 @@
 #include "geo/CLhtPic.h"
 #include "geo/CMpm.h"
 #include "geo/Cpal.h"
+#include "hostapi/Codes.h"
 #include "mapengine/CMapComm.h"
 #include "platform/PictureBox.h"
 #include "runtime/Number.h"
@@ -139,7 +140,7 @@ void CPi_SubM::Guide_Click(double x, double y, bool release) {
     mpmX_->setSbnowx(ix);
     mpmX_->setSbnowy(iy);
   }
-  int16_t code = release ? 30 : 10;
+  int16_t code = release ? hostapi::kRemakeGuideRelease : hostapi::kRemakeGuideMove;
   events_.Mapremake(code);
 }
 

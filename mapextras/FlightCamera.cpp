@@ -27,11 +27,9 @@ constexpr float kDepression = 90 - 20;
 class Steps {
  public:
   void operator()(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
+    runtime::ResumeNext(f, [this](const runtime::Error& e) {
       if (!first_) first_ = e;
-    }
+    });
   }
   void Finish() const {
     if (first_) throw *first_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hostapi/Codes.h"
 #include "placefiles/CShsFHtmS.h"
 #include "placefiles/CShsFsub.h"
 #include "placefiles/ImportSet.h"
@@ -19,7 +20,6 @@ using runtime::ustring;
 using runtime::ustring_view;
 namespace ShsKind = placestore::ShsKind;
 
-constexpr int16_t kCmdError = 102;
 constexpr ustring_view kCrLf = u"\r\n";
 constexpr ustring_view kWaypointMark = u"\"地点番号\"";
 constexpr ustring_view kTrackMark = u"DAT=";
@@ -190,7 +190,7 @@ void CShsFCsv::Make_Csv(ustring_view fname, ustring_view /*title*/, int32_t lsu,
     }
     runtime::WriteAllText(fname, text);
   } catch (const runtime::Error& e) {
-    if (events_ != nullptr) events_->Command(kCmdError, e.number, u"Make_Csv");
+    if (events_ != nullptr) events_->Command(hostapi::kEvError, e.number, u"Make_Csv");
     throw;
   }
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "hostapi/Codes.h"
 #include "placefiles/ListText.h"
 #include "placestore/CShsItemk.h"
 #include "placestore/ShsText.h"
@@ -28,7 +29,6 @@ constexpr uint8_t kDefaultKind = 130;
 constexpr uint8_t kDefaultLevel = 7;
 constexpr uint8_t kSelectLevel = 20;
 constexpr uint8_t kResetKind = 1;
-constexpr int16_t kCmdError = 102;
 
 enum class TagKind { SystemComment, Anchor, Carrier, Ending, Other };
 
@@ -110,15 +110,13 @@ CShsFHtm::CShsFHtm(Events* events) : events_(events) {}
 CShsFHtm::~CShsFHtm() = default;
 
 void CShsFHtm::Report(int number, const char16_t* routine) {
-  if (events_ != nullptr) events_->Command(kCmdError, number, routine);
+  if (events_ != nullptr) events_->Command(hostapi::kEvError, number, routine);
 }
 
 template <class Step>
 void CShsFHtm::Try(const char16_t* routine, Step step) {
   try {
-    step();
-  } catch (const runtime::Error& e) {
-    Report(e.number, routine);
+    runtime::ResumeNext(step, [&](const runtime::Error& e) { Report(e.number, routine); });
   } catch (const std::bad_alloc&) {
     Report(runtime::ErrOutOfMemory, routine);
   } catch (const std::length_error&) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "geo/WinHtml.h"
+#include "hostapi/Codes.h"
 #include "placefiles/CShsFCsv.h"
 #include "placefiles/CShsFEx.h"
 #include "placefiles/CShsFHtm.h"
@@ -93,18 +94,14 @@ const Importer* ImporterFor(ustring_view ext) {
 CShsFa::CShsFa(Events& events) : events_(events), relay_(std::make_unique<Relay>(events)) {}
 CShsFa::~CShsFa() = default;
 
-void CShsFa::Report(int32_t number, const char16_t* routine) { events_.Command(102, number, routine); }
+void CShsFa::Report(int32_t number, const char16_t* routine) { events_.Command(hostapi::kEvError, number, routine); }
 
 template <class Step>
 bool CShsFa::Try(const char16_t* routine, bool quietMissing, Step step) {
-  try {
-    step();
-    return true;
-  } catch (const runtime::Error& e) {
+  return runtime::ResumeNext(step, [&](const runtime::Error& e) {
     if (!(quietMissing && (e.number == runtime::ErrBadFileName || e.number == runtime::ErrFileNotFound)))
       Report(e.number, routine);
-  }
-  return false;
+  });
 }
 
 // ---- Names ------------------------------------------------------------------------------------
@@ -354,7 +351,7 @@ bool CShsFa::WriteSysLink(const ustring& fname, const ustring& title, CShsData& 
     Relay& r;
     int reported = 0;
     void Command(int16_t cmd, int32_t pval, const ustring& pstr) override {
-      if (cmd == 102) ++reported;
+      if (cmd == hostapi::kEvError) ++reported;
       r.Command(cmd, pval, pstr);
     }
   } counted(*relay_);

@@ -1,5 +1,6 @@
 #include "placefiles/CshsFMake.h"
 
+#include "hostapi/Codes.h"
 #include "placefiles/ListText.h"
 #include "placestore/ShsText.h"
 #include "runtime/Error.h"
@@ -14,7 +15,6 @@ using runtime::ustring;
 using runtime::ustring_view;
 namespace ShsKind = placestore::ShsKind;
 
-constexpr int16_t kCmdError = 102;
 constexpr ustring_view kCrLf = u"\r\n";
 
 bool IsFileError(int n) { return n >= 53 && n <= 76; }
@@ -62,7 +62,7 @@ void CshsFMake::make_HtmlFoot(ustring_view fname) {
     runtime::WriteAllText(fname, page);
   } catch (const runtime::Error& e) {
     if (events_ != nullptr && !(noErr_ && IsFileError(e.number))) {
-      events_->Command(kCmdError, e.number, u"make_Html");
+      events_->Command(hostapi::kEvError, e.number, u"make_Html");
     }
     throw;
   }

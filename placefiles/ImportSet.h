@@ -54,9 +54,7 @@ class ImportSet {
 template <class Step>
 bool PassOver(Step step) {
   try {
-    step();
-    return true;
-  } catch (const runtime::Error&) {
+    return runtime::ResumeNext(step);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }

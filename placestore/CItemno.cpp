@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geo/WinHtml.h"
+#include "hostapi/Codes.h"
 #include "runtime/Clock.h"
 #include "runtime/Error.h"
 #include "runtime/Number.h"
@@ -72,7 +73,7 @@ void CItemno::HtmlContCode(runtime::ustring& htc) {
 }
 
 void CItemno::TimerMain(bool isLine, int16_t mmapremake, int16_t listsu) {
-  const bool mapIdle = mmapremake == 0;
+  const bool mapIdle = mmapremake == hostapi::kRemakeNone;
   if (isLine) {
     int32_t pmax = 0;
     if (events_) events_->GetLinePmax(sxno_, itemno_, pmax);

@@ -4,6 +4,7 @@
 
 #include "geo/WinDir.h"
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
 #include "runtime/Error.h"
@@ -13,8 +14,6 @@ namespace placestore {
 
 namespace {
 
-constexpr int16_t kNoticeFileRead = 117;
-constexpr int16_t kNoticeError = 102;
 constexpr char16_t kLoadRoutine[] = u"Cmdfileread2";
 constexpr char16_t kTreeRoutine[] = u"z_tvw_Tipset1";
 
@@ -117,7 +116,7 @@ int16_t CShsFSys::Init_Data_Sp(const runtime::Array<ustring>& patterns, bool doe
     } else if (!ReadItemFile(i, doeve, G, S, set)) {
       return 0;
     }
-    Raise(kNoticeFileRead, static_cast<int32_t>(i), name);
+    Raise(hostapi::kEvGazetteerFile, static_cast<int32_t>(i), name);
   }
   set.setReadOnly(true);
   set.setSysFile(true);
@@ -143,14 +142,14 @@ bool CShsFSys::ReadItemFile(size_t i, bool doeve, int16_t& G, int32_t& S, CShsDa
       lastGroup_[i] = r.lastGroup;
     }
     if (!r.ok()) {
-      Raise(kNoticeError, r.errorNumber, kLoadRoutine);
+      Raise(hostapi::kEvError, r.errorNumber, kLoadRoutine);
       return false;
     }
     G = static_cast<int16_t>(G + r.lastRecord);
     S = NextItemOffset(r.endItem);
     return true;
   } catch (const runtime::Error& e) {
-    Raise(kNoticeError, e.number, kLoadRoutine);
+    Raise(hostapi::kEvError, e.number, kLoadRoutine);
     return false;
   }
 }
@@ -179,7 +178,7 @@ void CShsFSys::GetDatafileforTVW(const runtime::Array<ustring>& patterns, runtim
       entries.ReDimPreserve(lb + n);
       entries(lb + n) = name + u"," + ShsItemFile(block).Title();
     } catch (const runtime::Error& e) {
-      Raise(kNoticeError, e.number, kTreeRoutine);
+      Raise(hostapi::kEvError, e.number, kTreeRoutine);
     }
   }
 }

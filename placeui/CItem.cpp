@@ -164,21 +164,15 @@ void CItem::Getitemshs(ustring& nam, ustring& yom, ustring& ido, ustring& kdo, u
   CShsData& s = *sx_;
   frmItem& f = *fof_;
   // Each step on its own: one the store or the form refuses is skipped.
-  auto step = [](auto&& action) {
-    try {
-      action();
-    } catch (const runtime::Error&) {
-    }
-  };
-  step([&] {
+  runtime::ResumeNext([&] {
     nam = FieldText(loaded_.Name);
     yom = FieldText(loaded_.Yomi);
   });
-  step([&] {
+  runtime::ResumeNext([&] {
     ido = geo::CZahyo::FormIdoNS(loaded_.py, kWithSeconds);
     kdo = geo::CZahyo::FormKdoEW(loaded_.px, kWithSeconds);
   });
-  step([&] {
+  runtime::ResumeNext([&] {
     s.setSno(sno_);
     platform::ComboBox& kind = f.cboK(1);
     for (int i = 0; i < kind.ListCount(); ++i) {
@@ -188,7 +182,7 @@ void CItem::Getitemshs(ustring& nam, ustring& yom, ustring& ido, ustring& kdo, u
       }
     }
   });
-  step([&] {
+  runtime::ResumeNext([&] {
     s.setSno(sno_);
     if (s.plevel() == 0 && Writable()) s.setPlevel(1);
     platform::ComboBox& level = f.cboK(0);
@@ -198,11 +192,11 @@ void CItem::Getitemshs(ustring& nam, ustring& yom, ustring& ido, ustring& kdo, u
     else if (L >= 1 && L - 1 < level.ListCount())
       level.setListIndex(L - 1);
   });
-  step([&] {
+  runtime::ResumeNext([&] {
     s.setSno(sno_);
     f.txtJ(7).setText(runtime::CStr(s.vsize()));
   });
-  step([&] {
+  runtime::ResumeNext([&] {
     s.setSno(sno_);
     if (ShsKind::IsColourKind(s.kubun())) {
       f.txtJ(6).setText(u"");
@@ -211,8 +205,8 @@ void CItem::Getitemshs(ustring& nam, ustring& yom, ustring& ido, ustring& kdo, u
       f.txtJ(6).setText(s.CodeStr());
     }
   });
-  step([&] { f.txtM.setText(s.Get_Johoonly(sno_)); });
-  for (int16_t n = 1; n <= 3; ++n) step([&] { f.txtJ(7 + n).setText(s.Get_flink(sno_, n)); });
+  runtime::ResumeNext([&] { f.txtM.setText(s.Get_Johoonly(sno_)); });
+  for (int16_t n = 1; n <= 3; ++n) runtime::ResumeNext([&] { f.txtJ(7 + n).setText(s.Get_flink(sno_, n)); });
   kub = loaded_.kubun;
 }
 
@@ -256,26 +250,20 @@ void CItem::okshsprop(bool& ret) {
   }
   ret = true;
   CShsData& s = *sx_;
-  auto step = [](auto&& action) {
-    try {
-      action();
-    } catch (const runtime::Error&) {
-    }
-  };
   if (Writable()) {
     uint8_t k = 0;
-    step([&] { s.setSno(sno_); });
-    step([&] {
+    runtime::ResumeNext([&] { s.setSno(sno_); });
+    runtime::ResumeNext([&] {
       s.setName(FieldText(edited_.Name));
       s.setYomi(FieldText(edited_.Yomi));
     });
-    step([&] { k = static_cast<uint8_t>(f.cboK(1).ItemData(f.cboK(1).ListIndex())); });
-    step([&] {
+    runtime::ResumeNext([&] { k = static_cast<uint8_t>(f.cboK(1).ItemData(f.cboK(1).ListIndex())); });
+    runtime::ResumeNext([&] {
       if (ShsKind::IsLineKind(k)) return;
       s.setPx(edited_.px);
       s.setPy(edited_.py);
     });
-    step([&] {
+    runtime::ResumeNext([&] {
       if (!ShsKind::IsLineKind(k)) return;
       s.setPx(kariLinos_);
       s.setPy(kariLinoe_);
@@ -287,23 +275,23 @@ void CItem::okshsprop(bool& ret) {
         MakeLineOf(edited_.px, edited_.py);
       }
     });
-    step([&] {
+    runtime::ResumeNext([&] {
       if (k != 0) s.setKubun(k);
     });
-    step([&] {
+    runtime::ResumeNext([&] {
       const int i = f.cboK(0).ListIndex();
       if (i >= 0) s.setPlevel(static_cast<uint8_t>(f.cboK(0).ItemData(i)));
     });
-    step([&] { s.setVsize(static_cast<float>(runtime::Val(f.txtJ(7).Text()))); });
-    step([&] {
+    runtime::ResumeNext([&] { s.setVsize(static_cast<float>(runtime::Val(f.txtJ(7).Text()))); });
+    runtime::ResumeNext([&] {
       if (ShsKind::IsColourKind(s.kubun()))
         s.setCode(f.txtJ(6).BackColor());
       else
         s.setCodeStr(f.txtJ(6).Text());
     });
   }
-  step([&] { otxt_[0] = f.txtM.Text(); });
-  for (int n = 1; n <= 3; ++n) step([&] { otxt_[static_cast<std::size_t>(n)] = f.txtJ(7 + n).Text(); });
+  runtime::ResumeNext([&] { otxt_[0] = f.txtM.Text(); });
+  for (int n = 1; n <= 3; ++n) runtime::ResumeNext([&] { otxt_[static_cast<std::size_t>(n)] = f.txtJ(7 + n).Text(); });
   ok_ = true;
 }
 

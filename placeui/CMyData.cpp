@@ -1,5 +1,6 @@
 #include "placeui/CMyData.h"
 
+#include "hostapi/Codes.h"
 #include "placestore/CShsItemk.h"
 #include "platform/DataObject.h"
 #include "platform/MsgBox.h"
@@ -44,7 +45,7 @@ bool CMyData::Ask(const ustring& prompt, int buttons, int yes) {
   return platform::MsgBox(prompt, buttons, ustring()) == yes;
 }
 
-void CMyData::Report(int number, const char16_t* routine) { events_.Command(102, number, routine); }
+void CMyData::Report(int number, const char16_t* routine) { events_.Command(hostapi::kEvError, number, routine); }
 
 void CMyData::MarkDeleted(int32_t n) {
   sx_->setSno(n);

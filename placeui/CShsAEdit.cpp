@@ -1,6 +1,7 @@
 #include "placeui/CShsAEdit.h"
 
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinShell.h"
 #include "placestore/ShsText.h"
 #include "platform/DataObject.h"
@@ -12,11 +13,6 @@ using runtime::ustring;
 
 namespace {
 
-constexpr int16_t kBusyBegin = 112;
-constexpr int16_t kBusyEnd = 111;
-constexpr int16_t kMapSettingsNotice = 118;
-constexpr int16_t kRedrawItems = 107;
-constexpr int16_t kRedraw = 114;
 constexpr int32_t kPairOffset = 32;  // pixels right and down to the second point
 
 bool StartsWithNoCase(const ustring& s, std::u16string_view prefix) {
@@ -71,13 +67,13 @@ struct RequestRow {
   void (*run)(CShsAEdit& e, int16_t pval, const ustring& pstr);
 };
 constexpr RequestRow kRequests[] = {
-    {56, [](CShsAEdit& e, int16_t, const ustring&) { e.ItemDelete(); }},
-    {57, [](CShsAEdit& e, int16_t, const ustring&) { e.ItemAppend(); }},
-    {58, [](CShsAEdit& e, int16_t n, const ustring&) { e.ItemLinkOpen(n); }},
-    {59, [](CShsAEdit& e, int16_t, const ustring&) { e.ItemProperty(); }},
-    {60, [](CShsAEdit& e, int16_t, const ustring&) { e.FileProperty(); }},
-    {79, [](CShsAEdit& e, int16_t, const ustring&) { e.ListItemProperty(); }},
-    {81, [](CShsAEdit& e, int16_t, const ustring& text) { e.MyData_MapSetRet(text); }},
+    {hostapi::kGnItemDelete, [](CShsAEdit& e, int16_t, const ustring&) { e.ItemDelete(); }},
+    {hostapi::kGnItemAppend, [](CShsAEdit& e, int16_t, const ustring&) { e.ItemAppend(); }},
+    {hostapi::kGnItemLinkOpen, [](CShsAEdit& e, int16_t n, const ustring&) { e.ItemLinkOpen(n); }},
+    {hostapi::kGnItemProperty, [](CShsAEdit& e, int16_t, const ustring&) { e.ItemProperty(); }},
+    {hostapi::kGnFileProperty, [](CShsAEdit& e, int16_t, const ustring&) { e.FileProperty(); }},
+    {hostapi::kGnListItemProperty, [](CShsAEdit& e, int16_t, const ustring&) { e.ListItemProperty(); }},
+    {hostapi::kGnMapSetRet, [](CShsAEdit& e, int16_t, const ustring& text) { e.MyData_MapSetRet(text); }},
 };
 }  // namespace
 
@@ -98,7 +94,7 @@ void CShsAEdit::MyData_MapSetRet(const ustring& text) {
 }
 
 void CShsAEdit::Mapset() {
-  owner_.Command(kMapSettingsNotice, 0, editing_ ? editing_->Htmlcontstr() : ustring());
+  owner_.Command(hostapi::kEvMapSet, 0, editing_ ? editing_->Htmlcontstr() : ustring());
 }
 
 // ---- Deleting, appending, moving ---------------------------------------------------------
@@ -144,7 +140,7 @@ void CShsAEdit::ItemAddAtPoint(int16_t s, int32_t x, int32_t y) {
 
 void CShsAEdit::ItemAppendAt(int16_t s, int32_t x, int32_t y, int32_t x2, int32_t y2, bool onmap) {
   if (myX_) return;  // an edit dialog is open: its set stays as it is
-  owner_.Command(kBusyBegin, 0, ustring());
+  owner_.Command(hostapi::kEvBusyBegin, 0, ustring());
   CShsData* store = owner_.Store(s);
   bool added = false;
   int32_t n = 0;
@@ -167,7 +163,7 @@ void CShsAEdit::ItemAppendAt(int16_t s, int32_t x, int32_t y, int32_t x2, int32_
     owner_.setLineno(p);
     AfterItemEdit(s);
   }
-  owner_.Command(kBusyEnd, 0, ustring());
+  owner_.Command(hostapi::kEvBusyEnd, 0, ustring());
 }
 
 void CShsAEdit::EditPointPair(int32_t x, int32_t y, int32_t& px, int32_t& py, int32_t& qx, int32_t& qy) {
@@ -204,7 +200,7 @@ void CShsAEdit::Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t m
       edit->Poschn(n, p, px, py, keycont);
     }
   }
-  owner_.SetMapremake(kRedrawItems);
+  owner_.SetMapremake(hostapi::kRemakeItemsChanged);
 }
 
 // ---- Dialogs ------------------------------------------------------------------------------
@@ -238,14 +234,14 @@ void CShsAEdit::FilePropertyOfSet(int16_t s) {
     // the reading, so the list is shown again to carry it to the caption.
     if (owner_.Store(s) == store && store->Get_GrpName(0) != before) owner_.List_GroupOfItem(0, s);
   }
-  owner_.SetMapremake(kRedraw);
+  owner_.SetMapremake(hostapi::kRemakeRedraw);
 }
 
 void CShsAEdit::AfterItemEdit(int16_t s) {
   owner_.List_GroupOfItem(owner_.Itemno(), s);
   owner_.Lview_ReadSelected(s, owner_.Itemno(), owner_.Lineno());
   owner_.RaiseItemChange();
-  owner_.SetMapremake(kRedrawItems);
+  owner_.SetMapremake(hostapi::kRemakeItemsChanged);
 }
 
 // ---- Links and dropped files ------------------------------------------------------------

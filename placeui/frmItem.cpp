@@ -393,40 +393,34 @@ void frmItem::OkFilePage() {
 // ---- Page 2 -----------------------------------------------------------------------------
 
 void frmItem::MakeItemPage(bool builtIn) {
-  auto quietly = [](auto&& action) {
-    try {
-      action();
-    } catch (const runtime::Error&) {
-    }
-  };
-  quietly([&] { cboK_.zero.setVisible(true); });
-  quietly([&] { cboK_.Load(1, handler_.get()); });
-  quietly([&] { lblT_.Load(4, handler_.get()).setCaption(u"表示レベル"); });
-  quietly([&] { lblT_.Load(5, handler_.get()).setCaption(u"種別"); });
-  quietly([&] { TabAfter(cboK_.zero, cmdK_.zero); });
-  quietly([&] { TabAfter(cboK_.at(1), cboK_.zero); });
+  runtime::ResumeNext([&] { cboK_.zero.setVisible(true); });
+  runtime::ResumeNext([&] { cboK_.Load(1, handler_.get()); });
+  runtime::ResumeNext([&] { lblT_.Load(4, handler_.get()).setCaption(u"表示レベル"); });
+  runtime::ResumeNext([&] { lblT_.Load(5, handler_.get()).setCaption(u"種別"); });
+  runtime::ResumeNext([&] { TabAfter(cboK_.zero, cmdK_.zero); });
+  runtime::ResumeNext([&] { TabAfter(cboK_.at(1), cboK_.zero); });
   for (int i : {2, 3, 6, 7}) {
-    quietly([&] { lblT_.Load(i, handler_.get()).setVisible(true); });
-    quietly([&] { txtJ_.Load(i, handler_.get()).setVisible(true); });
+    runtime::ResumeNext([&] { lblT_.Load(i, handler_.get()).setVisible(true); });
+    runtime::ResumeNext([&] { txtJ_.Load(i, handler_.get()).setVisible(true); });
   }
-  quietly([&] {
+  runtime::ResumeNext([&] {
     lblT_.at(2).setCaption(u"緯度");
     lblT_.at(3).setCaption(u"経度");
     lblT_.at(6).setCaption(u"コードNo.");
     lblT_.at(7).setCaption(u"サイズ");
   });
-  quietly([&] { TabAfter(txtJ_.at(6), cboK_.at(1)); });
-  quietly([&] { TabAfter(txtJ_.at(7), txtJ_.at(6)); });
-  for (int n = 1; n <= 3; ++n) quietly([&] { cmdK_.Load(n, handler_.get()).setCaption(u"参照"); });
+  runtime::ResumeNext([&] { TabAfter(txtJ_.at(6), cboK_.at(1)); });
+  runtime::ResumeNext([&] { TabAfter(txtJ_.at(7), txtJ_.at(6)); });
+  for (int n = 1; n <= 3; ++n) runtime::ResumeNext([&] { cmdK_.Load(n, handler_.get()).setCaption(u"参照"); });
   for (int n = 1; n <= 3; ++n) {
-    quietly([&] {
+    runtime::ResumeNext([&] {
       Label& l = lblT_.Load(7 + n, handler_.get());
       l.setCaption(u"リンク" + runtime::CStr(n));
       l.setVisible(true);
     });
-    quietly([&] { txtJ_.Load(7 + n, handler_.get()).setVisible(true); });
+    runtime::ResumeNext([&] { txtJ_.Load(7 + n, handler_.get()).setVisible(true); });
   }
-  quietly([&] {
+  runtime::ResumeNext([&] {
     // Tab order: each link box, then its browse button; the text after all.
     const Control* before = &txtJ_.at(7);
     for (int n = 1; n <= 3; ++n) {
@@ -436,8 +430,8 @@ void frmItem::MakeItemPage(bool builtIn) {
     }
     TabAfter(txtM, *before);
   });
-  quietly([&] { lblT_.Load(11, handler_.get()).setCaption(u"Infomation"); });
-  quietly([&] {
+  runtime::ResumeNext([&] { lblT_.Load(11, handler_.get()).setCaption(u"Infomation"); });
+  runtime::ResumeNext([&] {
     placestore::CShsItemk kinds;
     ComboBox& kind = cboK_.at(1);
     for (int k = 1; k <= 250; ++k) {
@@ -447,7 +441,7 @@ void frmItem::MakeItemPage(bool builtIn) {
       kind.setItemData(kind.NewIndex(), k);
     }
   });
-  quietly([&] {
+  runtime::ResumeNext([&] {
     ComboBox& level = cboK_.zero;
     for (int v = 1; v <= 12; ++v) {
       level.AddItem(runtime::CStr(v));
@@ -459,45 +453,45 @@ void frmItem::MakeItemPage(bool builtIn) {
   // The rows, then the buttons and the information text.
   for (const ItemRow& r : kItemRows) {
     const float row = static_cast<float>(&r - kItemRows);
-    quietly([&] { Cell(lblT_.at(r.index), 1, 2.5f + kRowPitch * row, 5, 1.5f); });
-    quietly([&] {
+    runtime::ResumeNext([&] { Cell(lblT_.at(r.index), 1, 2.5f + kRowPitch * row, 5, 1.5f); });
+    runtime::ResumeNext([&] {
       Control& field = r.index == 4 ? static_cast<Control&>(cboK_.zero)
                        : r.index == 5 ? static_cast<Control&>(cboK_.at(1))
                                       : static_cast<Control&>(txtJ_.at(r.index));
       Cell(field, 7, 2.3f + kRowPitch * row, r.fieldWidth, 1.5f);
     });
   }
-  quietly([&] { Cell(cmdK_.zero, 14.5f, 2.5f + kRowPitch * 2.2f, 3.5f, 2.5f); });
+  runtime::ResumeNext([&] { Cell(cmdK_.zero, 14.5f, 2.5f + kRowPitch * 2.2f, 3.5f, 2.5f); });
   for (int n = 1; n <= 3; ++n) {
     const float t = 20.5f + 2 * static_cast<float>(n - 1);
-    quietly([&] { Cell(lblT_.at(7 + n), 1, t, 5, 1.5f); });
-    quietly([&] { Cell(txtJ_.at(7 + n), 7, t - 0.2f, 25, 1.5f); });
-    quietly([&] { Cell(cmdK_.at(n), 32, t - 0.2f, 5, 1.5f); });
+    runtime::ResumeNext([&] { Cell(lblT_.at(7 + n), 1, t, 5, 1.5f); });
+    runtime::ResumeNext([&] { Cell(txtJ_.at(7 + n), 7, t - 0.2f, 25, 1.5f); });
+    runtime::ResumeNext([&] { Cell(cmdK_.at(n), 32, t - 0.2f, 5, 1.5f); });
   }
-  quietly([&] { Cell(lblT_.at(11), 19, 6.5f, 5, 1); });
-  quietly([&] { Cell(txtM, 19, 7.5f, 18, 11); });
-  quietly([&] {
+  runtime::ResumeNext([&] { Cell(lblT_.at(11), 19, 6.5f, 5, 1); });
+  runtime::ResumeNext([&] { Cell(txtM, 19, 7.5f, 18, 11); });
+  runtime::ResumeNext([&] {
     for (int i : {4, 5, 11}) lblT_.at(i).setVisible(true);
     cboK_.at(1).setVisible(true);
   });
   if (builtIn) {
-    quietly([&] {
+    runtime::ResumeNext([&] {
       for (auto& [i, c] : txtJ_.more) static_cast<TextBox&>(*c).setBackColor(kButtonFace);
       txtJ_.zero.setBackColor(kButtonFace);
       txtM.setBackColor(kButtonFace);
       cboK_.zero.setBackColor(kButtonFace);
       for (auto& [i, c] : cboK_.more) static_cast<ComboBox&>(*c).setBackColor(kButtonFace);
     });
-    quietly([&] {
+    runtime::ResumeNext([&] {
       cmdK_.zero.setVisible(false);
       for (int n = 1; n <= 3; ++n) {
         cmdK_.at(n).setEnabled(false);
         cmdK_.at(n).setVisible(true);
       }
     });
-    quietly([&] { txtM.setVisible(true); });
+    runtime::ResumeNext([&] { txtM.setVisible(true); });
   } else {
-    quietly([&] {
+    runtime::ResumeNext([&] {
       cmdK_.zero.setVisible(true);
       for (int n = 1; n <= 3; ++n) cmdK_.at(n).setVisible(true);
       txtM.setVisible(true);

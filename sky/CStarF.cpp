@@ -7,6 +7,7 @@
 #include "geo/CKyoho.h"
 #include "geo/CZahyo.h"
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "hostkit/WinIni.h"
 #include "runtime/Clock.h"
 #include "runtime/Error.h"
@@ -308,8 +309,8 @@ void CStarF::SetPosFromPlace() {
 
 void CStarF::OnBoxCommand(int16_t cmd, int32_t pval, const ustring& pstr) {
   if (events_) events_->Command(cmd, pval, pstr);
-  if (cmd == 105) DrawSkyLines();
-  else if (cmd == 106) DrawSkyLabels();
+  if (cmd == hostapi::kEvNamesBegin) DrawSkyLines();
+  else if (cmd == hostapi::kEvNamesDrawn) DrawSkyLabels();
 }
 
 // The renderer's new centre becomes the view direction, and the centre and

@@ -6,6 +6,7 @@
 #include "geo/CZahyo.h"
 #include "geo/WinFonWP.h"
 #include "geo/WinPath.h"
+#include "hostapi/Codes.h"
 #include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "sky/CStarF.h"
@@ -63,7 +64,7 @@ void CStarF::Init1c(const ustring& Finddir, const ustring& FName, platform::Form
   hostapi::ZarvoBoxControl& box = frmMapOc_->msX;
   int32_t pval = 0;
   ustring host = kLibraryName;
-  box.Command(int16_t(8), pval, host);
+  box.Command(hostapi::kBoxSetUp, pval, host);
   int32_t fonth = 15;
   box.MS_Init0(fm, dataDir_, nullptr, nullptr, nullptr, fonth, u"star*.dat", u"", u"", u"",
                nullptr);
@@ -93,7 +94,7 @@ int32_t CStarF::Visible(int16_t layer) { return PalGet(layer, kShown); }
 
 void CStarF::SetVisible(int16_t layer, bool v) {
   msX().Pal_Set(int16_t(1), ustring(kShown), layer, v ? -1 : 0);
-  msX().Command(int16_t(3));
+  msX().Command(hostapi::kBoxPaletteSave);
 }
 
 int16_t CStarF::StarName() {
@@ -108,14 +109,14 @@ void CStarF::setStarName(int16_t v) {
   for (const NameLevel& n : kNameLevels)
     if (n.option == v) level = n.level;
   msX().Pal_Set(int16_t(1), ustring(kLevel), kStarNames, level);
-  msX().Command(int16_t(3));
+  msX().Command(hostapi::kBoxPaletteSave);
 }
 
 int16_t CStarF::StarType() { return int16_t(PalGet(kStarType, kMark)); }
 
 void CStarF::setStarType(int16_t v) {
   msX().Pal_Set(int16_t(1), ustring(kMark), kStarType, v > 4 ? 0 : v);
-  msX().Command(int16_t(3));
+  msX().Command(hostapi::kBoxPaletteSave);
 }
 
 // ---- Palette dialog, picture, copy and save ----------------------------------------
@@ -134,7 +135,7 @@ void CStarF::setPicNo(int16_t n) {
   hostapi::ZarvoBoxControl& box = msX();
   picNo_ = n;
   int32_t pval = n;
-  box.Command(int16_t(13), pval);
+  box.Command(hostapi::kBoxSelectPicture, pval);
 }
 
 platform::PictureBox* CStarF::Picture() const { return picNo_ == 1 ? pic2_ : pic1_; }
@@ -142,13 +143,13 @@ platform::PictureBox* CStarF::Picture() const { return picNo_ == 1 ? pic2_ : pic
 void CStarF::PicCopy() {
   int32_t pval = 0;
   ustring text = u"copy";
-  msX().Command(int16_t(25), pval, text);
+  msX().Command(hostapi::kMapSaveCopy, pval, text);
 }
 
 void CStarF::PicSave() {
   int32_t pval = 0;
   ustring text = u"save";
-  msX().Command(int16_t(25), pval, text);
+  msX().Command(hostapi::kMapSaveCopy, pval, text);
 }
 
 // ---- Zoom, mouse, star position ------------------------------------------------------
@@ -161,7 +162,7 @@ void CStarF::ZoomStep(int16_t mode, const ustring& text) {
   if (mode == 1 && bai_ > 25000) return;
   int32_t pval = mode;
   ustring pstr = text;
-  box.Command(int16_t(26), pval, pstr);
+  box.Command(hostapi::kMapZoomStep, pval, pstr);
 }
 
 void CStarF::MapmouseCont(int16_t mode, int16_t Button, int16_t shift, float X, float y) {

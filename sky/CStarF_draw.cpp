@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hostapi/Codes.h"
 #include "runtime/Array.h"
 #include "runtime/Clock.h"
 #include "runtime/Number.h"
@@ -77,8 +78,8 @@ void CStarF::ApplyView() {
   box.MP_Py(cy);
   box.MP_HOUI(float(zuhoNumber_ == 1 ? rot : 0));
   int32_t pic = picNo_;
-  box.Command(int16_t(45), pic);
-  box.Command(int16_t(23));
+  box.Command(hostapi::kMapPicSelect, pic);
+  box.Command(hostapi::kMapFullRedraw);
 }
 
 void CStarF::SetPen(int16_t layer, int width, int style) {
@@ -137,8 +138,8 @@ void CStarF::DrawSkyLines() {
   int32_t type = PalGet(kStarType, kMark);
   int32_t bright = PalGet(kStarBright, kMark);
   const int16_t level = int16_t(bright >= 0 && bright <= 3 ? bright : 0);
-  box.Command(int16_t(101), type);
-  box.Command(int16_t(102), bright);
+  box.Command(hostapi::kBoxStarPat, type);
+  box.Command(hostapi::kBoxStarVol, bright);
   box.SHS_ParaSet(false, level, int16_t(10));
   if (grid) {
     std::vector<int32_t> lx, ly;

@@ -30,14 +30,6 @@ platform::LinkTarget& Target(runtime::Object* dd) {
   return *t;
 }
 
-template <class F>
-void Skip(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
-
 // The bridge of a folder: a regular file named "zarif" that may be run.
 bool IsBridge(const std::string& path) {
   struct stat st{};
@@ -67,8 +59,8 @@ CzZarDDE::CzZarDDE() {
 }
 
 void CzZarDDE::Init_IK(runtime::Object* dd) {
-  Skip([&] { Target(dd).setLinkItem(u"lblDDE_IK"); });
-  Skip([&] { Target(dd).setLinkTopic(kTopic); });
+  runtime::ResumeNext([&] { Target(dd).setLinkItem(u"lblDDE_IK"); });
+  runtime::ResumeNext([&] { Target(dd).setLinkTopic(kTopic); });
 }
 
 void CzZarDDE::Init_shsno(runtime::Object* dd) {

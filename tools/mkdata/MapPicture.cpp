@@ -5,6 +5,7 @@
 #include "geo/CLhtPic.h"
 #include "geo/CMpm.h"
 #include "geo/CMpmstr.h"
+#include "hostapi/Codes.h"
 #include "mapengine/CMapBar.h"
 #include "mapengine/CMapComm.h"
 #include "mapengine/CMapIn.h"
@@ -41,7 +42,7 @@ class Hub : public mapengine::CMapMake::Events, public mapengine::CMapComm::Even
 
  private:
   void Note(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {
-    if (cmd != 102) return;
+    if (cmd != hostapi::kEvError) return;
     ++errors;
     std::cerr << "map: error " << pval << " in " << runtime::ToUtf8(pstr) << "\n";
   }
