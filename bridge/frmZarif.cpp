@@ -30,13 +30,6 @@ constexpr char16_t kPathTitle[] = u"Zarvo-Oruの設定";
 // Programs here carry no ".exe": the dialog lists the main program by name.
 constexpr char16_t kPathFilter[] = u"ZarvoA|ZarvoA";
 
-template <class F>
-void Skip(F&& f) {
-  try {
-    f();
-  } catch (const runtime::Error&) {
-  }
-}
 
 // The first line of a text file of the bridge's folder; error when it
 // cannot be read.
@@ -181,10 +174,10 @@ void frmZarif::SaveProgPath() {
 void frmZarif::Timer1_Timer() {
   if (busy_ || ended_) return;
   busy_ = true;
-  Skip([&] { Link(); });
-  Skip([&] { ++ticks_; });
-  Skip([&] { TimeOut(); });
-  Skip([&] { Echo(); });
+  runtime::ResumeNext([&] { Link(); });
+  runtime::ResumeNext([&] { ++ticks_; });
+  runtime::ResumeNext([&] { TimeOut(); });
+  runtime::ResumeNext([&] { Echo(); });
   busy_ = false;
 }
 
@@ -227,7 +220,7 @@ void frmZarif::End() {
   if (ended_) return;
   ended_ = true;
   Timer1.setEnabled(false);
-  Skip([&] { lblZarLink.setLinkMode(0); });
+  runtime::ResumeNext([&] { lblZarLink.setLinkMode(0); });
   server_.reset();
   opt_.ended();
 }

@@ -6,6 +6,7 @@
 // information pane); the children's events are answered in CShsA_sinks.h.
 #include "placecontrol/CShsA.h"
 
+#include "hostapi/Codes.h"
 #include "placecontrol/CShsA_sinks.h"
 #include "placecontrol/ShsFileLife.h"
 #include "placestore/CShsFSys.h"
@@ -278,7 +279,7 @@ void CShsA::initfile(const ustring& mode) {
   }
 }
 
-void CShsA::ErrReport(int32_t number, const ustring& routine) { events_.Command(102, number, routine); }
+void CShsA::ErrReport(int32_t number, const ustring& routine) { events_.Command(hostapi::kEvError, number, routine); }
 
 void CShsA::InMap_Refresh() {
   CShsInMap kix(*relay_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "placecontrol/CShsA.h"
+#include "hostapi/Codes.h"
 #include "placecontrol/CShsA_sinks.h"
 #include "placestore/CShsStr.h"
 #include "placeui/CShSeA.h"
@@ -23,7 +24,8 @@ using runtime::ustring;
 
 namespace {
 
-constexpr int16_t kRemakeRedraw = 114, kRemakeCentre = 115, kRemakePaintArea = 108;
+using hostapi::kRemakePaintArea;
+using hostapi::kRemakeRedraw;
 constexpr uint8_t kLevelWhileSelected = 20, kLevelAlwaysRedraw = 100;
 constexpr uint8_t kKindPaintArea = 169;
 constexpr int32_t kEdge = 16;  // pixels from the map's edge that count as out of view
@@ -100,7 +102,7 @@ void CShsA::Timer_Mapout(int16_t Startup_st, int16_t Mapremake, float mFukaku, i
         if (Startup_st == 0 || (out && MapRemakeNo == 0 && !selectedOnMap_)) {
           s->setSno(target);
           mSbnowx = px, mSbnowy = py;
-          Remake(kRemakeCentre);
+          Remake(hostapi::kRemakeRecentre);
         }
         MapRemakeNo = 0;
       }
@@ -117,11 +119,7 @@ void CShsA::Timer_Mapout(int16_t Startup_st, int16_t Mapremake, float mFukaku, i
 void CShsA::Timer_autorun(const ustring& pstr) {
   // Each statement that fails is reported and the next one runs.
   auto step = [this](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      ErrReport(e.number, u"Timer_autorun");
-    }
+    runtime::ResumeNext(f, [this](const runtime::Error& e) { ErrReport(e.number, u"Timer_autorun"); });
   };
   step([&] {
     const int32_t rows = shliX_->ListSu();
@@ -203,7 +201,7 @@ void CShsA::Lview_OneSet(int32_t n, const std::vector<int32_t>& llsh, int32_t it
   } else {
     lview_->ListItems().Clear();
   }
-  events_.Command(101, 1, title);
+  events_.Command(hostapi::kEvStatus, 1, title);
 }
 
 void CShsA::Lview_AllSet(int32_t n, const std::vector<int16_t>& llsx, const std::vector<int32_t>& llsh, int32_t item,
@@ -215,7 +213,7 @@ void CShsA::Lview_AllSet(int32_t n, const std::vector<int16_t>& llsx, const std:
   } else {
     lview_->ListItems().Clear();
   }
-  events_.Command(101, 1, title);
+  events_.Command(hostapi::kEvStatus, 1, title);
 }
 
 void CShsA::Lview_Remake(int32_t item) {

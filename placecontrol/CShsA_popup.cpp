@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geo/CZahyo.h"
+#include "hostapi/Codes.h"
 #include "placecontrol/CShsA.h"
 #include "placecontrol/CShsA_sinks.h"
 #include "placeui/CShsAEdit.h"
@@ -171,7 +172,7 @@ void CShsA::PpPostal(const Pick& p) {
   if (CShsData* s0 = Slot(0)) NewPopup().Pop_Show_Qbl(p.x, p.y, 0, Itemno(), *s0);
 }
 
-void CShsA::Lookup(int32_t pval, const Pick& p) { events_.Command(104, pval, p.param); }
+void CShsA::Lookup(int32_t pval, const Pick& p) { events_.Command(hostapi::kEvLookup, pval, p.param); }
 
 void CShsA::InfoPaneShow(int16_t scroll) {
   placeui::CShsJhyoji painter;

@@ -1,9 +1,11 @@
 // The manager's requests 51..86 (one routing table, and the requests it
 // answers itself), the reload and the browsing requests of the host's list
 // view and contents tree.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
+#include "hostapi/Codes.h"
 #include "placecontrol/CShsA.h"
 #include "placecontrol/CShsA_sinks.h"
 #include "placestore/ShsItemKey.h"
@@ -33,55 +35,56 @@ int16_t CShsA::Command(int16_t shu, int32_t& pval, ustring& cmdstr) {
   // runs over the sets (the requests that would replace or close a set
   // wait; a load is left pending, so the timer step after the dialog runs
   // it).
-  static constexpr int16_t kFirst = 51;
   static constexpr RequestRow kRoutes[] = {
-      {51, By::Manager, Held::Runs, &CShsA::RqInMap},
-      {52, By::Manager, Held::Runs, &CShsA::RqPopupCreate},
-      {53, By::Manager, Held::Runs, &CShsA::RqPopupClose},
-      {54, By::Manager, Held::Runs, &CShsA::RqListStep},
-      {55, By::Manager, Held::Runs, &CShsA::RqAutorun},
-      {56, By::Editor, Held::Runs},
-      {57, By::Editor, Held::Runs},
-      {58, By::Editor, Held::Runs},
-      {59, By::Editor, Held::Runs},
-      {60, By::Editor, Held::Runs},
-      {61, By::NewList, Held::Waits},
-      {62, By::Lists, Held::Waits},
-      {63, By::Lists, Held::Pends},
-      {64, By::Manager, Held::Waits, &CShsA::RqReload},
-      {65, By::Lists, Held::Waits},
-      {66, By::Lists, Held::Waits},
-      {67, By::Nothing, Held::Runs},
-      {68, By::Lists, Held::Waits},
-      {69, By::Lists, Held::Runs},
-      {70, By::Manager, Held::Runs, &CShsA::RqSortType},
-      {71, By::Manager, Held::Runs, &CShsA::RqSortKey},
-      {72, By::Manager, Held::Runs, &CShsA::RqInfoPane},
-      {73, By::Lists, Held::Runs},
-      {74, By::Manager, Held::Runs, &CShsA::RqSetChange},
-      {75, By::Nothing, Held::Runs},
-      {76, By::Lists, Held::Waits},
-      {77, By::Lists, Held::Waits},
-      {78, By::Manager, Held::Runs, &CShsA::RqHeadClick},
-      {79, By::Editor, Held::Runs},
-      {80, By::Manager, Held::Runs, &CShsA::RqRowSelect},
-      {81, By::Editor, Held::Runs},
-      {82, By::Manager, Held::Runs, &CShsA::RqKeyX},
-      {83, By::Manager, Held::Runs, &CShsA::RqKeyY},
-      {84, By::Manager, Held::Runs, &CShsA::RqPending},
-      {85, By::Lists, Held::Runs},
-      {86, By::Manager, Held::Runs, &CShsA::RqSysItem},
+      {hostapi::kGnInMapRefresh, By::Manager, Held::Runs, &CShsA::RqInMap},
+      {hostapi::kGnPopupCreate, By::Manager, Held::Runs, &CShsA::RqPopupCreate},
+      {hostapi::kGnPopupClose, By::Manager, Held::Runs, &CShsA::RqPopupClose},
+      {hostapi::kGnListStep, By::Manager, Held::Runs, &CShsA::RqListStep},
+      {hostapi::kGnAutorun, By::Manager, Held::Runs, &CShsA::RqAutorun},
+      {hostapi::kGnItemDelete, By::Editor, Held::Runs},
+      {hostapi::kGnItemAppend, By::Editor, Held::Runs},
+      {hostapi::kGnItemLinkOpen, By::Editor, Held::Runs},
+      {hostapi::kGnItemProperty, By::Editor, Held::Runs},
+      {hostapi::kGnFileProperty, By::Editor, Held::Runs},
+      {hostapi::kGnFileNew, By::NewList, Held::Waits},
+      {hostapi::kGnFileOpen, By::Lists, Held::Waits},
+      {hostapi::kGnFileRead, By::Lists, Held::Pends},
+      {hostapi::kGnFileReload, By::Manager, Held::Waits, &CShsA::RqReload},
+      {hostapi::kGnFileClose, By::Lists, Held::Waits},
+      {hostapi::kGnFileCloseAll, By::Lists, Held::Waits},
+      {hostapi::kGnLinkFileRead, By::Lists, Held::Waits},
+      {hostapi::kGnLinkFileWrite, By::Lists, Held::Runs},
+      {hostapi::kGnSortType, By::Manager, Held::Runs, &CShsA::RqSortType},
+      {hostapi::kGnSortKey, By::Manager, Held::Runs, &CShsA::RqSortKey},
+      {hostapi::kGnInfoScroll, By::Manager, Held::Runs, &CShsA::RqInfoPane},
+      {hostapi::kGnAnchorCopy, By::Lists, Held::Runs},
+      {hostapi::kGnSetChange, By::Manager, Held::Runs, &CShsA::RqSetChange},
+      {hostapi::kGnFileSave, By::Lists, Held::Waits},
+      {hostapi::kGnFileSaveAs, By::Lists, Held::Waits},
+      {hostapi::kGnHeadClick, By::Manager, Held::Runs, &CShsA::RqHeadClick},
+      {hostapi::kGnListItemProperty, By::Editor, Held::Runs},
+      {hostapi::kGnListRowSelect, By::Manager, Held::Runs, &CShsA::RqRowSelect},
+      {hostapi::kGnMapSetRet, By::Editor, Held::Runs},
+      {hostapi::kGnItemX, By::Manager, Held::Runs, &CShsA::RqKeyX},
+      {hostapi::kGnItemY, By::Manager, Held::Runs, &CShsA::RqKeyY},
+      {hostapi::kGnCboNewFile, By::Manager, Held::Runs, &CShsA::RqPending},
+      {hostapi::kGnAnchorTag, By::Lists, Held::Runs},
+      {hostapi::kGnBuiltinSelect, By::Manager, Held::Runs, &CShsA::RqSysItem},
   };
   static_assert(
       [] {
-        for (size_t i = 0; i < std::size(kRoutes); ++i)
-          if (kRoutes[i].shu != kFirst + static_cast<int>(i)) return false;
+        for (size_t i = 1; i < std::size(kRoutes); ++i)
+          if (kRoutes[i].shu <= kRoutes[i - 1].shu) return false;
         return true;
       }(),
       "one row a request, in order");
 
-  if (shu < kFirst || shu - kFirst >= static_cast<int>(std::size(kRoutes))) return 0;
-  const RequestRow& r = kRoutes[shu - kFirst];
+  // Requests without a row (67 and 75 among them) do nothing and answer 0.
+  const RequestRow* const end = std::end(kRoutes);
+  const RequestRow* const found =
+      std::lower_bound(std::begin(kRoutes), end, shu, [](const RequestRow& r, int16_t n) { return r.shu < n; });
+  if (found == end || found->shu != shu) return 0;
+  const RequestRow& r = *found;
   if (r.held != Held::Runs && SetsHeld()) {
     if (r.held == Held::Pends && !cmdstr.empty()) cboNewFile_ = cmdstr;
     return 0;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "hostapi/Codes.h"
 #include "placefiles/CShsFsub.h"
 #include "placecontrol/ShsListUrl.h"
 #include "placeui/CShSeA.h"
@@ -27,7 +28,6 @@ using runtime::ustring;
 
 namespace {
 
-constexpr int16_t kRemakeUnread = 109;
 constexpr int kMaxProposals = 100000;
 
 const ustring kOpenFilter = ustring(u"対応ファイル") +
@@ -59,10 +59,17 @@ ShsFileLife::~ShsFileLife() {
 
 const std::vector<ShsFileLife::Row>& ShsFileLife::Rows() {
   static const std::vector<Row> rows = {
-      {61, &ShsFileLife::RqNew},      {62, &ShsFileLife::RqOpenDlg},        {63, &ShsFileLife::RqLoad},
-      {65, &ShsFileLife::RqClose},    {66, &ShsFileLife::RqCloseAll},       {68, &ShsFileLife::RqLinkRead},
-      {69, &ShsFileLife::RqLinkSave}, {73, &ShsFileLife::RqTagToClipboard}, {76, &ShsFileLife::RqSave},
-      {77, &ShsFileLife::RqSaveAs},   {85, &ShsFileLife::RqTagText},
+      {hostapi::kGnFileNew, &ShsFileLife::RqNew},
+      {hostapi::kGnFileOpen, &ShsFileLife::RqOpenDlg},
+      {hostapi::kGnFileRead, &ShsFileLife::RqLoad},
+      {hostapi::kGnFileClose, &ShsFileLife::RqClose},
+      {hostapi::kGnFileCloseAll, &ShsFileLife::RqCloseAll},
+      {hostapi::kGnLinkFileRead, &ShsFileLife::RqLinkRead},
+      {hostapi::kGnLinkFileWrite, &ShsFileLife::RqLinkSave},
+      {hostapi::kGnAnchorCopy, &ShsFileLife::RqTagToClipboard},
+      {hostapi::kGnFileSave, &ShsFileLife::RqSave},
+      {hostapi::kGnFileSaveAs, &ShsFileLife::RqSaveAs},
+      {hostapi::kGnAnchorTag, &ShsFileLife::RqTagText},
   };
   return rows;
 }
@@ -121,18 +128,14 @@ void ShsFileLife::z_FileLoad(const ustring& nfname) { z_FileRead_main(m_, nfname
 
 void ShsFileLife::z_FileRead_main(CShsA&, const ustring& text) {
   auto step = [this](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      m_.ErrReport(e.number, u"z_FileRead_main");
-    }
+    runtime::ResumeNext(f, [this](const runtime::Error& e) { m_.ErrReport(e.number, u"z_FileRead_main"); });
   };
   CShsA::Events& host = m_.HostEvents();
-  host.Command(112, 0, {});
+  host.Command(hostapi::kEvBusyBegin, 0, {});
   step([&] {
     if (platform::Form* f = m_.HostForm()) f->setMousePointer(platform::vbHourglass);
   });
-  host.Command(101, 0, text + u"を読み込み中。");
+  host.Command(hostapi::kEvStatus, 0, text + u"を読み込み中。");
   if (runtime::UCase(runtime::Right(text, 4)) != u".BMP") {
     step([&] {
       m_.setItemno(0);
@@ -154,8 +157,8 @@ void ShsFileLife::z_FileRead_main(CShsA&, const ustring& text) {
   step([&] {
     if (platform::Form* f = m_.HostForm()) f->setMousePointer(platform::vbDefault);
   });
-  host.Command(101, 0, {});
-  host.Command(111, 0, {});
+  host.Command(hostapi::kEvStatus, 0, {});
+  host.Command(hostapi::kEvBusyEnd, 0, {});
 }
 
 // The file is read into a fresh set, which takes its slot only once it was
@@ -163,11 +166,7 @@ void ShsFileLife::z_FileRead_main(CShsA&, const ustring& text) {
 // refresh, as they were.
 void ShsFileLife::OpenFile(const ustring& text) {
   auto step = [this](auto&& f) {
-    try {
-      f();
-    } catch (const runtime::Error& e) {
-      m_.ErrReport(e.number, u"z_FileRead_main");
-    }
+    runtime::ResumeNext(f, [this](const runtime::Error& e) { m_.ErrReport(e.number, u"z_FileRead_main"); });
   };
   int16_t n = FindOpen(text);
   const CShsData* open = n > 0 ? m_.Slot(n) : nullptr;
@@ -188,7 +187,7 @@ void ShsFileLife::OpenFile(const ustring& text) {
     if (!read) {
       CShsFa::DropWorkingCopy(*fresh);
       step([&] {
-        int16_t code = kRemakeUnread;
+        int16_t code = hostapi::kRemakeListOpened;
         m_.HostEvents().SetMapremake(code);
       });
       if (n == 0) return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geo/CZahyo.h"
+#include "hostapi/Codes.h"
 #include "placecontrol/CShsA.h"
 #include "placeui/CShSeA.h"
 #include "runtime/Error.h"
@@ -14,7 +15,6 @@ using runtime::ustring;
 
 namespace {
 
-constexpr int16_t kRemakeGroup = 3, kRemakeList = 109;
 constexpr int16_t kNearCount = 50;
 
 void Redraw(placestore::CShsA& m, int16_t code) { m.HostEvents().SetMapremake(code); }
@@ -27,7 +27,7 @@ void ListOverSets(placestore::CShsA& m, const ustring& text, Search search) {
   std::vector<int32_t> items;
   const int32_t n = search(sets, items);
   m.Lview_AllSet(n, sets, items, m.Itemno(), text);
-  Redraw(m, kRemakeList);
+  Redraw(m, hostapi::kRemakeListOpened);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void ShsListUrl(placestore::CShsA& m, const ustring& text) {
     const int32_t n = search.GetListNow(0, k, items);
     const placestore::CShsData* builtIn = m.Slot(0);
     m.Lview_OneSet(n, items, m.Itemno(), 0, builtIn ? builtIn->Get_GrpName(k) : ustring());
-    Redraw(m, kRemakeGroup);
+    Redraw(m, hostapi::kRemakeListFit);
     return;
   }
   if (runtime::Left(text, 11) == u"zar://+sea=") {
