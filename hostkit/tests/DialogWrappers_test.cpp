@@ -1,8 +1,10 @@
 // The colour, font and file dialog wrappers and their one-call procedures,
 // driven by scripted answers of the platform's dialogs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "geo/WinPath.h"
 #include "hostkit/clsChooseColor.h"
@@ -207,7 +209,8 @@ TEST_F(Dialogs, AFailingFileDialogSaysSoInAMessageBox) {
 }
 
 TEST_F(Dialogs, TheFileDialogsRememberTheLastFolder) {
-  const auto maps = std::filesystem::temp_directory_path() / "composite-dialog-maps";
+  // A folder of this run's own: test runs of other checkouts share /tmp.
+  const auto maps = std::filesystem::temp_directory_path() / ("dialog-maps-" + std::to_string(::getpid()));
   std::filesystem::create_directories(maps);
   const ustring mapsDir = runtime::FromUtf8(maps.string()) + u"/";
   const ustring filter = u"Data File(*.ZML)|*.zml|CSV File(*.CSV)|*.csv";

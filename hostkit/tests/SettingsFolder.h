@@ -11,7 +11,7 @@
 class SettingsFolder {
  public:
   SettingsFolder() {
-    char tmpl[] = "/tmp/composite-ini-XXXXXX";
+    char tmpl[] = "/tmp/hostkit-ini-XXXXXX";
     root_ = ::mkdtemp(tmpl) ? tmpl : "";
     const char* before = std::getenv("ZARVO_WINDIR");
     had_ = before != nullptr;
