@@ -236,11 +236,13 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
 
  private:
   struct MapSink;
+  struct Answers;
   struct GnSink;
   struct NamesLink;
   struct ToolsLink;
   friend struct ToolsLink;
   friend struct MapSink;
+  friend struct Answers;
   friend struct GnSink;
   friend struct NamesLink;
 
@@ -374,6 +376,7 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   std::unique_ptr<NamesLink> namesLink_;
   std::unique_ptr<CMapShsNames> names_;
   std::unique_ptr<ToolsLink> toolsLink_;
+  std::unique_ptr<Answers> answers_;  // made with the tools' link, let go after the tools
   std::unique_ptr<COnMapLine> omlX_;
   std::unique_ptr<COnmap> pinitX_;
   // a tools controller closed from inside its own window's event
