@@ -63,6 +63,7 @@
 #include <memory>
 #include <span>
 
+#include "hostapi/HostServices.h"
 #include "composite/CMapShsL.h"
 #include "composite/CMapShsMk.h"
 #include "composite/CMapShsNames.h"
@@ -92,10 +93,10 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   using Array = runtime::Array<T>;
 
   // The coordinator's events, raised again by the control one to one.
-  class Events {
+  // Its notices go to the host services' Command (the composite answers
+  // the other services of its parts itself).
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
     virtual void Init1(Array<ustring>& prj, Array<ustring>& lay) {}
     virtual void MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const ustring& hstr,
                               const ustring& tstr) {}
