@@ -641,6 +641,7 @@ TEST(ZarvoGnHost, TheChoiceDialogsPlaceBeyond16BitsComesBackFromTheHost) {
   r.shsX.GetShsSI(u"東京", name, px, py, slot, item);
   EXPECT_EQ(host.asked[u"Shssel"], 2);
   EXPECT_EQ(again.seen, (std::vector<int32_t>{40500, 35100}));
+  r.shsX.Disconnect();
 }
 
 }  // namespace

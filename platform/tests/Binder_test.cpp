@@ -404,6 +404,7 @@ TEST_F(BinderCalls, RelaysOfAnInnerPartRaiseEveryRowAndBringAnswersBack) {
   EXPECT_EQ(n, 40000);
   EXPECT_TRUE(ok);
   EXPECT_EQ(c->seen, (std::vector<std::string>{"relay Asked", "relay Told", "relay Asked"}));
+  s.Disconnect();
 }
 
 TEST(Binder, AControlTableMustBindEverySlotOnce) {
