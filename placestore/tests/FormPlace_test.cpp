@@ -31,17 +31,24 @@ using placestore::CShsA;
 using placestore::CShsData;
 using runtime::ustring;
 
-// Before the application starts: the offscreen desktop's one large screen.
-[[maybe_unused]] const bool kLargeScreen = [] {
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");
-  if (qpa && std::string(qpa) != "offscreen") return false;
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("zarvo-formplace-screen-" + std::to_string(::getpid()) + ".json");
-  std::ofstream(file) << R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 3840, "height": 3000,)"
-                      << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
-  return true;
-}();
+// Before the application starts: the offscreen desktop's one large screen,
+// described in a file of its own that goes when the program ends.
+struct LargeScreen {
+  std::filesystem::path file;
+  LargeScreen() {
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa && std::string(qpa) != "offscreen") return;
+    file = std::filesystem::temp_directory_path() /
+           ("zarvo-formplace-screen-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 3840, "height": 3000,)"
+                        << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
+  }
+  ~LargeScreen() {
+    std::error_code ec;
+    if (!file.empty()) std::filesystem::remove(file, ec);
+  }
+} kLargeScreen;
 
 // Items 1.. of one group, named as given.
 void Fill(CShsData& s, const std::vector<ustring>& names) {
