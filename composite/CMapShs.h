@@ -63,6 +63,7 @@
 #include <memory>
 #include <span>
 
+#include "hostapi/HostServices.h"
 #include "composite/CMapShsL.h"
 #include "composite/CMapShsMk.h"
 #include "composite/CMapShsNames.h"
@@ -92,10 +93,10 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   using Array = runtime::Array<T>;
 
   // The coordinator's events, raised again by the control one to one.
-  class Events {
+  // Its notices go to the host services' Command (the composite answers
+  // the other services of its parts itself).
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
     virtual void Init1(Array<ustring>& prj, Array<ustring>& lay) {}
     virtual void MapMouseMove(int16_t mode, int16_t Button, int16_t shift, const ustring& hstr,
                               const ustring& tstr) {}
@@ -236,11 +237,13 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
 
  private:
   struct MapSink;
+  struct Answers;
   struct GnSink;
   struct NamesLink;
   struct ToolsLink;
   friend struct ToolsLink;
   friend struct MapSink;
+  friend struct Answers;
   friend struct GnSink;
   friend struct NamesLink;
 
@@ -374,6 +377,7 @@ class CMapShs : public std::enable_shared_from_this<CMapShs>,
   std::unique_ptr<NamesLink> namesLink_;
   std::unique_ptr<CMapShsNames> names_;
   std::unique_ptr<ToolsLink> toolsLink_;
+  std::unique_ptr<Answers> answers_;  // made with the tools' link, let go after the tools
   std::unique_ptr<COnMapLine> omlX_;
   std::unique_ptr<COnmap> pinitX_;
   // a tools controller closed from inside its own window's event

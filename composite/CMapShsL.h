@@ -26,6 +26,7 @@
 // Command(102, error, "z_lblmapset1"); each goes on with its next step.
 #include <cstdint>
 
+#include "hostapi/HostServices.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "runtime/Strings.h"
@@ -34,11 +35,10 @@ namespace composite {
 
 class CMapShsL {
  public:
-  class Events {
+  // Its notices go to the host services' Command.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void LHTtoPICXY(int32_t& px, int32_t& py, float& bai) {}
-    virtual void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {}
   };
 
   explicit CMapShsL(Events* events);

@@ -51,6 +51,7 @@
 #include <memory>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "geo/Cpal.h"
 #include "platform/PictureBox.h"
 #include "platform/Surface.h"
@@ -85,23 +86,15 @@ class CMapShsMk : private geo::Cpal::Events {
  public:
   // The owner's side. Palette events are relayed unchanged, its answers go
   // back to the palette; the default bodies leave every value as it is.
-  class Events {
+  // The host services: the palette's notices (Command), and 102 with the
+  // error and routine name for every error caught while drawing; the
+  // palette editor's dialogs.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void PalChange(const runtime::ustring& palfname, const runtime::ustring& paltitle) {}
     virtual void PalRemake(const runtime::ustring& palfname, const runtime::ustring& paltitle) {}
-    // The palette's notices, and 102 with the error and routine name for
-    // every error caught while drawing.
-    virtual void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {}
     // The palette part of place kind kub (asked for kinds 56 and 52).
     virtual void KubMp(uint8_t kub, int16_t& mp) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni,
-                            int32_t& fonc, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, runtime::ustring& fname, const runtime::ustring& title,
-                            const runtime::ustring& filtx, int16_t filtindex,
-                            const runtime::ustring& defex, const runtime::ustring& idir,
-                            int16_t& ret) {}
     // A circle figure: a distance circle of size around the point (x, y)
     // of the pass's target picprn (0 the picture in pixels, 1 the printer
     // in twips), in the picture's current colours and width. shu is 1.

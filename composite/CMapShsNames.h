@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "composite/CMapShsMk.h"
 #include "composite/CMapShsMp.h"
 #include "geo/CLhtPic.h"
@@ -101,11 +102,7 @@ class CMapShsNames {
 
   // The owner's side: the notices 105 and 106 around every names pass, and
   // 102 with the error and the routine's name.
-  class Events {
-   public:
-    virtual ~Events() = default;
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
-  };
+  using Events = hostapi::HostServices;
 
   CMapShsNames(PlaceNames& shs, MapControl& map, geo::CLhtPic& mirror, CMapShsMk& mk);
 

@@ -52,16 +52,9 @@ void CMapShs::AnswerIniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant&
   dd = Variant(hostkit::WinIni::IniGetStr(Tname, Kom, runtime::VariantAs<ustring>(defs)));
 }
 
-namespace {
-int16_t Pixels16(int32_t v) {
-  return int16_t(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
-                                     std::numeric_limits<int16_t>::max()));
-}
-}  // namespace
-
 void CMapShs::AnswerIniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt,
                                int32_t& ww, int32_t& hh) {
-  if (frm) hostkit::WinIni::IniGetForm(*frm, Tname, Pixels16(ll), Pixels16(tt), Pixels16(ww), Pixels16(hh));
+  if (frm) hostkit::WinIni::IniGetForm(*frm, Tname, ll, tt, ww, hh);
 }
 
 void CMapShs::AnswerIniPutForm(platform::Form* frm, ustring& Tname) {

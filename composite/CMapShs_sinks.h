@@ -156,6 +156,19 @@ struct CMapShs::NamesLink final : CMapShsNames::PlaceNames, CMapShsNames::MapCon
   runtime::Array<int16_t> inm_;
 };
 
+// The composite's own host services, handed down to the windows of its
+// parts (the map tools' window keeps its place through them): the answers
+// the inner controls' service events get.
+struct CMapShs::Answers final : hostapi::HostServices {
+  CMapShs& c;
+  explicit Answers(CMapShs& owner) : c(owner) {}
+  void IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
+                  int32_t& hh) override {
+    c.AnswerIniGetForm(frm, Tname, ll, tt, ww, hh);
+  }
+  void IniPutForm(platform::Form* frm, ustring& Tname) override { c.AnswerIniPutForm(frm, Tname); }
+};
+
 // The answers to the map tools' line, label and controller objects.
 struct CMapShs::ToolsLink : COnMapLine::Events, COnMapLbl::Events, COnmap::Events {
   CMapShs& c;
@@ -198,15 +211,6 @@ struct CMapShs::ToolsLink : COnMapLine::Events, COnMapLbl::Events, COnmap::Event
   }
   void IniPutStr(const ustring& section, const ustring& key, const ustring& text) override {
     hostkit::WinIni::IniPutStr(section, key, text);
-  }
-  void IniGetForm(platform::Form& frm, const ustring& section, int32_t& ll, int32_t& tt,
-                  int32_t& ww, int32_t& hh) override {
-    ustring s = section;
-    c.AnswerIniGetForm(&frm, s, ll, tt, ww, hh);
-  }
-  void IniPutForm(platform::Form& frm, const ustring& section) override {
-    ustring s = section;
-    c.AnswerIniPutForm(&frm, s);
   }
   void ListfitPos(std::vector<int32_t>& px, std::vector<int32_t>& py) override {
     int32_t x = 0, y = 0, w = 0, h = 0;

@@ -152,7 +152,8 @@ void CMapShs::z_Plug_OnmapMake(int32_t mode, const ustring& text) {
   if (mode == -1) {
     if (pinitX_) return;
     retiredOnmap_.reset();
-    pinitX_ = std::make_unique<COnmap>(Tools());
+    if (!answers_) answers_ = std::make_unique<Answers>(*this);
+    pinitX_ = std::make_unique<COnmap>(Tools(), *answers_);
     pinitX_->Init();
     pinitX_->setMileHyoji(false);
     pinitX_->Show(text, hostFont_.name, hostFont_.size, hostFont_.charset);

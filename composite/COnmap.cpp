@@ -50,7 +50,18 @@ struct COnmap::Drawing : COnMapLine::Events, COnMapLbl::Events {
   void W123mode(bool& ret) override { c.owner_.GetW123mode(ret); }
 };
 
-COnmap::COnmap(Events& owner) : owner_(owner), form_(*this) { RowsInit(); }
+namespace {
+hostapi::HostServices& NoHost() {
+  static hostapi::HostServices none;
+  return none;
+}
+}  // namespace
+
+COnmap::COnmap(Events& owner) : COnmap(owner, NoHost()) {}
+COnmap::COnmap(Events& owner, hostapi::HostServices& host)
+    : owner_(owner), form_(static_cast<frmOnmap::Events&>(*this), host) {
+  RowsInit();
+}
 
 COnmap::~COnmap() {
   ending_ = true;
@@ -400,17 +411,6 @@ void COnmap::DataSave(int16_t page) {
 void COnmap::DataRead(int16_t page) {
   InEvent e(busy_);
   if (page >= 0 && page < kPages) ReadMtd(page);
-}
-
-void COnmap::IniGetForm(platform::Form& frm, const ustring& Tname, int32_t& ll, int32_t& tt,
-                        int32_t& ww, int32_t& hh) {
-  InEvent e(busy_);
-  owner_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-}
-
-void COnmap::IniPutForm(platform::Form& frm, const ustring& Tname) {
-  InEvent e(busy_);
-  owner_.IniPutForm(frm, Tname);
 }
 
 }  // namespace composite

@@ -99,9 +99,6 @@ class COnmap : private frmOnmap::Events {
     virtual void IniGet(const ustring& section, const ustring& key, const ustring& def,
                         ustring& value) {}
     virtual void IniPutStr(const ustring& section, const ustring& key, const ustring& text) {}
-    virtual void IniGetForm(platform::Form& frm, const ustring& section, int32_t& ll, int32_t& tt,
-                            int32_t& ww, int32_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const ustring& section) {}
     // Fit the view to these points (those at (0, 0) left out) and redraw.
     virtual void ListfitPos(std::vector<int32_t>& px, std::vector<int32_t>& py) {}
     virtual void Getmappara(platform::PictureBox*& mappic, int32_t& sbnowx, int32_t& sbnowy,
@@ -111,7 +108,10 @@ class COnmap : private frmOnmap::Events {
     virtual void ReportError(int number, const ustring& routine) {}
   };
 
+  // The window keeps its place through the host services handed down
+  // (none answered by the one-argument form).
   explicit COnmap(Events& owner);
+  COnmap(Events& owner, hostapi::HostServices& host);
   // Unloads the window (its position is stored; its unload is not passed
   // on, as the controller itself is ending).
   ~COnmap() override;
@@ -176,9 +176,6 @@ class COnmap : private frmOnmap::Events {
   void GetLrows(int16_t& rr) override;
   void DataSave(int16_t page) override;
   void DataRead(int16_t page) override;
-  void IniGetForm(platform::Form& frm, const ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
-                  int32_t& hh) override;
-  void IniPutForm(platform::Form& frm, const ustring& Tname) override;
 
   static bool Valid(int16_t page, int16_t index);
   void Redraw();

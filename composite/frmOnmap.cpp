@@ -69,7 +69,7 @@ struct frmOnmap::Handler : platform::FormEvents {
   }
 };
 
-frmOnmap::frmOnmap(Events& owner)
+frmOnmap::frmOnmap(Events& owner, hostapi::HostServices& host)
     : platform::Form(u"frmOnmap"),
       tabS(*this, u"tabS"),
       fraN(*this, u"fraN"),
@@ -80,6 +80,7 @@ frmOnmap::frmOnmap(Events& owner)
       lblC0(fraN, u"lblC", 0),
       lblC1(fraN, u"lblC", 1),
       owner_(owner),
+      host_(host),
       handler_(std::make_unique<Handler>(*this)) {
   setBorderStyle(platform::vbSizable);
   setMaxButton(false);
@@ -122,8 +123,7 @@ void frmOnmap::OnLoad() {
   refreshing_ = true;
   ResumeNext([&] {
     const int32_t tx = std::max(1, cell.TwipsPerPixelX), ty = std::max(1, cell.TwipsPerPixelY);
-    int32_t ll = 0, tt = 0, ww = runtime::CLng(Width()) / tx, hh = runtime::CLng(Height()) / ty;
-    owner_.IniGetForm(*this, u"Onmap", ll, tt, ww, hh);
+    hostapi::RestorePlace(host_, *this, u"Onmap", 0, 0, runtime::CLng(Width()) / tx, runtime::CLng(Height()) / ty);
   });
   ResumeNext([&] { Layout(); });
   ResumeNext([&] { ShowRows(); });
@@ -287,7 +287,7 @@ void frmOnmap::OnClosing() {
   ResumeNext([&] {
     if (WindowState() != platform::vbNormal) setWindowState(platform::vbNormal);
   });
-  ResumeNext([&] { owner_.IniPutForm(*this, u"Onmap"); });
+  ResumeNext([&] { hostapi::StorePlace(host_, *this, u"Onmap"); });
   owner_.unload();
 }
 

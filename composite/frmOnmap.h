@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "platform/CheckBox.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
@@ -47,9 +48,9 @@ class frmOnmap : public platform::Form {
  public:
   using ustring = runtime::ustring;
 
-  class Events {
+  // The window's place ("Onmap") goes to and comes from the host services.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void GetFont(platform::Form& frm) {}
     virtual void chkatclick(int16_t page, int16_t Index, bool mVal) {}
     virtual void cmdatclick(int16_t page, int16_t Index) {}
@@ -62,15 +63,14 @@ class frmOnmap : public platform::Form {
     virtual void GetLrows(int16_t& rr) {}
     virtual void DataSave(int16_t page) {}
     virtual void DataRead(int16_t page) {}
-    virtual void IniGetForm(platform::Form& frm, const ustring& Tname, int32_t& ll, int32_t& tt,
-                            int32_t& ww, int32_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const ustring& Tname) {}
   };
 
   // The most rows a window makes, whatever its owner answers.
   static constexpr int16_t kMaxRows = 100;
 
-  explicit frmOnmap(Events& owner);
+  // The host services are the owner's own, or its owner's handed down.
+  explicit frmOnmap(Events& owner) : frmOnmap(owner, owner) {}
+  frmOnmap(Events& owner, hostapi::HostServices& host);
   ~frmOnmap() override;
 
   // The page shown: 0 route, 1 circles, 2 labels.
@@ -121,6 +121,7 @@ class frmOnmap : public platform::Form {
   platform::Label lblCt0, lblCt1, lblC0, lblC1;
   std::vector<Row> rows_;
   Events& owner_;
+  hostapi::HostServices& host_;
   std::unique_ptr<Handler> handler_;
   int16_t page_ = 0;
   int16_t lastRow_ = 0;

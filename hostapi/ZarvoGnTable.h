@@ -180,8 +180,11 @@ struct ZarvoGnNames {
 // The events in the order of the interface; their DISPIDs are not their
 // positions (FileEvent is the fifth, DISPID 22). Service events are answered
 // through their by-reference parameters; one left unanswered keeps the
-// control's values.
-#define ZARVO_GN_EVENTS(EVENT)                                                                 \
+// control's values. The control's own events come first, then the host
+// services every inner part may ask for (hostapi/HostServices.h declares
+// those for the inner parts, with these parameters).
+#define ZARVO_GN_EVENTS(EVENT) ZARVO_GN_OWN_EVENTS(EVENT) ZARVO_GN_HOST_EVENTS(EVENT)
+#define ZARVO_GN_OWN_EVENTS(EVENT)                                                             \
   /* The selection moved to another item. */                                                  \
   EVENT(ItemChange, 1,                                                                        \
         (int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi, int32_t px, \
@@ -209,7 +212,8 @@ struct ZarvoGnNames {
   EVENT(GetUsgsNo, 12, (int32_t px, int32_t py, int16_t& ret))                                \
   EVENT(InmapUsgs, 13, (int16_t uno, bool mode, bool& ret))                                   \
   /* The information text was drawn: scroll value and maximum. */                             \
-  EVENT(ShsJohoHyoji, 14, (int16_t vsbval, int16_t vsbmax))                                   \
+  EVENT(ShsJohoHyoji, 14, (int16_t vsbval, int16_t vsbmax))
+#define ZARVO_GN_HOST_EVENTS(EVENT)                                                            \
   /* The numbered notices 101..118. */                                                        \
   EVENT(Command, 15, (int16_t cmd, int32_t pval, const ustring& pstr))                        \
   EVENT(ChooseColor, 16, (int32_t & col, int16_t & ret))                                      \

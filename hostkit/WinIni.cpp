@@ -74,8 +74,8 @@ void IniPutStr(ustring_view section, ustring_view key, ustring_view value) {
   ProfilePutStr(IniFileName(), section, key, value);
 }
 
-void IniGetForm(platform::Form& form, ustring_view section, int16_t left, int16_t top,
-                int16_t width, int16_t height) {
+void IniGetForm(platform::Form& form, ustring_view section, int32_t left, int32_t top,
+                int32_t width, int32_t height) {
   namespace Screen = platform::Screen;
   const int32_t tx = Screen::TwipsPerPixelX(), ty = Screen::TwipsPerPixelY();
   const ustring file = IniFileName();

@@ -43,8 +43,8 @@ void IniPutStr(runtime::ustring_view section, runtime::ustring_view key,
 // pixels, and the same for Top with the height; a coordinate that fails
 // becomes 0. Width and Height are used as read; a place the window system
 // cannot take leaves the window where it is.
-void IniGetForm(platform::Form& form, runtime::ustring_view section, int16_t left, int16_t top,
-                int16_t width, int16_t height);
+void IniGetForm(platform::Form& form, runtime::ustring_view section, int32_t left, int32_t top,
+                int32_t width, int32_t height);
 // Keeps form's place in section; a minimised or maximised window is set
 // back to its normal state first, so that its normal place is kept.
 void IniPutForm(platform::Form& form, runtime::ustring_view section);

@@ -88,12 +88,12 @@ using enum hostapi::MapRemakeCode;
 
 class CMapA {
  public:
-  // The hub's events, in their order; Command comes last. By-reference
-  // parameters carry the host's answers back; an unanswered event leaves
-  // the values the hub put in.
-  class Events {
+  // The hub's events, in their order, then the host services (Command,
+  // the dialogs, the settings and window places), which the hub hands down
+  // to the extras it makes. By-reference parameters carry the host's answers
+  // back; an unanswered event leaves the values the hub put in.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void MapMouseMove(int16_t mode, int16_t Button, int16_t shift,
                               const runtime::ustring& hstr, const runtime::ustring& tstr) {}
     virtual void MapNotMove(int16_t mode, float X, float y, float mbai, float mFukaku) {}
@@ -120,25 +120,9 @@ class CMapA {
                          double& mpwc, double& sp, double& houi, double& kodo, double& mHed,
                          double& mBank, double& mKodo, double& mSpeed, double& mMaph,
                          double& mHoui, int16_t& automode) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFont(runtime::ustring& fonn, float& fons, bool& fonb, bool& foni,
-                            int32_t& fonc, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, runtime::ustring& FName, const runtime::ustring& Title,
-                            const runtime::ustring& Filtx, int16_t filtindex,
-                            const runtime::ustring& defex, const runtime::ustring& idir,
-                            int16_t& ret) {}
-    virtual void IniGet(runtime::ustring& Tname, runtime::ustring& Kom, runtime::Variant& defs,
-                        runtime::Variant& dd) {}
-    virtual void IniPutStr(runtime::ustring& Tname, runtime::ustring& Kom,
-                           runtime::ustring& dd) {}
-    // Window positions in twips, 32-bit.
-    virtual void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll,
-                            int32_t& tt, int32_t& ww, int32_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, runtime::ustring& Tname) {}
     // Declared for the control's event interface; the hub never raises it.
     virtual void ListfitPos(runtime::Array<int32_t>& px, runtime::Array<int32_t>& py,
                             int32_t& retx, int32_t& rety, int32_t& retkw, int32_t& retih) {}
-    virtual void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) {}
   };
 
   // The settings of the hub (through IniGet and IniPutStr).

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hostapi/HostServices.h"
 #include "runtime/Strings.h"
 #include "runtime/Variant.h"
 
@@ -154,9 +155,10 @@ class CAutoMap {
 // The map-link property dialog.
 class CMapItem {
  public:
-  class Events {
+  // The dialog's window place ("Opt") goes to the host services; the hub
+  // answers none, so the dialog opens at its own place and keeps none.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void Getpos(runtime::ustring& sname, int32_t& px, int32_t& py, bool& ok) {}
     // The edited map-link text.
     virtual void MapSetRet(const runtime::ustring& contstr) {}

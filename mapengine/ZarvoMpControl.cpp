@@ -290,15 +290,15 @@ void ZarvoMpControl::ChooseFile(int16_t opsv, ustring& FName, const ustring& Tit
   Relay<E::ChooseFile>(opsv, FName, Title, Filtx, filtindex, defex, idir, ret);
 }
 
-void ZarvoMpControl::IniGetForm(platform::Form& frm, ustring& Tname, int32_t& ll, int32_t& tt,
+void ZarvoMpControl::IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt,
                                 int32_t& ww, int32_t& hh) {
   // The window is the hub's: whatever the host leaves in that slot is not
   // taken back.
-  Relay<E::IniGetForm>(&frm, Tname, ll, tt, ww, hh);
+  Relay<E::IniGetForm>(frm, Tname, ll, tt, ww, hh);
 }
 
-void ZarvoMpControl::IniPutForm(platform::Form& frm, ustring& Tname) {
-  Relay<E::IniPutForm>(&frm, Tname);
+void ZarvoMpControl::IniPutForm(platform::Form* frm, ustring& Tname) {
+  Relay<E::IniPutForm>(frm, Tname);
 }
 
 void ZarvoMpControl::IniGet(ustring& Tname, ustring& Kom, Variant& defs, Variant& dd) {

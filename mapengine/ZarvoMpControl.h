@@ -112,9 +112,9 @@ class ZarvoMpControl final : public platform::ControlObject, private CMapA::Even
   void IniGet(runtime::ustring& Tname, runtime::ustring& Kom, runtime::Variant& defs,
               runtime::Variant& dd) override;
   void IniPutStr(runtime::ustring& Tname, runtime::ustring& Kom, runtime::ustring& dd) override;
-  void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll, int32_t& tt,
+  void IniGetForm(platform::Form* frm, runtime::ustring& Tname, int32_t& ll, int32_t& tt,
                   int32_t& ww, int32_t& hh) override;
-  void IniPutForm(platform::Form& frm, runtime::ustring& Tname) override;
+  void IniPutForm(platform::Form* frm, runtime::ustring& Tname) override;
   void ListfitPos(runtime::Array<int32_t>& px, runtime::Array<int32_t>& py, int32_t& retx,
                   int32_t& rety, int32_t& retkw, int32_t& retih) override;
   void Command(int16_t cmd, int32_t pval, const runtime::ustring& pstr) override;

@@ -32,7 +32,7 @@ void CMapItem::Show(int16_t, const ustring& fontName, float fontSize, int16_t ch
   page_ = frmMapItem::kMapPage;
   ok_ = false;
   frmMapItem::Events& self = *this;
-  form_ = std::make_unique<frmMapItem>(self);
+  form_ = std::make_unique<frmMapItem>(self, events_);
   form_->Show(platform::vbModal);
   form_.reset();
 }

@@ -38,8 +38,7 @@ struct frmMapItem::Handler : platform::FormEvents {
   explicit Handler(frmMapItem& form) : f(form) {}
   void Load(platform::Form&) override { f.OnLoad(); }
   void Unload(platform::Form&, int16_t&) override {
-    ustring name = kPositionName;
-    f.events_.IniPutForm(f, name);
+    hostapi::StorePlace(f.host_, f, kPositionName);
   }
   void Click(platform::Control& c) override {
     if (c.Name() == u"optK") f.ChooseOption();
@@ -65,8 +64,8 @@ struct frmMapItem::Handler : platform::FormEvents {
   }
 };
 
-frmMapItem::frmMapItem(Events& events)
-    : platform::Form(u"frmMapItem"), events_(events), handler_(std::make_unique<Handler>(*this)) {
+frmMapItem::frmMapItem(Events& events, hostapi::HostServices& host)
+    : platform::Form(u"frmMapItem"), events_(events), host_(host), handler_(std::make_unique<Handler>(*this)) {
   setBorderStyle(platform::vbFixedDouble);
   setMinButton(false);
   setMaxButton(false);
@@ -112,9 +111,7 @@ void frmMapItem::OnLoad() {
   loaded_ = false;
   events_.GetFont(*this);
   geo::WinFonWP::FontToControls(*this);
-  ustring name = kPositionName;
-  int32_t l = 0, t = 0, w = runtime::CLng(Width()), h = runtime::CLng(Height());
-  events_.IniGetForm(*this, name, l, t, w, h);
+  hostapi::RestorePlace(host_, *this, kPositionName, 0, 0, runtime::CLng(Width()), runtime::CLng(Height()));
   geo::WinFonWP::GetFontCell(cell_, this, nullptr);
   const float W = float(cell_.FormCellWidth), H = float(cell_.FormCellHeight);
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hostapi/HostServices.h"
 #include "geo/WinFonWP.h"
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
@@ -46,15 +47,13 @@ class frmMapItem : public platform::Form {
     virtual void ShowHelp(platform::Form& frm) {}
     virtual void txtJchange(const runtime::ustring& text, int16_t index) {}
     virtual void IdoKdoSet(runtime::ustring& lat, runtime::ustring& lon, bool& found) {}
-    virtual void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll,
-                            int32_t& tt, int32_t& ww, int32_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, runtime::ustring& Tname) {}
   };
 
   static constexpr const char16_t* kNone = u"-(指定なし)";
   static constexpr int16_t kMapPage = 2;
 
-  explicit frmMapItem(Events& events);
+  // Its window place goes to and comes from the host services.
+  frmMapItem(Events& events, hostapi::HostServices& host);
   ~frmMapItem() override;
 
   // The option chosen (0..3) and the attribute text OK would build.
@@ -82,6 +81,7 @@ class frmMapItem : public platform::Form {
   void SelectContaining(platform::ComboBox& cbo, const runtime::ustring& value);
 
   Events& events_;
+  hostapi::HostServices& host_;
   std::unique_ptr<Handler> handler_;
   std::array<std::unique_ptr<platform::Frame>, 2> fraO_;
   std::array<std::unique_ptr<platform::Label>, 11> lblT_;

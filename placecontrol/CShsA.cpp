@@ -36,13 +36,13 @@ using runtime::ustring_view;
 CShsA::CShsA(Events& events) : events_(events), relay_(std::make_unique<Relay>(*this)) {
   inoX_.setEvents(relay_.get());
   shliX_ = std::make_unique<placeui::CShsList>(*relay_);
-  seseX_ = std::make_unique<placeui::CShSeA>(*relay_);
+  seseX_ = std::make_unique<placeui::CShSeA>(*relay_, events_);
   tree_ = std::make_unique<placeui::CfmTview>();
   patterns_.ReDim(0, 3);
   lists_ = std::make_unique<placefiles::ShsFileLife>(*this);
   fileSide_ = lists_.get();
   editOwner_ = std::make_unique<EditOwner>(*this);
-  edit_ = std::make_unique<placeui::CShsAEdit>(*editOwner_);
+  edit_ = std::make_unique<placeui::CShsAEdit>(*editOwner_, events_);
 }
 
 // The popup and the searches may still ask for stores: they go first.

@@ -51,6 +51,8 @@
 #include <memory>
 #include <vector>
 
+#include "hostapi/HostServices.h"
+#include "hostapi/ZarvoGnTable.h"
 #include "placestore/CItemno.h"
 #include "placestore/CShsData.h"
 #include "runtime/Array.h"
@@ -95,37 +97,14 @@ class CShsA {
   using ustring = runtime::ustring;
   static constexpr int16_t kMaxSlot = 100;
 
-  // The control's events, in the interface's order, with its parameters.
-  class Events {
+  // The control's events, as its table's rows declare them
+  // (hostapi/ZarvoGnTable.h): its own events, then the host services, which
+  // the manager hands down to the parts it makes (the searches, the
+  // item-editing commands and their dialogs) for them to call directly.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
-    virtual void ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi,
-                            int32_t px, int32_t py, uint8_t kubun, uint8_t plv, int16_t vsize, int32_t code) {}
-    virtual void ItemChange2(bool IsLine, bool linkari, const ustring& link1, const ustring& link2,
-                             const ustring& link3) {}
-    virtual void LineChange(int16_t Lineno, int32_t px, int32_t py) {}
-    virtual void FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread,
-                            bool prevlist, bool nextlist, bool ReadOnly, runtime::Array<ustring>& mnuStrs) {}
-    virtual void FileEvent(runtime::Array<int32_t>& param) {}
-    virtual void SetMapremake(int16_t& dd) {}
-    virtual void LHTtoPICXY(int32_t& px, int32_t& py, float& bai) {}
-    virtual void PicXYtoLht(int32_t& px, int32_t& py) {}
-    virtual void PicztoLHTz(int16_t pz, float& ret) {}
-    virtual void KirotoPicXY(double km, int16_t& ret) {}
-    virtual void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) {}
-    virtual void GetUsgsMinMax(int16_t& Min, int16_t& max) {}
-    virtual void GetUsgsNo(int32_t px, int32_t py, int16_t& ret) {}
-    virtual void InmapUsgs(int16_t uno, bool mode, bool& ret) {}
-    virtual void ShsJohoHyoji(int16_t vsbval, int16_t vsbmax) {}
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx,
-                            int16_t filtindex, const ustring& defex, const ustring& idir, int16_t& ret) {}
-    virtual void IniGet(ustring& Tname, ustring& Kom, runtime::Variant& defs, runtime::Variant& dd) {}
-    virtual void IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) {}
-    virtual void IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
-                            int32_t& hh) {}
-    virtual void IniPutForm(platform::Form* frm, ustring& Tname) {}
+    using ustring = runtime::ustring;
+    ZARVO_GN_OWN_EVENTS(ZARVO_EVENT_VIRTUAL)
   };
 
   // The list-file side (opening, reloading, saving and closing lists).

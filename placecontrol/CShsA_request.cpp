@@ -201,7 +201,7 @@ void CShsA::Itemadd_mouse(int16_t shift, int32_t mPx, int32_t mPy, int16_t mdrag
 int16_t CShsA::SetReload(int16_t n, const ustring& text) {
   reloading_ = true;
   reloadSlot_ = n;
-  events_.Command(112, 0, {});
+  events_.Command(hostapi::kEvBusyBegin, 0, {});
   const int32_t item = Itemno();
   const int16_t point = Lineno();
   const CShsData* old = Slot(n);
@@ -212,7 +212,7 @@ int16_t CShsA::SetReload(int16_t n, const ustring& text) {
   if (m == 0) m = n;
   if (Shon(m)) Select(m, item, point);
   Lview_ReadSelected(m, item, point);
-  events_.Command(111, 0, {});
+  events_.Command(hostapi::kEvBusyEnd, 0, {});
   reloading_ = false;
   return 0;
 }
@@ -245,8 +245,8 @@ void CShsA::ListRowSelect(int32_t row) {
   Select(shliX_->Get_Sxno(row), shliX_->Get_Itemno(row), Clamp16(shliX_->Get_Lineno(row)));
   selectedOnMap_ = false;
   if (!Autorun()) {
-    events_.Command(112, 0, {});
-    events_.Command(111, 0, {});
+    events_.Command(hostapi::kEvBusyBegin, 0, {});
+    events_.Command(hostapi::kEvBusyEnd, 0, {});
   }
 }
 

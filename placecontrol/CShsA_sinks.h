@@ -52,24 +52,16 @@ struct CShsA::Relay : CItemno::Events, placeui::CShSeA::Events, CShsFSys::Events
   void Getshon(int16_t sxno, bool& ret) override { ret = m.Shon(sxno); }
   void PicztoLHTz(int16_t pz, float& ret) override { m.events_.PicztoLHTz(pz, ret); }
   void KirotoPicXY(double km, int16_t& ret) override { m.events_.KirotoPicXY(km, ret); }
-  void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    ustring t = Tname;
-    int32_t l = ll, tp = tt, w = ww, h = hh;
-    m.events_.IniGetForm(&frm, t, l, tp, w, h);
-    ll = Clamp16(l), tt = Clamp16(tp), ww = Clamp16(w), hh = Clamp16(h);
-  }
-  void IniPutForm(platform::Form& frm, const ustring& Tname) override {
-    ustring t = Tname;
-    m.events_.IniPutForm(&frm, t);
-  }
+  // The file system's notices (the searches get the host services handed
+  // down, see the constructor).
   void Command(int16_t cmd, int32_t pval, const ustring& pstr) override { m.events_.Command(cmd, pval, pstr); }
   void GetUsgsMinMax(int16_t& min, int16_t& max) override { m.events_.GetUsgsMinMax(min, max); }
   void GetUsgsNo(int32_t px, int32_t py, int16_t& ret) override { m.events_.GetUsgsNo(px, py, ret); }
   void InmapUsgs(int16_t uno, bool mode, bool& ret) override { m.events_.InmapUsgs(uno, mode, ret); }
 };
 
-// What the item-editing commands ask of the manager.
+// What the item-editing commands ask of the manager (the host services go
+// to them handed down, see the constructor).
 struct CShsA::EditOwner final : placeui::CShsAEdit::Owner {
   CShsA& m;
   explicit EditOwner(CShsA& manager) : m(manager) {}
@@ -81,28 +73,7 @@ struct CShsA::EditOwner final : placeui::CShsAEdit::Owner {
   void setLineno(int16_t p) override { m.setLineno(p); }
   void PicXYtoLht(int32_t& px, int32_t& py) override { m.events_.PicXYtoLht(px, py); }
   void SetMapremake(int16_t dd) override { m.Remake(dd); }
-  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override { m.events_.Command(cmd, pval, pstr); }
   void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) override { m.events_.Getpos(sname, px, py, ok); }
-  void ChooseColor(int32_t& col, int16_t& ret) override { m.events_.ChooseColor(col, ret); }
-  void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx, int16_t filtindex,
-                  const ustring& defex, const ustring& idir, int16_t& ret) override {
-    m.events_.ChooseFile(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
-  }
-  void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    ustring name = Tname;
-    int32_t l = ll, t = tt, w = ww, h = hh;
-    m.events_.IniGetForm(&frm, name, l, t, w, h);
-    auto to16 = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
-    ll = to16(l);
-    tt = to16(t);
-    ww = to16(w);
-    hh = to16(h);
-  }
-  void IniPutForm(platform::Form& frm, const ustring& Tname) override {
-    ustring name = Tname;
-    m.events_.IniPutForm(&frm, name);
-  }
   void GetFont(ustring& fontn, float& fonts, uint8_t& fontc) override {
     fontn = m.fontName_;
     fonts = m.fontSize_;

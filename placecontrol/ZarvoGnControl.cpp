@@ -9,7 +9,6 @@
 namespace placestore {
 
 using runtime::ustring;
-using E = hostapi::ZarvoGnEvent;
 
 class ZarvoGnControl::Busy {
  public:
@@ -116,7 +115,8 @@ const platform::MemberTable& ZarvoGnControl::Members() {
 
 ZarvoGnControl::ZarvoGnControl()
     : ControlObject(Members()),
-      shX_(std::make_unique<CShsA>(static_cast<CShsA::Events&>(*this))),
+      events_(NewRaiser(*this)),
+      shX_(std::make_unique<CShsA>(*events_)),
       surface_(kSurfacePixels, kSurfacePixels) {
   surface_.setBackColor(kSurfaceColor);
 }
@@ -150,55 +150,26 @@ int16_t ZarvoGnControl::GetShsNearList(int32_t px, int32_t py, int16_t maxsu, ru
 // ---- The manager's events, raised again ---------------------------------------------------
 //
 // Every event is manager work: a Term from the host's handler must not free
-// the manager under the code that raised it.
+// the manager under the code that raised it. Each row of the event
+// interface is one relay, its arguments passed on as they came.
 
-template <class Row, class... A>
-void ZarvoGnControl::Relay(A&&... a) {
-  Busy busy(*this);
-  Raise<Row>(std::forward<A>(a)...);
-}
+struct ZarvoGnControl::Raiser : CShsA::Events {
+  explicit Raiser(ZarvoGnControl& control) : c(control) {}
+  ZarvoGnControl& c;
+  template <class Row, class... A>
+  void Relay(A&&... a) {
+    Busy busy(c);
+    c.Raise<Row>(std::forward<A>(a)...);
+  }
+};
 
-void ZarvoGnControl::ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi, int32_t px,
-                                int32_t py, uint8_t kubun, uint8_t plv, int16_t vsize, int32_t code) {
-  Relay<E::ItemChange>(sxno, Itemno, sname, syomi, px, py, kubun, plv, vsize, code);
+namespace {
+ZARVO_EVENT_RELAYS(GnRelays, hostapi::ZarvoGnEvent, ZARVO_GN_EVENTS);
+}  // namespace
+
+std::unique_ptr<CShsA::Events> ZarvoGnControl::NewRaiser(ZarvoGnControl& c) {
+  return std::make_unique<GnRelays::Over<Raiser>>(c);
 }
-void ZarvoGnControl::ItemChange2(bool IsLine, bool linkari, const ustring& link1, const ustring& link2,
-                                 const ustring& link3) {
-  Relay<E::ItemChange2>(IsLine, linkari, link1, link2, link3);
-}
-void ZarvoGnControl::LineChange(int16_t Lineno, int32_t px, int32_t py) { Relay<E::LineChange>(Lineno, px, py); }
-void ZarvoGnControl::FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread,
-                                bool prevlist, bool nextlist, bool ReadOnly, runtime::Array<ustring>& mnuStrs) {
-  Relay<E::FileEvent2>(mode, nfname, htmls, Onread, prevlist, nextlist, ReadOnly, mnuStrs);
-}
-void ZarvoGnControl::FileEvent(runtime::Array<int32_t>& param) { Relay<E::FileEvent>(param); }
-void ZarvoGnControl::SetMapremake(int16_t& dd) { Relay<E::SetMapremake>(dd); }
-void ZarvoGnControl::LHTtoPICXY(int32_t& px, int32_t& py, float& bai) { Relay<E::LHTtoPICXY>(px, py, bai); }
-void ZarvoGnControl::PicXYtoLht(int32_t& px, int32_t& py) { Relay<E::PicXYtoLht>(px, py); }
-void ZarvoGnControl::PicztoLHTz(int16_t pz, float& ret) { Relay<E::PicztoLHTz>(pz, ret); }
-void ZarvoGnControl::KirotoPicXY(double km, int16_t& ret) { Relay<E::KirotoPicXY>(km, ret); }
-void ZarvoGnControl::Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) {
-  Relay<E::Getpos>(sname, px, py, ok);
-}
-void ZarvoGnControl::GetUsgsMinMax(int16_t& Min, int16_t& max) { Relay<E::GetUsgsMinMax>(Min, max); }
-void ZarvoGnControl::GetUsgsNo(int32_t px, int32_t py, int16_t& ret) { Relay<E::GetUsgsNo>(px, py, ret); }
-void ZarvoGnControl::InmapUsgs(int16_t uno, bool mode, bool& ret) { Relay<E::InmapUsgs>(uno, mode, ret); }
-void ZarvoGnControl::ShsJohoHyoji(int16_t vsbval, int16_t vsbmax) { Relay<E::ShsJohoHyoji>(vsbval, vsbmax); }
-void ZarvoGnControl::Command(int16_t cmd, int32_t pval, const ustring& pstr) { Relay<E::Command>(cmd, pval, pstr); }
-void ZarvoGnControl::ChooseColor(int32_t& col, int16_t& ret) { Relay<E::ChooseColor>(col, ret); }
-void ZarvoGnControl::ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx,
-                                int16_t filtindex, const ustring& defex, const ustring& idir, int16_t& ret) {
-  Relay<E::ChooseFile>(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
-}
-void ZarvoGnControl::IniGet(ustring& Tname, ustring& Kom, runtime::Variant& defs, runtime::Variant& dd) {
-  Relay<E::IniGet>(Tname, Kom, defs, dd);
-}
-void ZarvoGnControl::IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) { Relay<E::IniPutStr>(Tname, Kom, dd); }
-void ZarvoGnControl::IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
-                                int32_t& hh) {
-  Relay<E::IniGetForm>(frm, Tname, ll, tt, ww, hh);
-}
-void ZarvoGnControl::IniPutForm(platform::Form* frm, ustring& Tname) { Relay<E::IniPutForm>(frm, Tname); }
 
 }  // namespace placestore
 

@@ -31,7 +31,7 @@
 
 namespace placestore {
 
-class ZarvoGnControl final : public platform::ControlObject, private CShsA::Events {
+class ZarvoGnControl final : public platform::ControlObject {
  public:
   static constexpr platform::ControlClassInfo kClass{u"ZarvoGn.ZarvoGnControl", u"_ZarvoGnControl",
                                                      u"__ZarvoGnControl"};
@@ -56,37 +56,12 @@ class ZarvoGnControl final : public platform::ControlObject, private CShsA::Even
   int16_t GetShsNearList(int32_t px, int32_t py, int16_t maxsu, runtime::Array<int16_t>& llsx,
                          runtime::Array<int32_t>& llsh, bool InJapan);
 
-  template <class Row, class... A>
-  void Relay(A&&... a);
+  // The manager's events, each raised again as the control's event of its
+  // row (made from the rows, in ZarvoGnControl.cpp).
+  struct Raiser;
+  static std::unique_ptr<CShsA::Events> NewRaiser(ZarvoGnControl& c);
 
-  using ustring = runtime::ustring;
-  void ItemChange(int16_t sxno, int32_t Itemno, const ustring& sname, const ustring& syomi, int32_t px, int32_t py,
-                  uint8_t kubun, uint8_t plv, int16_t vsize, int32_t code) override;
-  void ItemChange2(bool IsLine, bool linkari, const ustring& link1, const ustring& link2,
-                   const ustring& link3) override;
-  void LineChange(int16_t Lineno, int32_t px, int32_t py) override;
-  void FileEvent2(int16_t mode, const ustring& nfname, const ustring& htmls, bool Onread, bool prevlist,
-                  bool nextlist, bool ReadOnly, runtime::Array<ustring>& mnuStrs) override;
-  void FileEvent(runtime::Array<int32_t>& param) override;
-  void SetMapremake(int16_t& dd) override;
-  void LHTtoPICXY(int32_t& px, int32_t& py, float& bai) override;
-  void PicXYtoLht(int32_t& px, int32_t& py) override;
-  void PicztoLHTz(int16_t pz, float& ret) override;
-  void KirotoPicXY(double km, int16_t& ret) override;
-  void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) override;
-  void GetUsgsMinMax(int16_t& Min, int16_t& max) override;
-  void GetUsgsNo(int32_t px, int32_t py, int16_t& ret) override;
-  void InmapUsgs(int16_t uno, bool mode, bool& ret) override;
-  void ShsJohoHyoji(int16_t vsbval, int16_t vsbmax) override;
-  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override;
-  void ChooseColor(int32_t& col, int16_t& ret) override;
-  void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx, int16_t filtindex,
-                  const ustring& defex, const ustring& idir, int16_t& ret) override;
-  void IniGet(ustring& Tname, ustring& Kom, runtime::Variant& defs, runtime::Variant& dd) override;
-  void IniPutStr(ustring& Tname, ustring& Kom, ustring& dd) override;
-  void IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww, int32_t& hh) override;
-  void IniPutForm(platform::Form* frm, ustring& Tname) override;
-
+  std::unique_ptr<CShsA::Events> events_;  // made before the manager, let go after it
   std::unique_ptr<CShsA> shX_;
   std::unique_ptr<CShsA> retired_;
   int busy_ = 0;

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "placestore/CShsData.h"
 #include "placestore/ShsSysFile.h"
 #include "runtime/Array.h"
@@ -46,11 +47,8 @@ namespace placestore {
 
 class CShsFSys {
  public:
-  class Events {
-   public:
-    virtual ~Events() = default;
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
-  };
+  // Its notices go to the host services' Command.
+  class Events : public hostapi::HostServices {};
   void setEvents(Events* events) { events_ = events; }
 
   // Init_Data_Sp with group offset 0 and item offset 0. With doeve the user

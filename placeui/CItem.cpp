@@ -79,7 +79,7 @@ std::vector<Attribute> Attributes(ustring_view comment) {
 
 }  // namespace
 
-CItem::CItem(Events& events) : events_(events) {}
+CItem::CItem(Events& events, hostapi::HostServices& host) : events_(events), host_(host) {}
 CItem::~CItem() = default;
 
 void CItem::Show(int16_t pn, const ustring& fonn, float fons, uint8_t fonc) {
@@ -88,7 +88,7 @@ void CItem::Show(int16_t pn, const ustring& fonn, float fons, uint8_t fonc) {
   fontName_ = fonn;
   fontSize_ = fons;
   fontCharset_ = fonc;
-  fof_ = std::make_unique<frmItem>(static_cast<frmItem::Events&>(*this));
+  fof_ = std::make_unique<frmItem>(static_cast<frmItem::Events&>(*this), host_);
   fof_->Show(platform::vbModal);
   if (fof_->Loaded()) fof_->Unload();
   fof_.reset();

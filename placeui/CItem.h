@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hostapi/HostServices.h"
 #include "placestore/CShsData.h"
 #include "placeui/frmItem.h"
 #include "runtime/Strings.h"
@@ -56,20 +57,17 @@ class CItem : private frmItem::Events {
  public:
   using ustring = runtime::ustring;
 
-  class Events {
+  // The dialog's colour and file dialogs and its place go to the host
+  // services.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx,
-                            int16_t filtindex, const ustring& defex, const ustring& idir, int16_t& ret) {}
-    virtual void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                            int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const ustring& Tname) {}
     virtual void Mapset() {}
   };
 
-  explicit CItem(Events& events);
+  // The host services are the events' own, or the owner's handed down.
+  explicit CItem(Events& events) : CItem(events, events) {}
+  CItem(Events& events, hostapi::HostServices& host);
   ~CItem() override;
 
   void setSx(placestore::CShsData* sx) { sx_ = sx; }
@@ -119,20 +117,11 @@ class CItem : private frmItem::Events {
   void ShowHelp(int32_t mhwnd) override;
   void okshsprop(bool& ret) override;
   void txtJchange(int16_t index, ustring text) override;
-  void ChooseColor(int32_t& col, int16_t& ret) override { events_.ChooseColor(col, ret); }
-  void ChooseFile(int16_t opsv, ustring& fname, ustring Title, ustring Filtx, int16_t filtindex, ustring defex,
-                  ustring idir, int16_t& ret) override {
-    events_.ChooseFile(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
-  }
-  void IniGetForm(platform::Form& frm, ustring Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    events_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-  }
-  void IniPutForm(platform::Form& frm, ustring Tname) override { events_.IniPutForm(frm, Tname); }
   void IdoKdoSet(ustring& ido, ustring& kdo, bool& ok) override;
   void Mapset() override { events_.Mapset(); }
 
   Events& events_;
+  hostapi::HostServices& host_;
   placestore::CShsData* sx_ = nullptr;
   int16_t page_ = 0;
   bool ok_ = false;

@@ -26,7 +26,7 @@ ustring FilePart(const ustring& path) {
 
 }  // namespace
 
-CMyData::CMyData(Events& events) : events_(events) {}
+CMyData::CMyData(Events& events, hostapi::HostServices& host) : events_(events), host_(host) {}
 CMyData::~CMyData() = default;
 
 void CMyData::Set_HelpCont(int32_t& helpfileprop, int32_t& helpitemprop, int32_t& helpmapprop) {
@@ -45,7 +45,7 @@ bool CMyData::Ask(const ustring& prompt, int buttons, int yes) {
   return platform::MsgBox(prompt, buttons, ustring()) == yes;
 }
 
-void CMyData::Report(int number, const char16_t* routine) { events_.Command(hostapi::kEvError, number, routine); }
+void CMyData::Report(int number, const char16_t* routine) { host_.Command(hostapi::kEvError, number, routine); }
 
 void CMyData::MarkDeleted(int32_t n) {
   sx_->setSno(n);
@@ -57,7 +57,7 @@ void CMyData::MarkDeleted(int32_t n) {
 
 void CMyData::File_Property(int16_t sxno) {
   if (!sx_) return;
-  oX_ = std::make_unique<CItem>(static_cast<CItem::Events&>(*this));
+  oX_ = std::make_unique<CItem>(static_cast<CItem::Events&>(*this), host_);
   oX_->setSx(sx_);
   oX_->setHelpCont(helpFile_);
   AskFont();
@@ -143,7 +143,7 @@ bool CMyData::ItemDialog(bool isNew, int16_t sxno, int32_t sno, int16_t lno, con
   CShsData& s = *sx_;
   KariLineSet(isNew, sno);
   s.setSno(sno);
-  oX_ = std::make_unique<CItem>(static_cast<CItem::Events&>(*this));
+  oX_ = std::make_unique<CItem>(static_cast<CItem::Events&>(*this), host_);
   oX_->setSx(sx_);
   oX_->SnoLno(sno, lno);
   oX_->setKari_linos(kariLinos_);

@@ -55,24 +55,20 @@ class CMyData : private CItem::Events {
  public:
   using ustring = runtime::ustring;
 
-  class Events {
+  // Error reports (Command 102) and the dialog's colour and file dialogs
+  // and place go to the host services.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) {}
     virtual void GetFont(ustring& fontn, float& fonts, uint8_t& fontc) {}
     virtual void MakeHtml(placestore::CShsData& msx, int16_t sxno, const ustring& fname, const ustring& title,
                           const ustring& kencontstr) {}
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx,
-                            int16_t filtindex, const ustring& defex, const ustring& idir, int16_t& ret) {}
-    virtual void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                            int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const ustring& Tname) {}
     virtual void Mapset() {}
   };
 
-  explicit CMyData(Events& events);
+  // The host services are the events' own, or the owner's handed down.
+  explicit CMyData(Events& events) : CMyData(events, events) {}
+  CMyData(Events& events, hostapi::HostServices& host);
   ~CMyData() override;
 
   void setSx(placestore::CShsData* sx) { sx_ = sx; }
@@ -106,19 +102,10 @@ class CMyData : private CItem::Events {
 
   // The dialog's events.
   void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) override { events_.Getpos(sname, px, py, ok); }
-  void ChooseColor(int32_t& col, int16_t& ret) override { events_.ChooseColor(col, ret); }
-  void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx, int16_t filtindex,
-                  const ustring& defex, const ustring& idir, int16_t& ret) override {
-    events_.ChooseFile(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
-  }
-  void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    events_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-  }
-  void IniPutForm(platform::Form& frm, const ustring& Tname) override { events_.IniPutForm(frm, Tname); }
   void Mapset() override { events_.Mapset(); }
 
   Events& events_;
+  hostapi::HostServices& host_;
   placestore::CShsData* sx_ = nullptr;
   int32_t helpFile_ = 0, helpItem_ = 0, helpMap_ = 0;
   int32_t kariLinos_ = 0, kariLinoe_ = 0;

@@ -22,11 +22,6 @@ struct CShSeA::SelRelay : CShSeSel::Events {
                   int32_t& count) override {
     count = a.namX_ ? a.namX_->GetList_SeaWord(seatxt, llsx, llsh) : 0;
   }
-  void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    a.events_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-  }
-  void IniPutForm(platform::Form& frm, const ustring& Tname) override { a.events_.IniPutForm(frm, Tname); }
 };
 
 namespace {
@@ -43,8 +38,8 @@ constexpr int16_t kKindJapanLast = 28;
 
 }  // namespace
 
-CShSeA::CShSeA(Events& events)
-    : events_(events), selRelay_(std::make_unique<SelRelay>(*this)) {}
+CShSeA::CShSeA(Events& events, hostapi::HostServices& host)
+    : events_(events), host_(host), selRelay_(std::make_unique<SelRelay>(*this)) {}
 
 CShSeA::~CShSeA() = default;
 
@@ -60,7 +55,7 @@ bool CShSeA::Shs_Search(runtime::ustring_view seatxt, ustring& rName, int32_t& x
   // its workers stay in place until it closes.
   if (selX_) return false;
   namX_ = std::make_unique<CShSeName>(events_, &index_);
-  selX_ = std::make_unique<CShSeSel>(*selRelay_);
+  selX_ = std::make_unique<CShSeSel>(*selRelay_, host_);
   Release<CShSeName> n{namX_};
   Release<CShSeSel> s{selX_};
   bool chosen = false;

@@ -50,6 +50,7 @@
 #include <memory>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "placeui/CShSeName.h"
 #include "placeui/CShSeNear.h"
 #include "placeui/CShSeSel.h"
@@ -68,18 +69,19 @@ namespace placeui {
 
 class CShSeA {
  public:
-  class Events : public ShsSlotEvents {
+  // The search dialog's place goes to the host services (IniGetForm,
+  // IniPutForm).
+  class Events : public ShsSlotEvents, public hostapi::HostServices {
    public:
     // Map units (1/10000 degree) that pz pixels cover on the map.
     virtual void PicztoLHTz(int16_t pz, float& ret) {}
     // Pixels that km kilometres cover on the map.
     virtual void KirotoPicXY(double km, int16_t& ret) {}
-    virtual void IniGetForm(platform::Form& frm, const runtime::ustring& Tname, int16_t& ll, int16_t& tt,
-                            int16_t& ww, int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const runtime::ustring& Tname) {}
   };
 
-  explicit CShSeA(Events& events);
+  // The host services are the events' own, or the owner's handed down.
+  explicit CShSeA(Events& events) : CShSeA(events, events) {}
+  CShSeA(Events& events, hostapi::HostServices& host);
   ~CShSeA();
 
   bool Shs_Search(runtime::ustring_view seatxt, runtime::ustring& rName, int32_t& x, int32_t& y, int16_t& rsxno,
@@ -115,6 +117,7 @@ class CShSeA {
   int16_t Rounded(float v) const;
 
   Events& events_;
+  hostapi::HostServices& host_;
   std::unique_ptr<SelRelay> selRelay_;
   CShsNameIndex index_;
   CShsNearIndex nearIndex_;

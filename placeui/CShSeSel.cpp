@@ -21,7 +21,7 @@ struct Hourglass {
 
 }  // namespace
 
-CShSeSel::CShSeSel(Events& events) : events_(events) {}
+CShSeSel::CShSeSel(Events& events, hostapi::HostServices& host) : events_(events), host_(host) {}
 CShSeSel::~CShSeSel() = default;
 
 bool CShSeSel::Show(runtime::ustring_view chim, int16_t& sxno, int32_t& item, runtime::ustring_view fonn,
@@ -31,7 +31,7 @@ bool CShSeSel::Show(runtime::ustring_view chim, int16_t& sxno, int32_t& item, ru
   fontSize_ = fons;
   fontCharset_ = fonc;
   ok_ = false;
-  fs_ = std::make_unique<frmShssel>(static_cast<frmShssel::Events&>(*this));
+  fs_ = std::make_unique<frmShssel>(static_cast<frmShssel::Events&>(*this), host_);
   fs_->Show(platform::vbModal);
   if (fs_->Loaded()) fs_->Unload();
   sxno = sxno_;

@@ -7,7 +7,8 @@
 // (0 and 0 when none was) and answers whether OK was pressed; only then does
 // the choice count. The dialog's searches go out as GetSeaWord (the word
 // search of the name search, slots 0..10) and each row's store is asked for
-// with GetShs; window positions are passed on (IniGetForm, IniPutForm).
+// with GetShs; the dialog takes and keeps its place through the host
+// services handed down to it.
 //
 // Row texts by Stype: 0 (the dialog's) name "(" group name ")", 1 name ","
 // reading, any other value the empty text. The controller keeps the (slot,
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "placeui/ShsSlotEvents.h"
 #include "placeui/frmShssel.h"
 #include "runtime/Strings.h"
@@ -38,12 +40,9 @@ class CShSeSel : private frmShssel::Events {
     // The word search: fills llsx and llsh and gives the count.
     virtual void GetSeaWord(const runtime::ustring& seatxt, std::vector<int16_t>& llsx,
                             std::vector<int32_t>& llsh, int32_t& count) {}
-    virtual void IniGetForm(platform::Form& frm, const runtime::ustring& Tname, int16_t& ll, int16_t& tt,
-                            int16_t& ww, int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const runtime::ustring& Tname) {}
   };
 
-  explicit CShSeSel(Events& events);
+  CShSeSel(Events& events, hostapi::HostServices& host);
   ~CShSeSel() override;
 
   bool Show(runtime::ustring_view chim, int16_t& sxno, int32_t& item, runtime::ustring_view fonn, float fons,
@@ -72,13 +71,9 @@ class CShSeSel : private frmShssel::Events {
   void GetDefchim(runtime::ustring& chim) override { chim = chim_; }
   void GetFont(platform::Form& frm) override;
   void Ok() override { ok_ = true; }
-  void IniGetForm(platform::Form& frm, const runtime::ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    events_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-  }
-  void IniPutForm(platform::Form& frm, const runtime::ustring& Tname) override { events_.IniPutForm(frm, Tname); }
 
   Events& events_;
+  hostapi::HostServices& host_;
   int16_t sxno_ = 0;
   int32_t item_ = 0;
   bool ok_ = false;

@@ -44,7 +44,7 @@ bool DefaultOpener(const ustring& target, const ustring& folder) {
 struct CShsAEdit::Edit {
   CShsAEdit& e;
   Edit(CShsAEdit& editor, CShsData* store) : e(editor) {
-    e.myX_ = std::make_unique<CMyData>(static_cast<CMyData::Events&>(e));
+    e.myX_ = std::make_unique<CMyData>(static_cast<CMyData::Events&>(e), e.host_);
     e.myX_->setSx(store);
     e.editing_ = store;
   }
@@ -56,7 +56,8 @@ struct CShsAEdit::Edit {
   CMyData* operator->() const { return e.myX_.get(); }
 };
 
-CShsAEdit::CShsAEdit(Owner& owner) : owner_(owner), opener_(DefaultOpener) {}
+CShsAEdit::CShsAEdit(Owner& owner, hostapi::HostServices& host)
+    : owner_(owner), host_(host), opener_(DefaultOpener) {}
 CShsAEdit::~CShsAEdit() = default;
 
 // ---- Requests ---------------------------------------------------------------------------
@@ -94,7 +95,7 @@ void CShsAEdit::MyData_MapSetRet(const ustring& text) {
 }
 
 void CShsAEdit::Mapset() {
-  owner_.Command(hostapi::kEvMapSet, 0, editing_ ? editing_->Htmlcontstr() : ustring());
+  host_.Command(hostapi::kEvMapSet, 0, editing_ ? editing_->Htmlcontstr() : ustring());
 }
 
 // ---- Deleting, appending, moving ---------------------------------------------------------
@@ -140,7 +141,7 @@ void CShsAEdit::ItemAddAtPoint(int16_t s, int32_t x, int32_t y) {
 
 void CShsAEdit::ItemAppendAt(int16_t s, int32_t x, int32_t y, int32_t x2, int32_t y2, bool onmap) {
   if (myX_) return;  // an edit dialog is open: its set stays as it is
-  owner_.Command(hostapi::kEvBusyBegin, 0, ustring());
+  host_.Command(hostapi::kEvBusyBegin, 0, ustring());
   CShsData* store = owner_.Store(s);
   bool added = false;
   int32_t n = 0;
@@ -163,7 +164,7 @@ void CShsAEdit::ItemAppendAt(int16_t s, int32_t x, int32_t y, int32_t x2, int32_
     owner_.setLineno(p);
     AfterItemEdit(s);
   }
-  owner_.Command(hostapi::kEvBusyEnd, 0, ustring());
+  host_.Command(hostapi::kEvBusyEnd, 0, ustring());
 }
 
 void CShsAEdit::EditPointPair(int32_t x, int32_t y, int32_t& px, int32_t& py, int32_t& qx, int32_t& qy) {

@@ -54,8 +54,9 @@ class CShsAEdit : private CMyData::Events {
  public:
   using ustring = runtime::ustring;
 
-  // What the commands need of the manager and, through it, of the host.
-  class Owner {
+  // What the commands need of the manager, and the host services (the
+  // owner's own, or the host's handed down by the manager).
+  class Owner : public hostapi::HostServices {
    public:
     virtual ~Owner() = default;
     // The store of slot s (null for a free slot).
@@ -69,14 +70,7 @@ class CShsAEdit : private CMyData::Events {
     // Raised events of the control.
     virtual void PicXYtoLht(int32_t& px, int32_t& py) {}
     virtual void SetMapremake(int16_t dd) {}
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
     virtual void Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx,
-                            int16_t filtindex, const ustring& defex, const ustring& idir, int16_t& ret) {}
-    virtual void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                            int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const ustring& Tname) {}
     // The manager's own parts.
     virtual void GetFont(ustring& fontn, float& fonts, uint8_t& fontc) {}
     virtual void List_GroupOfItem(int32_t item, int16_t set) {}
@@ -95,7 +89,8 @@ class CShsAEdit : private CMyData::Events {
   // started one.
   using Opener = std::function<bool(const ustring& target, const ustring& folder)>;
 
-  explicit CShsAEdit(Owner& owner);
+  explicit CShsAEdit(Owner& owner) : CShsAEdit(owner, owner) {}
+  CShsAEdit(Owner& owner, hostapi::HostServices& host);
   ~CShsAEdit() override;
 
   // Requests 56..60, 79 and 81 (pval's low 16 bits count); every one
@@ -139,20 +134,10 @@ class CShsAEdit : private CMyData::Events {
                 const ustring& kencontstr) override {
     owner_.MakeHtml(msx, sxno, fname, title, kencontstr);
   }
-  void Command(int16_t cmd, int32_t pval, const ustring& pstr) override { owner_.Command(cmd, pval, pstr); }
-  void ChooseColor(int32_t& col, int16_t& ret) override { owner_.ChooseColor(col, ret); }
-  void ChooseFile(int16_t opsv, ustring& fname, const ustring& Title, const ustring& Filtx, int16_t filtindex,
-                  const ustring& defex, const ustring& idir, int16_t& ret) override {
-    owner_.ChooseFile(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
-  }
-  void IniGetForm(platform::Form& frm, const ustring& Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                  int16_t& hh) override {
-    owner_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-  }
-  void IniPutForm(platform::Form& frm, const ustring& Tname) override { owner_.IniPutForm(frm, Tname); }
   void Mapset() override;
 
   Owner& owner_;
+  hostapi::HostServices& host_;
   Opener opener_;
   std::unique_ptr<CMyData> myX_;
   placestore::CShsData* editing_ = nullptr;  // the set of the edit in progress

@@ -106,7 +106,7 @@ struct frmItem::Handler : platform::FormEvents {
   frmItem& f;
   explicit Handler(frmItem& form) : f(form) {}
   void Load(platform::Form&) override { f.OnLoad(); }
-  void Unload(platform::Form&, int16_t&) override { f.events_.IniPutForm(f, u"Opt"); }
+  void Unload(platform::Form&, int16_t&) override { hostapi::StorePlace(f.host_, f, u"Opt"); }
   void Click(Control& c) override { f.OnClick(c); }
   void Change(Control& c) override { f.OnChange(c); }
   void GotFocus(Control& c) override {
@@ -117,10 +117,11 @@ struct frmItem::Handler : platform::FormEvents {
   void MouseDown(Control& c, int16_t, int16_t, float, float) override { f.OnMouseDown(c); }
 };
 
-frmItem::frmItem(Events& events)
+frmItem::frmItem(Events& events, hostapi::HostServices& host)
     : platform::Form(u"frmItem"),
       txtM(*this, u"txtM"),
       events_(events),
+      host_(host),
       handler_(std::make_unique<Handler>(*this)),
       fraO_(*this, u"fraO"),
       lblT_(fraO_.zero, u"lblT"),
@@ -172,10 +173,8 @@ void frmItem::OnLoad() {
   } catch (const runtime::Error&) {
   }
   try {
-    int16_t ll = 0, tt = 0;
-    int16_t ww = static_cast<int16_t>(std::min(Width(), 32767.0f));
-    int16_t hh = static_cast<int16_t>(std::min(Height(), 32767.0f));
-    events_.IniGetForm(*this, u"Opt", ll, tt, ww, hh);
+    hostapi::RestorePlace(host_, *this, u"Opt", 0, 0, static_cast<int32_t>(Width()),
+                          static_cast<int32_t>(Height()));
   } catch (const runtime::Error&) {
   }
   try {
@@ -644,14 +643,14 @@ void frmItem::OnMouseDown(Control& c) {
   if (!IsColourKind(kinds.Get_Itemkubun(cboK_.at(1).Text()))) return;
   int32_t col = txtJ_.at(6).BackColor();
   int16_t ret = 0;
-  events_.ChooseColor(col, ret);
+  host_.ChooseColor(col, ret);
   if (ret != 0) txtJ_.at(6).setBackColor(col);
 }
 
 void frmItem::Browse(int n) {
   ustring fname;
   int16_t ret = 0;
-  events_.ChooseFile(0, fname, u"情報ファイルを開く", u"", 1, u"", u"", ret);
+  host_.ChooseFile(0, fname, u"情報ファイルを開く", u"", 1, u"", u"", ret);
   if (ret != 0) txtJ_.at(7 + n).setText(fname);
 }
 

@@ -28,6 +28,7 @@
 // Loading goes on past a step that fails; the form always opens. Only page 1
 // OK, page 2 OK and Cancel tell the controller the outcome; the close box
 // only stores the window position ("Opt").
+#include "hostapi/HostServices.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,12 +65,6 @@ class frmItem : public platform::Form {
     virtual void ShowHelp(int32_t mhwnd) {}
     virtual void okshsprop(bool& ret) {}
     virtual void txtJchange(int16_t index, ustring text) {}
-    virtual void ChooseColor(int32_t& col, int16_t& ret) {}
-    virtual void ChooseFile(int16_t opsv, ustring& fname, ustring Title, ustring Filtx, int16_t filtindex,
-                            ustring defex, ustring idir, int16_t& ret) {}
-    virtual void IniGetForm(platform::Form& frm, ustring Tname, int16_t& ll, int16_t& tt, int16_t& ww,
-                            int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, ustring Tname) {}
     virtual void IdoKdoSet(ustring& ido, ustring& kdo, bool& ok) {}
     virtual void Mapset() {}
   };
@@ -79,7 +74,9 @@ class frmItem : public platform::Form {
   static constexpr int32_t kWindowBackground = static_cast<int32_t>(0x80000005);
   static constexpr int32_t kMiddleGrey = 8421504;
 
-  explicit frmItem(Events& events);
+  // The colour and file dialogs and the window's place ("Opt") come from
+  // the host services.
+  frmItem(Events& events, hostapi::HostServices& host);
   ~frmItem() override;
 
   // The elements of the control arrays (error 340 for one not loaded).
@@ -139,6 +136,7 @@ class frmItem : public platform::Form {
   void Browse(int n);
 
   Events& events_;
+  hostapi::HostServices& host_;
   std::unique_ptr<Handler> handler_;
   Array<platform::Frame> fraO_;
   Array<platform::Label> lblT_;

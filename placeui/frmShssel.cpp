@@ -17,7 +17,7 @@ struct frmShssel::Handler : platform::FormEvents {
   void Resize(platform::Control& c) override {
     if (&c == &f) f.Layout();
   }
-  void Unload(platform::Form&, int16_t&) override { f.events_.IniPutForm(f, u"Shssel"); }
+  void Unload(platform::Form&, int16_t&) override { hostapi::StorePlace(f.host_, f, u"Shssel"); }
   void Click(platform::Control& c) override {
     if (&c == &f.cmd1_0) {
       f.Search();
@@ -38,7 +38,7 @@ int32_t frmShssel::RowData(int16_t sxno, int32_t item) {
   return static_cast<int32_t>(static_cast<uint32_t>(item) + static_cast<uint32_t>(sxno) * kSlotFactor);
 }
 
-frmShssel::frmShssel(Events& events)
+frmShssel::frmShssel(Events& events, hostapi::HostServices& host)
     : platform::Form(u"frmShssel"),
       txt1(*this, u"txt1"),
       cmd1_0(*this, u"cmd1", 0),
@@ -46,6 +46,7 @@ frmShssel::frmShssel(Events& events)
       lbl1(*this, u"lbl1"),
       lst1(*this, u"lst1"),
       events_(events),
+      host_(host),
       handler_(std::make_unique<Handler>(*this)) {
   setMinButton(false);
   setMaxButton(false);
@@ -71,9 +72,8 @@ void frmShssel::OnLoad() {
   W_ = static_cast<float>(cell.FormCellWidth);
   H_ = static_cast<float>(cell.FormCellHeight);
   const double tx = platform::Screen::TwipsPerPixelX(), ty = platform::Screen::TwipsPerPixelY();
-  auto px = [](double twips, double per) { return static_cast<int16_t>(std::clamp(twips / per, 0.0, 32767.0)); };
-  int16_t ll = 0, tt = 0, ww = px(Width(), tx), hh = px(Height(), ty);
-  events_.IniGetForm(*this, u"Shssel", ll, tt, ww, hh);
+  auto px = [](double twips, double per) { return static_cast<int32_t>(std::max(twips / per, 0.0)); };
+  hostapi::RestorePlace(host_, *this, u"Shssel", 0, 0, px(Width(), tx), px(Height(), ty));
   ustring chim;
   events_.GetDefchim(chim);
   if (!chim.empty()) {

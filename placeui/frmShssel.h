@@ -9,8 +9,9 @@
 // numbers of 100,000 and more are chosen right too (see CShSeSel).
 //
 // Loading: the font (GetFont) goes to every control, the window position
-// "Shssel" is asked for (IniGetForm, falling back on the window's size in
-// pixels), and a first text (GetDefchim) is searched at once. A search with
+// "Shssel" is asked of the host (hostapi::RestorePlace: left 0, top 0 and
+// the window's size in pixels as the defaults; a place the host answers,
+// twips, 32-bit, is taken), and a first text (GetDefchim) is searched at once. A search with
 // hits selects row 0 (which names it in the label) and enables OK; without
 // hits OK is disabled. A double-click on a row closes the window without a
 // choice, like the close box; closing by any way stores the position
@@ -25,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
@@ -47,16 +49,14 @@ class frmShssel : public platform::Form {
     virtual void GetDefchim(runtime::ustring& chim) {}
     virtual void GetFont(platform::Form& frm) {}
     virtual void Ok() {}
-    virtual void IniGetForm(platform::Form& frm, const runtime::ustring& Tname, int16_t& ll, int16_t& tt,
-                            int16_t& ww, int16_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, const runtime::ustring& Tname) {}
   };
 
   // The row's ItemData: item + slot x 100000 (kept to 32 bits).
   static int32_t RowData(int16_t sxno, int32_t item);
   static constexpr int32_t kSlotFactor = 100000;
 
-  explicit frmShssel(Events& events);
+  // Its place ("Shssel") comes from and goes to the host services.
+  frmShssel(Events& events, hostapi::HostServices& host);
   ~frmShssel() override;
 
   // A click on 検索 does this.
@@ -75,6 +75,7 @@ class frmShssel : public platform::Form {
   void RowChosen();
 
   Events& events_;
+  hostapi::HostServices& host_;
   std::unique_ptr<Handler> handler_;
   float W_ = 0, H_ = 0;  // twips
 };

@@ -670,3 +670,32 @@ void Deliver(Sink& sink, Args& args) {
         return;                                                         \
     }                                                                   \
   }
+
+// Control side: an inner object's events declared by the rows, one virtual
+// function per row as the host's sink has it (EVENTS(ZARVO_EVENT_VIRTUAL)
+// inside the events class), and the facade's relays made from the same rows:
+// ZARVO_EVENT_RELAYS(Relays, XxEvent, EVENTS) declares struct Relays, whose
+// Relays::Over<Base> derives Base (an events class of those virtuals with a
+// member template Relay<Row>(args...)) and overrides every row's function
+// to call Base::Relay<Row> with its arguments as they came (by-reference
+// ones as references, so that answers go back).
+#define ZARVO_EVENT_VIRTUAL(Name, Id, P) ZARVO_SINK_EVENT_(Name, Id, P)
+#define ZARVO_RELAY_LAYER_(Name, Id, P)                                               \
+  template <class Base, class Sig = typename Rows::Name::Signature>                    \
+  struct Name##_;                                                                      \
+  template <class Base, class... A>                                                    \
+  struct Name##_<Base, void(A...)> : Base {                                            \
+    using Base::Base;                                                                  \
+    void Name(A... a) override {                                                       \
+      this->template Relay<typename Rows::Name>(static_cast<A&&>(a)...);              \
+    }                                                                                  \
+  };
+#define ZARVO_RELAY_OPEN_(Name, Id, P) Name##_<
+#define ZARVO_RELAY_CLOSE_(Name, Id, P) >
+#define ZARVO_EVENT_RELAYS(Struct, RowsType, EVENTS)                        \
+  struct Struct {                                                           \
+    using Rows = RowsType;                                                  \
+    EVENTS(ZARVO_RELAY_LAYER_)                                              \
+    template <class Base>                                                   \
+    using Over = EVENTS(ZARVO_RELAY_OPEN_) Base EVENTS(ZARVO_RELAY_CLOSE_); \
+  }

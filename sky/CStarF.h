@@ -41,6 +41,7 @@
 #include <memory>
 #include <vector>
 
+#include "hostapi/HostServices.h"
 #include "hostapi/ZarvoBoxControl.h"
 #include "platform/Form.h"
 #include "platform/PictureBox.h"
@@ -77,12 +78,9 @@ class CStarF {
  public:
   using ustring = runtime::ustring;
 
-  class Events {
-   public:
-    virtual ~Events() = default;
-    // Every notice of msX, unchanged and in the order raised.
-    virtual void Command(int16_t cmd, int32_t pval, const ustring& pstr) {}
-  };
+  // Every notice of msX goes to the host services' Command, unchanged and
+  // in the order raised; the sky view asks nothing else of its host.
+  using Events = hostapi::HostServices;
 
   explicit CStarF(Events* events);
   ~CStarF();

@@ -12,6 +12,7 @@
 
 #include "composite/COnmap.h"
 #include "geo/WinFonWP.h"
+#include "hostapi/tests/KeepsPlaces.h"
 #include "platform/Application.h"
 #include "platform/Keys.h"
 #include "platform/Snapshot.h"
@@ -70,10 +71,10 @@ struct Owner : frmOnmap::Events {
   }
   void DataSave(int16_t page) override { log.push_back("DataSave " + std::to_string(page)); }
   void DataRead(int16_t page) override { log.push_back("DataRead " + std::to_string(page)); }
-  void IniGetForm(platform::Form&, const ustring& t, int32_t&, int32_t&, int32_t&, int32_t&) override {
+  void IniGetForm(platform::Form*, ustring& t, int32_t&, int32_t&, int32_t&, int32_t&) override {
     log.push_back("IniGetForm " + runtime::ToUtf8(t));
   }
-  void IniPutForm(platform::Form&, const ustring& t) override {
+  void IniPutForm(platform::Form*, ustring& t) override {
     log.push_back("IniPutForm " + runtime::ToUtf8(t));
   }
   bool Has(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
@@ -216,6 +217,29 @@ TEST_F(ToolsWindow, ClosingStoresThePlaceThenUnloads) {
   f.Unload();
   EXPECT_EQ(owner.log, (std::vector<std::string>{"IniPutForm Onmap", "unload"}));
   EXPECT_FALSE(f.Loaded());
+}
+
+// A place beyond 16 bits (a second monitor, 40,500 and 35,100 twips from
+// the primary screen's corner) goes to the host as the window unloads and
+// comes back from it as the window loads again.
+TEST(ToolsWindowPlace, APlaceBeyond16BitsSurvivesUnloadingAndLoading) {
+  Owner owner;
+  fixture::KeepsPlaces<hostapi::HostServices> host;
+  frmOnmap f{owner, host};
+  f.Show();
+  const float width = f.Width(), height = f.Height();
+  f.Move(40500, 35100, width, height);
+  f.Unload();
+  const fixture::KeepsPlaces<hostapi::HostServices>::Place kept = {40500, 35100, int32_t(std::lround(width)),
+                                                                   int32_t(std::lround(height))};
+  EXPECT_EQ(host.places[u"Onmap"], kept);
+  f.Show();
+  EXPECT_EQ(host.asked[u"Onmap"], 2);
+  EXPECT_EQ(f.Left(), 40500);
+  EXPECT_EQ(f.Top(), 35100);
+  EXPECT_EQ(f.Width(), width);
+  EXPECT_EQ(f.Height(), height);
+  f.Unload();
 }
 
 // The window with a controller behind it, each page, as pictures.

@@ -137,7 +137,7 @@ class Host : public mapengine::CMapA::Events {
     FName = chooseFileName;
     ret = chooseFileRet;
   }
-  void IniGetForm(platform::Form&, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
+  void IniGetForm(platform::Form*, ustring& Tname, int32_t& ll, int32_t& tt, int32_t& ww,
                   int32_t& hh) override {
     log.push_back("IniGetForm:" + Narrow(Tname));
     ll = 40000;  // a window far out on a wide desktop

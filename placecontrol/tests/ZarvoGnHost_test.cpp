@@ -21,11 +21,13 @@
 #include "platform/tests/LibraryExports.h"
 #include "placestore/tests/GazFixture.h"
 #include "hostapi/ZarvoGnControl.h"
+#include "hostapi/tests/KeepsPlaces.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 #include "platform/PictureBox.h"
 #include "platform/Snapshot.h"
+#include "platform/Timer.h"
 #include "platform/TreeView.h"
 #include "runtime/Number.h"
 #include "runtime/Strings.h"
@@ -592,6 +594,54 @@ TEST(ZarvoGnHost, AHostOpensAListSavesItUnderANewNameAndClosesIt) {
   EXPECT_NE(written.find("ALT=\"Gate(gate)\" POS=\"35.4000,139.4500\""), std::string::npos);
   std::ifstream src(r.folder.path() / "user" / "walk.zml", std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(src)), {}), page);
+}
+
+// The choice dialog's place, beyond 16 bits, goes to the host when it
+// closes and comes back from the host's answer when it opens again: the
+// values cross the interface whole both ways.
+TEST(ZarvoGnHost, TheChoiceDialogsPlaceBeyond16BitsComesBackFromTheHost) {
+  Rig r;
+  fixture::KeepsPlaces<Host> host;
+  r.shsX.Connect(host);
+  ASSERT_TRUE(r.Start());
+  struct Person : platform::ControlEvents {
+    platform::Form owner{u"frmPerson"};
+    platform::Timer timer{owner, u"tmrPerson"};
+    std::vector<int32_t> seen;  // left, top when the dialog was found
+    bool move = false;
+    Person() {
+      timer.setEvents(this);
+      timer.setInterval(10);
+    }
+    ~Person() override { timer.setEvents(nullptr); }
+    void Timer(platform::Control&) override {
+      for (platform::Form* f : platform::Form::Forms()) {
+        if (f->Name() != u"frmShssel" || !f->Visible()) continue;
+        timer.setEnabled(false);
+        seen = {int32_t(f->Left()), int32_t(f->Top())};
+        if (move) f->Move(40500, 35100);
+        f->Unload();
+        return;
+      }
+    }
+  };
+  ustring name;
+  int32_t px = 0, py = 0, item = 0;
+  int16_t slot = -1;
+  {
+    Person person;
+    person.move = true;
+    EXPECT_FALSE(r.shsX.GetShsSI(u"東京", name, px, py, slot, item));  // two matches: the dialog, no choice
+    ASSERT_EQ(person.seen.size(), 2u);
+  }
+  ASSERT_EQ(host.places.count(u"Shssel"), 1u);
+  EXPECT_EQ(host.places[u"Shssel"][0], 40500);
+  EXPECT_EQ(host.places[u"Shssel"][1], 35100);
+  Person again;
+  r.shsX.GetShsSI(u"東京", name, px, py, slot, item);
+  EXPECT_EQ(host.asked[u"Shssel"], 2);
+  EXPECT_EQ(again.seen, (std::vector<int32_t>{40500, 35100}));
+  r.shsX.Disconnect();
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ struct Host : CItem::Events {
     col = colour;
     ret = 1;
   }
-  void IniGetForm(platform::Form&, const ustring& name, int16_t&, int16_t&, int16_t&, int16_t&) override {
+  void IniGetForm(platform::Form*, ustring& name, int32_t&, int32_t&, int32_t&, int32_t&) override {
     positions.push_back(u"get " + name);
   }
-  void IniPutForm(platform::Form&, const ustring& name) override { positions.push_back(u"put " + name); }
+  void IniPutForm(platform::Form*, ustring& name) override { positions.push_back(u"put " + name); }
   void Mapset() override {
     if (item && !mapAnswer.empty()) item->setMapSetRet(mapAnswer);
   }

@@ -31,10 +31,10 @@ struct Host : CShSeA::Events {
   void Getshon(int16_t sxno, bool& ret) override { slots.Getshon(sxno, ret); }
   void PicztoLHTz(int16_t pz, float& ret) override { ret = pz == 16 ? lhtPer16 : lhtPer8; }
   void KirotoPicXY(double, int16_t& ret) override { ret = pixelsPerKm; }
-  void IniGetForm(platform::Form&, const ustring& name, int16_t&, int16_t&, int16_t&, int16_t&) override {
+  void IniGetForm(platform::Form*, ustring& name, int32_t&, int32_t&, int32_t&, int32_t&) override {
     positions.push_back(u"get " + name);
   }
-  void IniPutForm(platform::Form&, const ustring& name) override { positions.push_back(u"put " + name); }
+  void IniPutForm(platform::Form*, ustring& name) override { positions.push_back(u"put " + name); }
 };
 
 // Acts on the open dialog from a timer step, as a person would.

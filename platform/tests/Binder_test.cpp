@@ -173,6 +173,12 @@ class ShapeControl final : public platform::ControlObject {
   void Tag(const ustring& v) { seen.push_back("tag " + Narrow(v)); }
 
  public:
+  // Raises an event of an inner part again (see RelaysOfAnInnerPart).
+  template <class Row, class... A>
+  void Relay(A&&... a) {
+    seen.push_back(std::string("relay ") + std::string(Row::name));
+    Raise<Row>(std::forward<A>(a)...);
+  }
   int32_t Ask(const ustring& q, ustring& ans, int32_t& n, bool& ok) {
     Raise<ShapeEvent::Told>(int16_t(7), u"told");
     return Raise<ShapeEvent::Asked>(q, ans, n, ok);
@@ -346,6 +352,59 @@ TEST_F(BinderCalls, EventsReachTheSinkAsTheirRowsDeclare) {
   Args other = {Variant(int16_t(1)), Variant(u"x")};
   direct.OnEvent(2, other);
   EXPECT_TRUE(direct.log.empty());
+}
+
+// An inner part's events declared by the rows, and the facade's relays of
+// them made from the same rows.
+struct ShapeInner {
+  using ustring = runtime::ustring;
+  virtual ~ShapeInner() = default;
+  SHAPE_EVENTS(ZARVO_EVENT_VIRTUAL)
+};
+struct ShapeRaiser : ShapeInner {
+  explicit ShapeRaiser(ShapeControl& control) : c(control) {}
+  ShapeControl& c;
+  template <class Row, class... A>
+  void Relay(A&&... a) {
+    c.Relay<Row>(std::forward<A>(a)...);
+  }
+};
+ZARVO_EVENT_RELAYS(ShapeRelays, ShapeEvent, SHAPE_EVENTS);
+
+TEST_F(BinderCalls, RelaysOfAnInnerPartRaiseEveryRowAndBringAnswersBack) {
+  auto* c = new ShapeControl;
+  Shape s(c);
+  ShapeRelays::Over<ShapeRaiser> relays(*c);
+  ShapeInner& inner = relays;
+  ustring ans = u"?";
+  int32_t n = 41;
+  bool ok = false;
+  // Without a host every value stays as the inner part put it.
+  inner.Asked(u"q", ans, n, ok);
+  EXPECT_EQ(ans, u"?");
+  EXPECT_EQ(n, 41);
+
+  struct Host : ShapeSink {
+    std::vector<std::string> log;
+    void Told(int16_t k, const ustring& text) override {
+      log.push_back("told " + std::to_string(k) + " " + Narrow(text));
+    }
+    void Asked(const ustring& q, ustring& a, int32_t& k, bool& yes) override {
+      log.push_back("asked " + Narrow(q) + " " + Narrow(a) + " " + std::to_string(k));
+      a = u"yes";
+      k = 40000;  // beyond 16 bits
+      yes = true;
+    }
+  } host;
+  s.Connect(host);
+  inner.Told(7, u"told");
+  inner.Asked(u"q", ans, n, ok);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"told 7 told", "asked q ? 41"}));
+  EXPECT_EQ(ans, u"yes");
+  EXPECT_EQ(n, 40000);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(c->seen, (std::vector<std::string>{"relay Asked", "relay Told", "relay Asked"}));
+  s.Disconnect();
 }
 
 TEST(Binder, AControlTableMustBindEverySlotOnce) {
