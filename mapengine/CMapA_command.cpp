@@ -409,13 +409,13 @@ void CMapA::Sinks::DirDis::GetStatus(int16_t& milest, int16_t& dirdisst) {
   dirdisst = a.ddst_;
 }
 
-void CMapA::Sinks::DirDis::IniGetForm(platform::Form& frm, ustring& Tname, int32_t& ll,
+void CMapA::Sinks::DirDis::IniGetForm(platform::Form* frm, ustring& Tname, int32_t& ll,
                                       int32_t& tt, int32_t& ww, int32_t& hh) {
-  if (a.events_) a.events_->IniGetForm(&frm, Tname, ll, tt, ww, hh);
+  if (a.events_) a.events_->IniGetForm(frm, Tname, ll, tt, ww, hh);
 }
 
-void CMapA::Sinks::DirDis::IniPutForm(platform::Form& frm, ustring& Tname) {
-  if (a.events_) a.events_->IniPutForm(&frm, Tname);
+void CMapA::Sinks::DirDis::IniPutForm(platform::Form* frm, ustring& Tname) {
+  if (a.events_) a.events_->IniPutForm(frm, Tname);
 }
 
 void CMapA::Sinks::Item::Getpos(ustring& sname, int32_t& px, int32_t& py, bool& ok) {

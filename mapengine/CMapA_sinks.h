@@ -99,9 +99,9 @@ class CMapA::Sinks {
     CMapA& a;
     void GetShs(runtime::ustring& sname, int32_t& px, int32_t& py, bool& ok) override;
     void GetStatus(int16_t& milest, int16_t& dirdisst) override;
-    void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll, int32_t& tt,
+    void IniGetForm(platform::Form* frm, runtime::ustring& Tname, int32_t& ll, int32_t& tt,
                     int32_t& ww, int32_t& hh) override;
-    void IniPutForm(platform::Form& frm, runtime::ustring& Tname) override;
+    void IniPutForm(platform::Form* frm, runtime::ustring& Tname) override;
   } dirdis;
 
   struct Item : CMapItem::Events {

@@ -173,18 +173,13 @@ class CMapItem {
 // The position dialog (by place name, or by bearing and distance).
 class CDirDisM {
  public:
-  class Events {
+  // The dialog's window place ("DDM") is asked of the host services.
+  class Events : public hostapi::HostServices {
    public:
-    virtual ~Events() = default;
     virtual void GetShs(runtime::ustring& sname, int32_t& px, int32_t& py, bool& ok) {}
     // milest not 0: distances in nautical miles; dirdisst: the dialog's
     // own state, carried by the hub.
     virtual void GetStatus(int16_t& milest, int16_t& dirdisst) {}
-    // The dialog's window position, stored under "DDM". Positions are
-    // 32-bit twips so that large desktops do not overflow.
-    virtual void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll,
-                            int32_t& tt, int32_t& ww, int32_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, runtime::ustring& Tname) {}
   };
   virtual ~CDirDisM() = default;
   // Modal from the start position; True when the person confirmed.

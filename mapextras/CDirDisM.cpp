@@ -21,7 +21,7 @@ bool CDirDisM::Show(int32_t x, int32_t y, const ustring& fontName, float fontSiz
   charset_ = charset;
   ok_ = false;
   frmDirDisM::Events& self = *this;
-  form_ = std::make_unique<frmDirDisM>(self);
+  form_ = std::make_unique<frmDirDisM>(self, events_);
   form_->Show(platform::vbModal);
   form_.reset();
   return ok_;
@@ -79,12 +79,5 @@ void CDirDisM::GetStatus(int16_t& mile, int16_t& shown) {
   events_.GetStatus(mile, shown);
   mile_ = mile != 0;
 }
-
-void CDirDisM::IniGetForm(platform::Form& frm, ustring& Tname, int32_t& ll, int32_t& tt,
-                          int32_t& ww, int32_t& hh) {
-  events_.IniGetForm(frm, Tname, ll, tt, ww, hh);
-}
-
-void CDirDisM::IniPutForm(platform::Form& frm, ustring& Tname) { events_.IniPutForm(frm, Tname); }
 
 }  // namespace mapextras

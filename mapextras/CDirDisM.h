@@ -53,9 +53,6 @@ class CDirDisM : public mapengine::CDirDisM, private frmDirDisM::Events {
   void Shssel(int32_t& x, int32_t& y, bool& found) override;
   void GetFont(platform::Form& frm) override;
   void GetStatus(int16_t& mile, int16_t& shown) override;
-  void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll, int32_t& tt,
-                  int32_t& ww, int32_t& hh) override;
-  void IniPutForm(platform::Form& frm, runtime::ustring& Tname) override;
 
   mapengine::CDirDisM::Events& events_;
   std::unique_ptr<frmDirDisM> form_;

@@ -58,7 +58,7 @@ struct frmDirDisM::Handler : platform::FormEvents {
   }
   void Unload(platform::Form&, int16_t&) override {
     ustring name = kPositionName;
-    f.events_.IniPutForm(f, name);
+    f.host_.IniPutForm(&f, name);
   }
   void Change(platform::Control& c) override {
     if (auto* box = dynamic_cast<TextBox*>(&c)) f.BoxChanged(*box);
@@ -78,8 +78,8 @@ struct frmDirDisM::Handler : platform::FormEvents {
   }
 };
 
-frmDirDisM::frmDirDisM(Events& events)
-    : platform::Form(u"frmDirDisM"), events_(events), handler_(std::make_unique<Handler>(*this)) {
+frmDirDisM::frmDirDisM(Events& events, hostapi::HostServices& host)
+    : platform::Form(u"frmDirDisM"), events_(events), host_(host), handler_(std::make_unique<Handler>(*this)) {
   setBorderStyle(platform::vbFixedDouble);
   setMinButton(false);
   setMaxButton(false);
@@ -141,7 +141,7 @@ void frmDirDisM::OnLoad() {
   ustring name = kPositionName;
   int32_t l = runtime::CLng(Left()), t = runtime::CLng(Top()), w = runtime::CLng(Width()),
           h = runtime::CLng(Height());
-  events_.IniGetForm(*this, name, l, t, w, h);
+  host_.IniGetForm(this, name, l, t, w, h);
 
   int32_t x = 0, y = 0;
   events_.GetP(x, y);

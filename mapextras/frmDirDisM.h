@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "geo/WinFonWP.h"
+#include "hostapi/HostServices.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/Frame.h"
@@ -52,14 +53,12 @@ class frmDirDisM : public platform::Form {
     virtual void Shssel(int32_t& x, int32_t& y, bool& found) {}
     virtual void GetFont(platform::Form& frm) {}
     virtual void GetStatus(int16_t& mile, int16_t& shown) {}
-    virtual void IniGetForm(platform::Form& frm, runtime::ustring& Tname, int32_t& ll,
-                            int32_t& tt, int32_t& ww, int32_t& hh) {}
-    virtual void IniPutForm(platform::Form& frm, runtime::ustring& Tname) {}
   };
 
   static constexpr const char16_t* kPositionName = u"DDM";
 
-  explicit frmDirDisM(Events& events);
+  // host: where the dialog's place ("DDM") is kept.
+  frmDirDisM(Events& events, hostapi::HostServices& host);
   ~frmDirDisM() override;
 
   // Shows x, y in set 0 or 1 (no recomputing while it fills the boxes).
@@ -98,6 +97,7 @@ class frmDirDisM : public platform::Form {
   static long Limit(int number);
 
   Events& events_;
+  hostapi::HostServices& host_;
   std::unique_ptr<Handler> handler_;
   std::array<std::unique_ptr<platform::Frame>, 2> fra0_;
   std::array<std::unique_ptr<platform::TextBox>, 12> txtIk_;

@@ -529,7 +529,7 @@ class TestDirDis : public mapengine::CDirDisM {
     platform::Form form(u"frmDirDis");
     ustring key = u"DDM";
     int32_t tt = 0, ww = 0, hh = 0;
-    events.IniGetForm(form, key, heard.ll, tt, ww, hh);
+    events.IniGetForm(&form, key, heard.ll, tt, ww, hh);
     events.GetStatus(heard.mile, heard.state);
     name = u"東京";
     bool ok = false;

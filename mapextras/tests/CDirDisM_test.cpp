@@ -38,10 +38,10 @@ struct Hub : mapengine::CDirDisM::Events {
     m = mile;
     s = shown;
   }
-  void IniGetForm(platform::Form&, ustring& n, int32_t&, int32_t&, int32_t&, int32_t&) override {
+  void IniGetForm(platform::Form*, ustring& n, int32_t&, int32_t&, int32_t&, int32_t&) override {
     positions.push_back(u"get " + n);
   }
-  void IniPutForm(platform::Form&, ustring& n) override { positions.push_back(u"put " + n); }
+  void IniPutForm(platform::Form*, ustring& n) override { positions.push_back(u"put " + n); }
 };
 
 class PositionDialog : public ::testing::Test {
