@@ -521,10 +521,13 @@ void WritePrivateProfileString(ustring_view section, std::optional<ustring_view>
     const std::string newValue = ToCp932(*value);
     const std::size_t at = FindKey(*p, r, UCase(k));
     if (at != std::string::npos) {
-      // A changed entry keeps its key and the blanks after "=".
+      // A changed entry keeps its key and the blanks after "=", unless the
+      // new value brings blanks of its own (a number's sign blank): those
+      // replace them, or every save of the same number would add one.
       const LineSpan line = lineOf(at);
       std::size_t cut = b.find('=', line.begin) + 1;
-      while (cut < line.end && IsBlankByte(b[cut])) ++cut;
+      if (newValue.empty() || !IsBlankByte(newValue[0]))
+        while (cut < line.end && IsBlankByte(b[cut])) ++cut;
       if (std::string_view(b).substr(cut, line.end - cut) == newValue) return;
       s = Splice{cut, line.end - cut, newValue};
     } else if (r.first != std::string::npos) {

@@ -211,6 +211,15 @@ TEST_F(ProfileTest, WritingKeepsEveryOtherLineByteForByte) {
       {"deleting what is missing changes nothing", u"none", u"k", std::nullopt,
        "; top comment\xff\r\norphan=before any section\r\n[\x83\x5b\x83\x5d]\na=1\nb=2\r\n"
        "[Last]\r\nx=1\r\ny=2\r\n[\x90\x56\x82\xb5\x82\xa2]\r\nk=\r\n"},
+      // A number's text brings its own sign blank: it replaces the blanks
+      // after "=", so writing the same value again leaves the line alone
+      // instead of growing it by a blank each time.
+      {"a value with leading blanks replaces the blanks after =", u"Last", u"x", u" 4800",
+       "; top comment\xff\r\norphan=before any section\r\n[\x83\x5b\x83\x5d]\na=1\nb=2\r\n"
+       "[Last]\r\nx= 4800\r\ny=2\r\n[\x90\x56\x82\xb5\x82\xa2]\r\nk=\r\n"},
+      {"and the same value again changes nothing", u"Last", u"x", u" 4800",
+       "; top comment\xff\r\norphan=before any section\r\n[\x83\x5b\x83\x5d]\na=1\nb=2\r\n"
+       "[Last]\r\nx= 4800\r\ny=2\r\n[\x90\x56\x82\xb5\x82\xa2]\r\nk=\r\n"},
   };
   const ustring file = Put("keep.ini", start);
   for (const auto& s : steps) {
