@@ -26,7 +26,9 @@
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
-namespace placestore {
+namespace placecontrol {
+
+namespace modFile = placestore::modFile;
 
 using runtime::ustring;
 using runtime::ustring_view;
@@ -39,7 +41,7 @@ CShsA::CShsA(Events& events) : events_(events), relay_(std::make_unique<Relay>(*
   seseX_ = std::make_unique<placeui::CShSeA>(*relay_, events_);
   tree_ = std::make_unique<placeui::CfmTview>();
   patterns_.ReDim(0, 3);
-  lists_ = std::make_unique<placefiles::ShsFileLife>(*this);
+  lists_ = std::make_unique<ShsFileLife>(*this);
   fileSide_ = lists_.get();
   editOwner_ = std::make_unique<EditOwner>(*this);
   edit_ = std::make_unique<placeui::CShsAEdit>(*editOwner_, events_);
@@ -299,4 +301,4 @@ void CShsA::MarkCurrentSetInMap() {
   if (CShsData* s = Slot(sxno())) s->Let_GrpInmapAll(true);
 }
 
-}  // namespace placestore
+}  // namespace placecontrol

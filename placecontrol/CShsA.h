@@ -76,8 +76,15 @@ class CfmTview;
 }  // namespace placeui
 
 namespace placestore {
-
 class CShsFSys;
+}  // namespace placestore
+
+namespace placecontrol {
+
+// The store's classes the manager works with.
+using placestore::CItemno;
+using placestore::CShsData;
+using placestore::CShsFSys;
 
 // What the timer members keep between timer steps (all 0 at start).
 struct FollowState {
@@ -465,4 +472,4 @@ class CShsA {
   FollowState follow_;
 };
 
-}  // namespace placestore
+}  // namespace placecontrol

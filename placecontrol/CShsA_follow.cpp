@@ -18,7 +18,9 @@
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
-namespace placestore {
+namespace placecontrol {
+
+using placestore::CShsStr;
 
 using runtime::ustring;
 
@@ -285,4 +287,4 @@ void CShsA::Sx_Change(int16_t slot) {
   List_GroupOfItem(0, slot);
 }
 
-}  // namespace placestore
+}  // namespace placecontrol

@@ -15,7 +15,7 @@
 #include "platform/PictureBox.h"
 #include "runtime/Number.h"
 
-namespace placestore {
+namespace placecontrol {
 
 using runtime::ustring;
 
@@ -183,4 +183,4 @@ void CShsA::InfoPaneShow(int16_t scroll) {
   follow_.lastShownItem = Itemno();
 }
 
-}  // namespace placestore
+}  // namespace placecontrol

@@ -13,7 +13,9 @@
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
-namespace placestore {
+namespace placecontrol {
+
+namespace ShsItemKey = placestore::ShsItemKey;
 
 using runtime::ustring;
 
@@ -278,4 +280,4 @@ int16_t CShsA::GetListPos(runtime::Array<int32_t>& lipx, runtime::Array<int32_t>
   return n;
 }
 
-}  // namespace placestore
+}  // namespace placecontrol

@@ -17,7 +17,9 @@
 #include "platform/TreeView.h"
 #include "runtime/Number.h"
 
-namespace placestore {
+namespace placecontrol {
+
+namespace ShsItemKey = placestore::ShsItemKey;
 
 using runtime::ustring;
 
@@ -255,4 +257,4 @@ void CShsA::SysItemSelect(int32_t item) {
   selectedOnMap_ = false;
 }
 
-}  // namespace placestore
+}  // namespace placecontrol

@@ -18,7 +18,7 @@
 #include "platform/ListView.h"
 #include "runtime/Number.h"
 
-namespace placestore {
+namespace placecontrol {
 
 namespace shsa {
 
@@ -35,6 +35,7 @@ inline int32_t LeadingLong(runtime::ustring_view s) {
 
 using shsa::Clamp16;
 using shsa::LeadingLong;
+using placestore::CShsInMap;
 
 // The children's events, answered by the manager or passed on to the host.
 // (The searches' events carry the slot questions the result list and the
@@ -89,7 +90,7 @@ struct CShsA::EditOwner final : placeui::CShsAEdit::Owner {
   // The working copy rewritten by the list-file side and read back.
   void MakeHtml(CShsData& msx, int16_t sxno, const ustring& fname, const ustring& title,
                 const ustring& kencontstr) override {
-    auto* lists = dynamic_cast<placefiles::ShsFileLife*>(m.lists_.get());
+    auto* lists = dynamic_cast<ShsFileLife*>(m.lists_.get());
     m.List_GroupOfItem(0, sxno);
     if (!lists || !lists->FileWrite(sxno, fname, title, kencontstr)) return;
     lists->Files().TempFileReRead(msx);
@@ -98,4 +99,4 @@ struct CShsA::EditOwner final : placeui::CShsAEdit::Owner {
   void SetReload(int16_t s, const ustring& text) override { m.SetReload(s, text); }
 };
 
-}  // namespace placestore
+}  // namespace placecontrol

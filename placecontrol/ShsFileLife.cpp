@@ -21,9 +21,9 @@
 #include "runtime/File.h"
 #include "runtime/Number.h"
 
-namespace placefiles {
+namespace placecontrol {
 
-using placestore::CShsData;
+using placefiles::CShsFsub;
 using runtime::ustring;
 
 namespace {
@@ -413,4 +413,4 @@ void ShsFileLife::ChooseFile(int16_t opsv, ustring& fname, const ustring& Title,
   m_.HostEvents().ChooseFile(opsv, fname, Title, Filtx, filtindex, defex, idir, ret);
 }
 
-}  // namespace placefiles
+}  // namespace placecontrol

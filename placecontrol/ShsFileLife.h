@@ -39,14 +39,15 @@
 #include <memory>
 #include <vector>
 
-#include "placefiles/CShsFa.h"
 #include "placecontrol/CShsA.h"
+#include "placefiles/CShsFa.h"
 
-namespace placefiles {
+namespace placecontrol {
 
-class ShsFileLife final : public placestore::CShsA::FileSide, private CShsFa::Events {
+using placefiles::CShsFa;
+
+class ShsFileLife final : public CShsA::FileSide, private CShsFa::Events {
  public:
-  using CShsA = placestore::CShsA;
   using ustring = runtime::ustring;
 
   explicit ShsFileLife(CShsA& manager);
@@ -119,4 +120,4 @@ class ShsFileLife final : public placestore::CShsA::FileSide, private CShsFa::Ev
   ustring linkFile_;
 };
 
-}  // namespace placefiles
+}  // namespace placecontrol

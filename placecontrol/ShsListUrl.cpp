@@ -9,7 +9,7 @@
 #include "runtime/Error.h"
 #include "runtime/Number.h"
 
-namespace placefiles {
+namespace placecontrol {
 
 using runtime::ustring;
 
@@ -17,12 +17,12 @@ namespace {
 
 constexpr int16_t kNearCount = 50;
 
-void Redraw(placestore::CShsA& m, int16_t code) { m.HostEvents().SetMapremake(code); }
+void Redraw(CShsA& m, int16_t code) { m.HostEvents().SetMapremake(code); }
 
 // A request over all shown sets: its hits fill the list under the request's
 // own text.
 template <class Search>
-void ListOverSets(placestore::CShsA& m, const ustring& text, Search search) {
+void ListOverSets(CShsA& m, const ustring& text, Search search) {
   std::vector<int16_t> sets;
   std::vector<int32_t> items;
   const int32_t n = search(sets, items);
@@ -32,7 +32,7 @@ void ListOverSets(placestore::CShsA& m, const ustring& text, Search search) {
 
 }  // namespace
 
-void ShsListUrl(placestore::CShsA& m, const ustring& text) {
+void ShsListUrl(CShsA& m, const ustring& text) {
   placeui::CShSeA& search = m.Search();
   if (const long at = runtime::InStr(text, u"+kno="); at > 0) {
     // The whole run of digits: the tree and the popups write four and more
@@ -67,7 +67,7 @@ void ShsListUrl(placestore::CShsA& m, const ustring& text) {
     m.InMap_Refresh();
     ListOverSets(m, text, [&](auto& sets, auto& items) {
       bool inJapan = false;
-      return search.NearItemList(x, y, kNearCount, sets, items, inJapan, 0, placestore::CShsA::kMaxSlot);
+      return search.NearItemList(x, y, kNearCount, sets, items, inJapan, 0, CShsA::kMaxSlot);
     });
     return;
   }
@@ -77,4 +77,4 @@ void ShsListUrl(placestore::CShsA& m, const ustring& text) {
   }
 }
 
-}  // namespace placefiles
+}  // namespace placecontrol

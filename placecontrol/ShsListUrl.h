@@ -27,12 +27,10 @@
 // for the word (5).
 #include "runtime/Strings.h"
 
-namespace placestore {
+namespace placecontrol {
+
 class CShsA;
-}
 
-namespace placefiles {
+void ShsListUrl(CShsA& manager, const runtime::ustring& text);
 
-void ShsListUrl(placestore::CShsA& manager, const runtime::ustring& text);
-
-}  // namespace placefiles
+}  // namespace placecontrol

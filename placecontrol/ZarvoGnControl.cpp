@@ -6,7 +6,7 @@
 #include "platform/TreeView.h"
 #include "runtime/Error.h"
 
-namespace placestore {
+namespace placecontrol {
 
 using runtime::ustring;
 
@@ -171,6 +171,6 @@ std::unique_ptr<CShsA::Events> ZarvoGnControl::NewRaiser(ZarvoGnControl& c) {
   return std::make_unique<GnRelays::Over<Raiser>>(c);
 }
 
-}  // namespace placestore
+}  // namespace placecontrol
 
-ZARVO_CONTROL_LIBRARY(placestore::ZarvoGnControl);
+ZARVO_CONTROL_LIBRARY(placecontrol::ZarvoGnControl);

@@ -29,7 +29,7 @@
 #include "platform/ControlExport.h"
 #include "platform/Surface.h"
 
-namespace placestore {
+namespace placecontrol {
 
 class ZarvoGnControl final : public platform::ControlObject {
  public:
@@ -68,4 +68,4 @@ class ZarvoGnControl final : public platform::ControlObject {
   platform::Surface surface_;
 };
 
-}  // namespace placestore
+}  // namespace placecontrol

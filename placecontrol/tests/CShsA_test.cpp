@@ -27,7 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using placestore::CShsA;
+using placecontrol::CShsA;
 using placestore::CShsData;
 using runtime::ustring;
 using runtime::Variant;

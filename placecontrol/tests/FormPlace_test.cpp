@@ -27,7 +27,7 @@
 
 namespace {
 
-using placestore::CShsA;
+using placecontrol::CShsA;
 using placestore::CShsData;
 using runtime::ustring;
 

@@ -37,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using placefiles::test::ItemSpec;
 using placefiles::test::SetBuilder;
-using placestore::CShsA;
+using placecontrol::CShsA;
 using placestore::CShsData;
 using runtime::ustring;
 

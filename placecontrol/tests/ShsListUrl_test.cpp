@@ -19,7 +19,7 @@
 namespace {
 
 using placefiles::test::ItemSpec;
-using placestore::CShsA;
+using placecontrol::CShsA;
 using placestore::CShsData;
 using runtime::ustring;
 
