@@ -416,8 +416,7 @@ void CMapComm::DrawEdgedArea(int32_t n, bool contour) {
   if (!mappic_) return;
   if (!contour && picprn_ == 0) {
     platform::PointL* run = run_.data();
-    std::copy(pts_.begin(), pts_.begin() + n + 1, run);
-    const int32_t m = Compact(run, n);
+    const int32_t m = CompactCopy(pts_.data(), run, n);
     platform::Surface& s = *mappic_;
     // The fill alone, then its one-pixel edge everywhere but along a
     // tile's side: there the neighbouring tile's fill meets this one pixel
@@ -502,6 +501,23 @@ int32_t CMapComm::Compact(platform::PointL* p, int32_t n) {
     out = 1;
   }
   return out;
+}
+
+int32_t CMapComm::CompactCopy(const platform::PointL* p, platform::PointL* out, int32_t n) {
+  // Compact of a copy, in one pass.
+  if (n < 2) {
+    std::copy(p, p + n + 1, out);
+    return n;
+  }
+  int32_t m = 0;
+  out[0] = p[0];
+  for (int32_t i = 1; i <= n; ++i)
+    if (p[i].x != out[m].x || p[i].y != out[m].y) out[++m] = p[i];
+  if (m == 0) {
+    out[1] = out[0];
+    m = 1;
+  }
+  return m;
 }
 
 void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {

@@ -326,6 +326,8 @@ class CMapComm {
                       const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped);
   // Drops repeated consecutive points 0..n; answers the new last index.
   static int32_t Compact(platform::PointL* p, int32_t n);
+  // Compact of p[0..n] written to out (which must not overlap p).
+  static int32_t CompactCopy(const platform::PointL* p, platform::PointL* out, int32_t n);
   void DrawPolyline(const platform::PointL* p, int32_t n);  // points 0..n
   void DrawPolygon(int32_t count);  // points 0..count-1
   // Whether the segment between converted points a and b is stroked.
