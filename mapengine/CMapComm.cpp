@@ -493,9 +493,19 @@ int32_t CMapComm::Compact(platform::PointL* p, int32_t n) {
   // leaves the picture as it is; a list that would shrink to one point is
   // kept at two, so that a wide pen still leaves its dot.
   if (n < 2) return n;
+  // Without a branch on each point: several points to a pixel make it a
+  // toss-up. Each point is written after the last one kept and counted
+  // only when it differs from it.
   int32_t out = 0;
-  for (int32_t i = 1; i <= n; ++i)
-    if (p[i].x != p[out].x || p[i].y != p[out].y) p[++out] = p[i];
+  int32_t lx = p[0].x, ly = p[0].y;  // the last point kept
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t x = p[i].x, y = p[i].y;
+    const bool step = (x != lx) | (y != ly);
+    p[out + 1] = {x, y};
+    out += step;
+    lx = x;
+    ly = y;
+  }
   if (out == 0) {
     p[1] = p[0];
     out = 1;
@@ -511,8 +521,15 @@ int32_t CMapComm::CompactCopy(const platform::PointL* p, platform::PointL* out, 
   }
   int32_t m = 0;
   out[0] = p[0];
-  for (int32_t i = 1; i <= n; ++i)
-    if (p[i].x != out[m].x || p[i].y != out[m].y) out[++m] = p[i];
+  int32_t lx = p[0].x, ly = p[0].y;
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t x = p[i].x, y = p[i].y;
+    const bool step = (x != lx) | (y != ly);
+    out[m + 1] = {x, y};
+    m += step;
+    lx = x;
+    ly = y;
+  }
   if (m == 0) {
     out[1] = out[0];
     m = 1;

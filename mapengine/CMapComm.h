@@ -325,6 +325,7 @@ class CMapComm {
   int32_t ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
                       const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped);
   // Drops repeated consecutive points 0..n; answers the new last index.
+  // The points after it are left as they come.
   static int32_t Compact(platform::PointL* p, int32_t n);
   // Compact of p[0..n] written to out (which must not overlap p).
   static int32_t CompactCopy(const platform::PointL* p, platform::PointL* out, int32_t n);
