@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "geo/CLhtPic.h"
 #include "geo/CLhtPicClip.h"
@@ -269,6 +270,7 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
       }
     }
   } catch (const runtime::Error& e) {
+    convFailed_ = true;
     if (e.number != runtime::ErrOverflow) Report(e.number, u"z_LHTtoPICXY_Map");
   }
   return out - 1;
@@ -300,8 +302,122 @@ int32_t CMapComm::CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, b
   return z_LHTtoPICXY_Map(mode, last, cut.Flags().data(), true);
 }
 
+// ---- Conversions held while one view is drawn -----------------------------------
+
+struct CMapComm::Conversions {
+  struct Entry {
+    uint64_t hash;
+    int32_t n, m;
+    int16_t mode;
+    bool closed, alwaysClip, hasClosing, clipped, anyEdge, sawHidden, cutShort;
+    int32_t quadrants;
+    size_t in, out;  // offsets into the pools below
+  };
+  std::vector<Entry> entries;
+  std::unordered_multimap<uint64_t, uint32_t> byHash;
+  std::vector<int32_t> inX, inY;
+  std::vector<uint8_t> inClosing;
+  std::vector<platform::PointL> outPts;
+  std::vector<uint8_t> outEdge;
+  const geo::CLhtPic* lpx = nullptr;
+  int16_t picprn = 0;
+
+  void Clear() {
+    entries.clear();
+    byHash.clear();
+    inX.clear();
+    inY.clear();
+    inClosing.clear();
+    outPts.clear();
+    outEdge.clear();
+  }
+  // A few points of the item and its form; equal items always hash alike,
+  // and a hit is compared in full.
+  static uint64_t Hash(const int32_t* x, const int32_t* y, int32_t n, int16_t mode, bool closed,
+                       bool alwaysClip, bool hasClosing) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(static_cast<uint32_t>(n)) << 8) ^
+                 (static_cast<uint64_t>(static_cast<uint16_t>(mode)) << 40) ^ (closed ? 1u : 0u) ^
+                 (alwaysClip ? 2u : 0u) ^ (hasClosing ? 4u : 0u);
+    const int32_t step = std::max<int32_t>(1, n / 16);
+    for (int32_t i = 0; i <= n; i += step) {
+      h = (h ^ static_cast<uint32_t>(x[i])) * 0x100000001B3ull;
+      h = (h ^ static_cast<uint32_t>(y[i])) * 0x100000001B3ull;
+    }
+    h = (h ^ static_cast<uint32_t>(x[n])) * 0x100000001B3ull;
+    return (h ^ static_cast<uint32_t>(y[n])) * 0x100000001B3ull;
+  }
+  bool Same(const Entry& e, const int32_t* x, const int32_t* y, const uint8_t* closing, int32_t n,
+            int16_t mode, bool closed, bool alwaysClip) const {
+    const size_t count = static_cast<size_t>(n) + 1;
+    return e.n == n && e.mode == mode && e.closed == closed && e.alwaysClip == alwaysClip &&
+           e.hasClosing == (closing != nullptr) &&
+           std::equal(x, x + count, inX.begin() + static_cast<std::ptrdiff_t>(e.in)) &&
+           std::equal(y, y + count, inY.begin() + static_cast<std::ptrdiff_t>(e.in)) &&
+           (!closing || std::equal(closing, closing + count, inClosing.begin() + static_cast<std::ptrdiff_t>(e.in)));
+  }
+};
+
+void CMapComm::HoldConversions(bool on) {
+  if (!on) {
+    held_.reset();
+    return;
+  }
+  if (!held_) held_ = std::make_unique<Conversions>();
+  held_->Clear();
+  held_->lpx = lpx_;
+  held_->picprn = picprn_;
+}
+
 int32_t CMapComm::ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
                               const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
+  Conversions* held = held_.get();
+  if (!held || n < 0 || held->lpx != lpx_ || held->picprn != picprn_)
+    return ConvertItemWhole(ppx, ppy, n, mode, closing, closed, alwaysClip, clipped);
+  const uint64_t h = Conversions::Hash(ppx, ppy, n, mode, closed, alwaysClip, closing != nullptr);
+  const auto [from, to] = held->byHash.equal_range(h);
+  for (auto it = from; it != to; ++it) {
+    const Conversions::Entry& e = held->entries[it->second];
+    if (!held->Same(e, ppx, ppy, closing, n, mode, closed, alwaysClip)) continue;
+    // As the conversion left them: the points and edge flags kept, the
+    // flags, and room for the callers' working copies.
+    const size_t need = static_cast<size_t>(std::max(n, e.m)) + 2;
+    if (pts_.size() < need) {
+      pts_.resize(need);
+      edge_.resize(need);
+      run_.resize(need);
+    }
+    const size_t kept = e.m >= 0 ? static_cast<size_t>(e.m) + 1 : 0;
+    std::copy_n(held->outPts.begin() + static_cast<std::ptrdiff_t>(e.out), kept, pts_.begin());
+    std::copy_n(held->outEdge.begin() + static_cast<std::ptrdiff_t>(e.out), kept, edge_.begin());
+    clipped = e.clipped;
+    anyEdge_ = e.anyEdge;
+    sawHidden_ = e.sawHidden;
+    cutShort_ = e.cutShort;
+    quadrants_ = e.quadrants;
+    return e.m;
+  }
+  convFailed_ = false;
+  const int32_t m = ConvertItemWhole(ppx, ppy, n, mode, closing, closed, alwaysClip, clipped);
+  if (convFailed_) return m;  // its error is reported each time
+  const size_t count = static_cast<size_t>(n) + 1;
+  const size_t kept = m >= 0 ? static_cast<size_t>(m) + 1 : 0;
+  Conversions::Entry e{h, n, m, mode, closed, alwaysClip, closing != nullptr, clipped, anyEdge_,
+                       sawHidden_, cutShort_, quadrants_, held->inX.size(), held->outPts.size()};
+  held->inX.insert(held->inX.end(), ppx, ppx + count);
+  held->inY.insert(held->inY.end(), ppy, ppy + count);
+  if (closing) {
+    held->inClosing.resize(e.in);
+    held->inClosing.insert(held->inClosing.end(), closing, closing + count);
+  }
+  held->outPts.insert(held->outPts.end(), pts_.begin(), pts_.begin() + static_cast<std::ptrdiff_t>(kept));
+  held->outEdge.insert(held->outEdge.end(), edge_.begin(), edge_.begin() + static_cast<std::ptrdiff_t>(kept));
+  held->byHash.emplace(h, static_cast<uint32_t>(held->entries.size()));
+  held->entries.push_back(e);
+  return m;
+}
+
+int32_t CMapComm::ConvertItemWhole(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
+                                   const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
   const int16_t clipMode = closed ? kConvArea : kConvLine;
   clipped = true;
   // The maps with an edge meridian are cut there; they are no globes, so
