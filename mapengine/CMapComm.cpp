@@ -304,6 +304,12 @@ int32_t CMapComm::CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, b
 
 // ---- Conversions held while one view is drawn -----------------------------------
 
+namespace {
+// Items of fewer points are converted again: holding them costs about as
+// much as converting them.
+constexpr int32_t kHeldFrom = 8;
+}  // namespace
+
 struct CMapComm::Conversions {
   struct Entry {
     uint64_t hash;
@@ -319,6 +325,7 @@ struct CMapComm::Conversions {
   std::vector<uint8_t> inClosing;
   std::vector<platform::PointL> outPts;
   std::vector<uint8_t> outEdge;
+  bool on = false;
   const geo::CLhtPic* lpx = nullptr;
   int16_t picprn = 0;
 
@@ -358,12 +365,10 @@ struct CMapComm::Conversions {
 };
 
 void CMapComm::HoldConversions(bool on) {
-  if (!on) {
-    held_.reset();
-    return;
-  }
+  // The pools keep their room from one view to the next.
   if (!held_) held_ = std::make_unique<Conversions>();
   held_->Clear();
+  held_->on = on;
   held_->lpx = lpx_;
   held_->picprn = picprn_;
 }
@@ -371,7 +376,7 @@ void CMapComm::HoldConversions(bool on) {
 int32_t CMapComm::ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
                               const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
   Conversions* held = held_.get();
-  if (!held || n < 0 || held->lpx != lpx_ || held->picprn != picprn_)
+  if (!held || !held->on || n < kHeldFrom || held->lpx != lpx_ || held->picprn != picprn_)
     return ConvertItemWhole(ppx, ppy, n, mode, closing, closed, alwaysClip, clipped);
   const uint64_t h = Conversions::Hash(ppx, ppy, n, mode, closed, alwaysClip, closing != nullptr);
   const auto [from, to] = held->byHash.equal_range(h);

@@ -231,7 +231,8 @@ class CMapComm {
   // While on, the layers of one view are being drawn: the view stays as it
   // is, so an item converted again (the shadow passes, the coast lines over
   // the relief draw the same items) takes the points of its first
-  // conversion. Off forgets them; each on starts afresh.
+  // conversion. Off forgets them; each on starts afresh. Items of a few
+  // points are converted each time.
   void HoldConversions(bool on);
   // The quadrant bits (1, 2, 4, 8) of the hidden globe points the last
   // conversion moved onto the rim; 0 when it met none.
