@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "geo/CLhtPic.h"
 #include "geo/CLhtPicClip.h"
@@ -270,6 +271,7 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
       }
     }
   } catch (const runtime::Error& e) {
+    convFailed_ = true;
     if (e.number != runtime::ErrOverflow) Report(e.number, u"z_LHTtoPICXY_Map");
   }
   return out - 1;
@@ -301,8 +303,127 @@ int32_t CMapComm::CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, b
   return z_LHTtoPICXY_Map(mode, last, cut.Flags().data(), true);
 }
 
+// ---- Conversions held while one view is drawn -----------------------------------
+
+namespace {
+// Items of fewer points are converted again: holding them costs about as
+// much as converting them.
+constexpr int32_t kHeldFrom = 8;
+}  // namespace
+
+struct CMapComm::Conversions {
+  struct Entry {
+    uint64_t hash;
+    int32_t n, m;
+    int16_t mode;
+    bool closed, alwaysClip, hasClosing, clipped, anyEdge, sawHidden, cutShort;
+    int32_t quadrants;
+    size_t in, out;  // offsets into the pools below
+  };
+  std::vector<Entry> entries;
+  std::unordered_multimap<uint64_t, uint32_t> byHash;
+  std::vector<int32_t> inX, inY;
+  std::vector<uint8_t> inClosing;
+  std::vector<platform::PointL> outPts;
+  std::vector<uint8_t> outEdge;
+  bool on = false;
+  const geo::CLhtPic* lpx = nullptr;
+  int16_t picprn = 0;
+
+  void Clear() {
+    entries.clear();
+    byHash.clear();
+    inX.clear();
+    inY.clear();
+    inClosing.clear();
+    outPts.clear();
+    outEdge.clear();
+  }
+  // A few points of the item and its form; equal items always hash alike,
+  // and a hit is compared in full.
+  static uint64_t Hash(const int32_t* x, const int32_t* y, int32_t n, int16_t mode, bool closed,
+                       bool alwaysClip, bool hasClosing) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(static_cast<uint32_t>(n)) << 8) ^
+                 (static_cast<uint64_t>(static_cast<uint16_t>(mode)) << 40) ^ (closed ? 1u : 0u) ^
+                 (alwaysClip ? 2u : 0u) ^ (hasClosing ? 4u : 0u);
+    const int32_t step = std::max<int32_t>(1, n / 16);
+    for (int32_t i = 0; i <= n; i += step) {
+      h = (h ^ static_cast<uint32_t>(x[i])) * 0x100000001B3ull;
+      h = (h ^ static_cast<uint32_t>(y[i])) * 0x100000001B3ull;
+    }
+    h = (h ^ static_cast<uint32_t>(x[n])) * 0x100000001B3ull;
+    return (h ^ static_cast<uint32_t>(y[n])) * 0x100000001B3ull;
+  }
+  bool Same(const Entry& e, const int32_t* x, const int32_t* y, const uint8_t* closing, int32_t n,
+            int16_t mode, bool closed, bool alwaysClip) const {
+    const size_t count = static_cast<size_t>(n) + 1;
+    return e.n == n && e.mode == mode && e.closed == closed && e.alwaysClip == alwaysClip &&
+           e.hasClosing == (closing != nullptr) &&
+           std::equal(x, x + count, inX.begin() + static_cast<std::ptrdiff_t>(e.in)) &&
+           std::equal(y, y + count, inY.begin() + static_cast<std::ptrdiff_t>(e.in)) &&
+           (!closing || std::equal(closing, closing + count, inClosing.begin() + static_cast<std::ptrdiff_t>(e.in)));
+  }
+};
+
+void CMapComm::HoldConversions(bool on) {
+  // The pools keep their room from one view to the next.
+  if (!held_) held_ = std::make_unique<Conversions>();
+  held_->Clear();
+  held_->on = on;
+  held_->lpx = lpx_;
+  held_->picprn = picprn_;
+}
+
 int32_t CMapComm::ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
                               const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
+  Conversions* held = held_.get();
+  if (!held || !held->on || n < kHeldFrom || held->lpx != lpx_ || held->picprn != picprn_)
+    return ConvertItemWhole(ppx, ppy, n, mode, closing, closed, alwaysClip, clipped);
+  const uint64_t h = Conversions::Hash(ppx, ppy, n, mode, closed, alwaysClip, closing != nullptr);
+  const auto [from, to] = held->byHash.equal_range(h);
+  for (auto it = from; it != to; ++it) {
+    const Conversions::Entry& e = held->entries[it->second];
+    if (!held->Same(e, ppx, ppy, closing, n, mode, closed, alwaysClip)) continue;
+    // As the conversion left them: the points and edge flags kept, the
+    // flags, and room for the callers' working copies.
+    const size_t need = static_cast<size_t>(std::max(n, e.m)) + 2;
+    if (pts_.size() < need) {
+      pts_.resize(need);
+      edge_.resize(need);
+      run_.resize(need);
+    }
+    const size_t kept = e.m >= 0 ? static_cast<size_t>(e.m) + 1 : 0;
+    std::copy_n(held->outPts.begin() + static_cast<std::ptrdiff_t>(e.out), kept, pts_.begin());
+    std::copy_n(held->outEdge.begin() + static_cast<std::ptrdiff_t>(e.out), kept, edge_.begin());
+    clipped = e.clipped;
+    anyEdge_ = e.anyEdge;
+    sawHidden_ = e.sawHidden;
+    cutShort_ = e.cutShort;
+    quadrants_ = e.quadrants;
+    return e.m;
+  }
+  convFailed_ = false;
+  const int32_t m = ConvertItemWhole(ppx, ppy, n, mode, closing, closed, alwaysClip, clipped);
+  if (convFailed_) return m;  // its error is reported each time
+  const size_t count = static_cast<size_t>(n) + 1;
+  const size_t kept = m >= 0 ? static_cast<size_t>(m) + 1 : 0;
+  Conversions::Entry e{h, n, m, mode, closed, alwaysClip, closing != nullptr, clipped, anyEdge_,
+                       sawHidden_, cutShort_, quadrants_, held->inX.size(), held->outPts.size()};
+  held->inX.insert(held->inX.end(), ppx, ppx + count);
+  held->inY.insert(held->inY.end(), ppy, ppy + count);
+  if (closing) {
+    held->inClosing.resize(e.in);
+    held->inClosing.insert(held->inClosing.end(), closing, closing + count);
+  }
+  held->outPts.insert(held->outPts.end(), pts_.begin(), pts_.begin() + static_cast<std::ptrdiff_t>(kept));
+  held->outEdge.insert(held->outEdge.end(), edge_.begin(), edge_.begin() + static_cast<std::ptrdiff_t>(kept));
+  held->byHash.emplace(h, static_cast<uint32_t>(held->entries.size()));
+  held->entries.push_back(e);
+  return m;
+}
+
+int32_t CMapComm::ConvertItemWhole(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
+                                   const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped) {
   const int16_t clipMode = closed ? kConvArea : kConvLine;
   clipped = true;
   // The maps with an edge meridian are cut there; they are no globes, so
@@ -417,8 +538,7 @@ void CMapComm::DrawEdgedArea(int32_t n, bool contour) {
   if (!mappic_) return;
   if (!contour && picprn_ == 0) {
     platform::PointL* run = run_.data();
-    std::copy(pts_.begin(), pts_.begin() + n + 1, run);
-    const int32_t m = Compact(run, n);
+    const int32_t m = CompactCopy(pts_.data(), run, n);
     platform::Surface& s = *mappic_;
     // The fill alone, then its one-pixel edge everywhere but along a
     // tile's side: there the neighbouring tile's fill meets this one pixel
@@ -495,14 +615,48 @@ int32_t CMapComm::Compact(platform::PointL* p, int32_t n) {
   // leaves the picture as it is; a list that would shrink to one point is
   // kept at two, so that a wide pen still leaves its dot.
   if (n < 2) return n;
+  // Without a branch on each point: several points to a pixel make it a
+  // toss-up. Each point is written after the last one kept and counted
+  // only when it differs from it.
   int32_t out = 0;
-  for (int32_t i = 1; i <= n; ++i)
-    if (p[i].x != p[out].x || p[i].y != p[out].y) p[++out] = p[i];
+  int32_t lx = p[0].x, ly = p[0].y;  // the last point kept
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t x = p[i].x, y = p[i].y;
+    const bool step = (x != lx) | (y != ly);
+    p[out + 1] = {x, y};
+    out += step;
+    lx = x;
+    ly = y;
+  }
   if (out == 0) {
     p[1] = p[0];
     out = 1;
   }
   return out;
+}
+
+int32_t CMapComm::CompactCopy(const platform::PointL* p, platform::PointL* out, int32_t n) {
+  // Compact of a copy, in one pass.
+  if (n < 2) {
+    std::copy(p, p + n + 1, out);
+    return n;
+  }
+  int32_t m = 0;
+  out[0] = p[0];
+  int32_t lx = p[0].x, ly = p[0].y;
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t x = p[i].x, y = p[i].y;
+    const bool step = (x != lx) | (y != ly);
+    out[m + 1] = {x, y};
+    m += step;
+    lx = x;
+    ly = y;
+  }
+  if (m == 0) {
+    out[1] = out[0];
+    m = 1;
+  }
+  return m;
 }
 
 void CMapComm::Hyoji_Line(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu) {

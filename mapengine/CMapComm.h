@@ -228,6 +228,12 @@ class CMapComm {
   // Converts the positions 0..ysosu as Hyoji_Line would and draws nothing;
   // answers the index of the last point kept (-1 for none).
   int32_t LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in, int32_t ysosu);
+  // While on, the layers of one view are being drawn: the view stays as it
+  // is, so an item converted again (the shadow passes, the coast lines over
+  // the relief draw the same items) takes the points of its first
+  // conversion. Off forgets them; each on starts afresh. Items of a few
+  // points are converted each time.
+  void HoldConversions(bool on);
   // The quadrant bits (1, 2, 4, 8) of the hidden globe points the last
   // conversion moved onto the rim; 0 when it met none.
   int32_t Quadrants() const { return quadrants_; }
@@ -324,8 +330,13 @@ class CMapComm {
   // which. Answers the last index kept.
   int32_t ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
                       const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped);
+  int32_t ConvertItemWhole(const int32_t* ppx, const int32_t* ppy, int32_t n, int16_t mode,
+                           const uint8_t* closing, bool closed, bool alwaysClip, bool& clipped);
   // Drops repeated consecutive points 0..n; answers the new last index.
+  // The points after it are left as they come.
   static int32_t Compact(platform::PointL* p, int32_t n);
+  // Compact of p[0..n] written to out (which must not overlap p).
+  static int32_t CompactCopy(const platform::PointL* p, platform::PointL* out, int32_t n);
   void DrawPolyline(const platform::PointL* p, int32_t n);  // points 0..n
   void DrawPolygon(int32_t count);  // points 0..count-1
   // Whether the segment between converted points a and b is stroked.
@@ -373,6 +384,10 @@ class CMapComm {
   static constexpr uint8_t kEdgeAway = 4;     // hidden, not on the rim
   std::vector<uint8_t> edge_;
   bool anyEdge_ = false;
+  bool convFailed_ = false;  // the last conversion reported an error
+  // The conversions kept while the layers of one view are drawn.
+  struct Conversions;
+  std::unique_ptr<Conversions> held_;
   bool sawHidden_ = false;  // the last conversion met a hidden globe position
   bool cutShort_ = false;   // and ended there
   int32_t quadrants_ = 0;   // and the quadrants it moved them to

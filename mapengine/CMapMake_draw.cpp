@@ -153,6 +153,17 @@ void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) 
   };
   const int16_t s = iHyojiStyle;
   const int16_t k = mKenonly;
+  // The view stays as it is while its layers are drawn: an item drawn in
+  // several passes is converted once.
+  struct Held {
+    CMapComm* c;
+    explicit Held(CMapComm* comm) : c(comm) {
+      if (c) c->HoldConversions(true);
+    }
+    ~Held() {
+      if (c) c->HoldConversions(false);
+    }
+  } held(mcom_);
   for (int16_t i = 0; i < 28; ++i)
     step([&] {
       bool ret = false;

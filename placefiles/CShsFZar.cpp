@@ -7,6 +7,7 @@
 
 #include "geo/CZahyo.h"
 #include "geo/WinHtml.h"
+#include "hostapi/Codes.h"
 #include "placefiles/ImportSet.h"
 #include "placestore/ShsText.h"
 #include "runtime/Cp932.h"
@@ -21,7 +22,6 @@ using runtime::ustring;
 using runtime::ustring_view;
 
 constexpr ustring_view kBadFormat = u"読み込みできないﾌｧｲﾙ形式です";
-constexpr int16_t kCmdError = 102;
 constexpr int kErrPastEnd = runtime::ErrInputPastEnd;
 constexpr int kErrBadFormat = 321;
 constexpr size_t kMagicBytes = 16;
@@ -113,7 +113,7 @@ void Store(CShsData& sx, int32_t n, const ustring& name, const ustring& yomi, in
 }  // namespace
 
 void CShsFZar::Report(int number) {
-  if (events_ != nullptr) events_->Command(kCmdError, number, u"JFilereadsubZAR");
+  if (events_ != nullptr) events_->Command(hostapi::kEvError, number, u"JFilereadsubZAR");
 }
 
 ustring CShsFZar::CleanInfo(ustring text) {

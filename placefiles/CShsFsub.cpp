@@ -34,7 +34,7 @@ void AppendDigits(ustring& out, int64_t v, int width) {
 // rounded halves away from zero, as CZahyo::LHtoHStr writes them) when the
 // reader takes that text back to the very unit; else hundredths of a second
 // (D.MMSSss), which is exact for every unit (0.36 s).
-ustring DmsText(int32_t units, bool latitude) {
+void AppendDms(ustring& out, int32_t units, bool latitude) {
   const int degreeWidth = latitude ? 2 : 3;
   const int64_t h = std::llabs(static_cast<int64_t>(units)) * kHundredthsPerUnit;
   const int64_t s = (h + 50) / 100;
@@ -42,7 +42,7 @@ ustring DmsText(int32_t units, bool latitude) {
   // What the reader makes of that text: Val's double, kept as a single.
   const double read = (units < 0 ? -1.0 : 1.0) * static_cast<double>(classic) / 10000.0;
   const bool whole = geo::CZahyo::HTtoLHT(static_cast<float>(read)) == units;
-  ustring out = units < 0 && (whole ? classic != 0 : h != 0) ? u"-" : u"";
+  if (units < 0 && (whole ? classic != 0 : h != 0)) out.push_back(u'-');
   const int64_t value = whole ? s : h;
   const int64_t unitsPerSecond = whole ? 1 : 100;
   const int64_t perDegree = 3600 * unitsPerSecond;
@@ -52,7 +52,6 @@ ustring DmsText(int32_t units, bool latitude) {
   AppendDigits(out, rest / (60 * unitsPerSecond), 2);
   AppendDigits(out, rest % (60 * unitsPerSecond) / unitsPerSecond, 2);
   if (!whole) AppendDigits(out, rest % 100, 2);
-  return out;
 }
 
 bool WritesVal(uint8_t k) {
@@ -74,21 +73,35 @@ bool BeyondTheGlobe(int32_t x, int32_t y) {
   return std::llabs(static_cast<int64_t>(x)) > kHalfTurn || std::llabs(static_cast<int64_t>(y)) > kQuarterTurn;
 }
 
+void AppendPosValue(ustring& out, int32_t x, int32_t y) {
+  AppendDms(out, y, true);
+  out.push_back(u',');
+  AppendDms(out, x, false);
+}
+
+void AppendFormPos(ustring& out, int16_t mode, int32_t idatx, int32_t idaty) {
+  if (mode == 1 || BeyondTheGlobe(idatx, idaty)) {
+    out += geo::CZahyo::FormPos(1, idatx, idaty);
+  } else if (mode == 2) {
+    out += geo::CZahyo::FormPos(mode, idatx, idaty);
+  } else {
+    out += u"POS=\"";
+    AppendPosValue(out, idatx, idaty);
+    out.push_back(u'"');
+  }
+}
+
 }  // namespace
 
 ustring CShsFsub::FormPos(int16_t mode, int32_t idatx, int32_t idaty) const {
-  if (mode == 1 || BeyondTheGlobe(idatx, idaty)) return geo::CZahyo::FormPos(1, idatx, idaty);
-  if (mode == 2) return geo::CZahyo::FormPos(mode, idatx, idaty);
-  ustring out = u"POS=\"";
-  out += PosValue(idatx, idaty);
-  out.push_back(u'"');
+  ustring out;
+  AppendFormPos(out, mode, idatx, idaty);
   return out;
 }
 
 ustring CShsFsub::PosValue(int32_t x, int32_t y) {
-  ustring out = DmsText(y, true);
-  out.push_back(u',');
-  out += DmsText(x, false);
+  ustring out;
+  AppendPosValue(out, x, y);
   return out;
 }
 
@@ -99,26 +112,40 @@ ustring CShsFsub::Html_JH0_FIT() const {
 }
 
 ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view jstr) const {
+  ustring out;
+  AppendHtmlTag(out, sno, pxysc, sx, jstr);
+  return out;
+}
+
+void CShsFsub::AppendHtmlTag(ustring& out, int32_t sno, int16_t pxysc, CShsData& sx,
+                             ustring_view jstr) const {
   sx.setSno(sno);
   const uint8_t kind = sx.kubun();
   int32_t x = 0, y = 0;
   sx.StoredPxy(x, y);  // a list holds the position itself, never a rounded one
   const ustring name = sx.Name();
 
-  ustring out = u"<A HREF=\"" + ListText::EscapeValue(sx.Get_flink(sno, 1)) + u"\"";
+  out += u"<A HREF=\"";
+  ListText::AppendValue(out, sx.Get_flink(sno, 1));
+  out.push_back(u'"');
   for (int16_t j = 2; j <= 3; ++j) {
     const ustring link = sx.Get_flink(sno, j);
-    if (!link.empty()) AppendAttr(out, j == 2 ? u"HREF2" : u"HREF3", ListText::EscapeValue(link));
+    if (link.empty()) continue;
+    out += j == 2 ? u" HREF2=\"" : u" HREF3=\"";
+    ListText::AppendValue(out, link);
+    out.push_back(u'"');
   }
   out += u" ALT=\"";
-  out += ListText::EscapeAltPart(name);
+  ListText::AppendAltPart(out, name);
   out.push_back(u'(');
-  out += ListText::EscapeAltPart(sx.Yomi());
+  ListText::AppendAltPart(out, sx.Yomi());
   out += u")\"";
   out.push_back(u' ');
-  out += FormPos(pxysc, x, y);
+  AppendFormPos(out, pxysc, x, y);
   AppendAttr(out, u"TYPE", kind == ShsKind::None ? ustring(u"点0") : kinds_.Get_Itemtype(kind));
-  AppendAttr(out, u"VL", runtime::CStr(static_cast<int>(sx.plevel())));
+  out += u" VL=\"";
+  AppendDigits(out, sx.plevel(), 1);
+  out.push_back(u'"');
   // What the reader takes from any kind is written for any kind that holds it.
   if (ShsKind::IsMunicipality(kind) || (!ShsKind::IsColourKind(kind) && sx.code() != 0)) {
     AppendAttr(out, u"CODE", sx.CodeStr());
@@ -128,7 +155,7 @@ ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view
   }
   if (ShsKind::IsColourKind(kind)) AppendAttr(out, u"COLOR", sx.CodeStr());
   out.push_back(u'>');
-  out += ListText::EscapeText(name);
+  ListText::AppendText(out, name);
   out += u"</a>";
   out += jstr;
   if (sx.IsLine(sno)) {
@@ -136,11 +163,10 @@ ustring CShsFsub::HtmlTag(int32_t sno, int16_t pxysc, CShsData& sx, ustring_view
     for (int32_t i = 1; i <= last; ++i) {
       if (i > 1) out += u"\r\n";
       out += u"<!-- ZARVO ";
-      out += FormPos(pxysc, sx.Get_LineX(sno, i), sx.Get_LineY(sno, i));
+      AppendFormPos(out, pxysc, sx.Get_LineX(sno, i), sx.Get_LineY(sno, i));
       out += u" -->";
     }
   }
-  return out;
 }
 
 ustring CShsFsub::PlainInfo(const CShsData& sx, int32_t n) {
@@ -148,10 +174,18 @@ ustring CShsFsub::PlainInfo(const CShsData& sx, int32_t n) {
 }
 
 ustring CShsFsub::InfoForPage(ustring_view plain) {
-  ustring escaped = ListText::EscapeText(plain);
+  ustring out;
+  AppendInfoForPage(out, plain);
+  return out;
+}
+
+void CShsFsub::AppendInfoForPage(ustring& out, ustring_view plain) {
+  const size_t from = out.size();
+  ListText::AppendText(out, plain);
   // Most texts hold a single line: they need no second pass.
-  if (escaped.find(u"\r\n") == ustring::npos) return escaped;
-  return placestore::ShsText::CrlfToBr(escaped);
+  if (ustring_view(out).substr(from).find(u"\r\n") == ustring_view::npos) return;
+  const ustring lines = placestore::ShsText::CrlfToBr(ustring_view(out).substr(from));
+  out.replace(from, ustring::npos, lines);
 }
 
 }  // namespace placefiles

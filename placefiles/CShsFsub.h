@@ -53,12 +53,16 @@ class CShsFsub {
   // form) and, for a line item, its point comments. Moves the item cursor.
   runtime::ustring HtmlTag(int32_t sno, int16_t pxysc, placestore::CShsData& sx,
                            runtime::ustring_view jstr) const;
+  // The same appended to out.
+  void AppendHtmlTag(runtime::ustring& out, int32_t sno, int16_t pxysc, placestore::CShsData& sx,
+                     runtime::ustring_view jstr) const;
 
   // The information text of item n as plain text: its markup removed and
   // the references the writer made turned back into characters.
   static runtime::ustring PlainInfo(const placestore::CShsData& sx, int32_t n);
   // Plain text in page form: escaped, every CR LF as "<BR>" CR LF.
   static runtime::ustring InfoForPage(runtime::ustring_view plain);
+  static void AppendInfoForPage(runtime::ustring& out, runtime::ustring_view plain);
 
  private:
   placestore::CShsItemk kinds_;

@@ -3,6 +3,7 @@
 #include "hostapi/Codes.h"
 #include "placefiles/ListText.h"
 #include "placestore/ShsText.h"
+#include "runtime/Cp932.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
 #include "runtime/Number.h"
@@ -16,6 +17,7 @@ using runtime::ustring_view;
 namespace ShsKind = placestore::ShsKind;
 
 constexpr ustring_view kCrLf = u"\r\n";
+constexpr std::string_view kCrLfBytes = "\r\n";
 
 bool IsFileError(int n) { return n >= 53 && n <= 76; }
 
@@ -25,8 +27,8 @@ CshsFMake::CshsFMake(Events* events) : events_(events) {}
 CshsFMake::~CshsFMake() = default;
 
 void CshsFMake::PrintLine(ustring_view text) {
-  page_ += text;
-  page_ += kCrLf;
+  runtime::AppendCp932(page_, text);
+  page_ += kCrLfBytes;
 }
 
 void CshsFMake::make_Html(ustring_view title, ustring_view content) {
@@ -46,20 +48,26 @@ void CshsFMake::make_HtmlRow(CShsData& sx, int32_t n, int16_t pxysc) {
   if (sx.Item(n) == nullptr) return;
   const uint8_t kind = sx.Get_Shskubun(n);
   if (kind == ShsKind::Deleted || (kind == ShsKind::None && sx.Get_Shsname(n).empty())) return;
-  // Straight into the page: a row of its own would be one more copy of each.
-  page_ += u"<TR><TD>";
-  page_ += sub_->HtmlTag(n, pxysc, sx, CShsFsub::InfoForPage(CShsFsub::PlainInfo(sx, n)));
-  page_ += u"</TD>";
-  page_ += kCrLf;
+  // Each row goes into the page's bytes as it is made, so that the page is
+  // never held as text and bytes at once.
+  info_.clear();
+  CShsFsub::AppendInfoForPage(info_, CShsFsub::PlainInfo(sx, n));
+  row_ = u"<TR><TD>";
+  sub_->AppendHtmlTag(row_, n, pxysc, sx, info_);
+  row_ += u"</TD>";
+  row_ += kCrLf;
+  runtime::AppendCp932(page_, row_);
 }
 
 void CshsFMake::make_HtmlFoot(ustring_view fname) {
   PrintLine(placestore::ShsText::HtmlFoot());
   sub_.reset();
-  ustring page;
+  std::string page;
   page.swap(page_);
+  row_ = ustring();
+  info_ = ustring();
   try {
-    runtime::WriteAllText(fname, page);
+    runtime::WriteAllBytes(fname, page);
   } catch (const runtime::Error& e) {
     if (events_ != nullptr && !(noErr_ && IsFileError(e.number))) {
       events_->Command(hostapi::kEvError, e.number, u"make_Html");
@@ -73,7 +81,7 @@ void CshsFMake::MakeHtml2(ustring_view fname, ustring_view title, int32_t lsu,
                           ustring_view kencontstr) {
   make_Html(title, kencontstr);
   if (lsu > 0) {
-    page_.reserve(page_.size() + llsh.size() * 160);
+    page_.reserve(page_.size() + llsh.size() * 200);
     for (int32_t n : llsh) make_HtmlRow(sx, n, pxysc);
   }
   make_HtmlFoot(fname);

@@ -16,8 +16,9 @@
 // name and kind 0, and deleted items (kind 1), which would otherwise come
 // back as nameless items.
 //
-// Writing. The whole page is made in memory and then replaces the file in
-// one step (runtime::WriteAllText), so a failed write leaves the file as it
+// Writing. The whole page is made in memory, each row converted to code
+// page 932 as it is made, and then replaces the file in one step
+// (runtime::WriteAllBytes), so a failed write leaves the file as it
 // was and never a part of a page. A failure is raised as Command 102 with
 // the error number and "make_Html" - file errors 53..76 not when NoErr is
 // True - and then thrown on to the caller (runtime::Error), which must not
@@ -26,6 +27,7 @@
 // A writer serves one call; between calls it holds nothing but NoErr.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "placefiles/CShsFsub.h"
@@ -77,7 +79,9 @@ class CshsFMake {
   Events* events_;
   bool noErr_ = false;
   std::unique_ptr<CShsFsub> sub_;
-  runtime::ustring page_;
+  std::string page_;     // the page so far, in code page 932
+  runtime::ustring row_;   // the row being made
+  runtime::ustring info_;  // its information text in page form
 };
 
 }  // namespace placefiles

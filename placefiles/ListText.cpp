@@ -29,9 +29,10 @@ void AppendNumericRef(ustring& out, char32_t c) {
 
 // Whether code page 932 holds the character: it converts and comes back
 // unchanged. Asked once per character and kept.
+std::array<uint8_t, 0x10000> known{};  // 0 unknown, 1 holds, 2 does not
+
 bool Cp932Holds(char16_t c) {
   if (c >= 0x20 && c < 0x7F) return true;
-  static std::vector<uint8_t> known(0x10000, 0);  // 0 unknown, 1 holds, 2 does not
   uint8_t& k = known[c];
   if (k == 0) {
     const std::u16string one(1, c);
@@ -69,6 +70,10 @@ class Out {
     out_ += text;
     lead_ = 0;
   }
+  // Characters that read back as themselves after anything: printable
+  // ASCII, once no raw lead byte waits for its second byte.
+  bool Settled() const { return lead_ == 0; }
+  void Ascii(ustring_view run) { out_ += run; }
   // A character code page 932 holds.
   void Plain(char16_t c) {
     if (lead_ != 0 && !ReadsBack({lead_, c})) return Ref(c);
@@ -100,14 +105,32 @@ class Out {
   char16_t lead_ = 0;  // a raw lead byte the reader pairs with the next byte
 };
 
-ustring Escape(ustring_view text, Extra extra) {
-  ustring out;
-  out.reserve(text.size() + 8);
+void Escape(ustring& out, ustring_view text, Extra extra) {
+  out.reserve(out.size() + text.size() + 8);
   Out o(out);
   // A value loses blanks at its ends when read; written as references they stay.
   const size_t keepFrom = extra == Extra::None ? 0 : text.find_first_not_of(u' ');
   const size_t keepTo = extra == Extra::None ? text.size() : text.find_last_not_of(u' ');
+  // Printable ASCII that no rule below touches: it goes out in runs.
+  auto plainAscii = [&](size_t i) {
+    const char16_t c = text[i];
+    if (c < 0x20 || c > 0x7E) return false;
+    switch (c) {
+      case u'<': case u'>': case u'&': return false;
+      case u'"': return extra == Extra::None;
+      case u'(': case u')': return extra != Extra::QuoteAndBrackets;
+      case u' ': return keepFrom != ustring_view::npos && i >= keepFrom && i <= keepTo;
+      default: return true;
+    }
+  };
   for (size_t i = 0; i < text.size(); ++i) {
+    if (o.Settled() && plainAscii(i)) {
+      size_t j = i + 1;
+      while (j < text.size() && plainAscii(j)) ++j;
+      o.Ascii(text.substr(i, j - i));
+      i = j - 1;
+      continue;
+    }
     const char16_t c = text[i];
     if (c == u' ' && (keepFrom == ustring_view::npos || i < keepFrom || i > keepTo)) {
       o.Refs(u"&#32;");
@@ -151,6 +174,11 @@ ustring Escape(ustring_view text, Extra extra) {
       o.Ref(c);
     }
   }
+}
+
+ustring Escaped(ustring_view text, Extra extra) {
+  ustring out;
+  Escape(out, text, extra);
   return out;
 }
 
@@ -158,9 +186,12 @@ ustring_view Before(ustring_view text, size_t pos) { return text.substr(0, pos);
 
 }  // namespace
 
-ustring EscapeText(ustring_view text) { return Escape(text, Extra::None); }
-ustring EscapeValue(ustring_view text) { return Escape(text, Extra::Quote); }
-ustring EscapeAltPart(ustring_view text) { return Escape(text, Extra::QuoteAndBrackets); }
+ustring EscapeText(ustring_view text) { return Escaped(text, Extra::None); }
+ustring EscapeValue(ustring_view text) { return Escaped(text, Extra::Quote); }
+ustring EscapeAltPart(ustring_view text) { return Escaped(text, Extra::QuoteAndBrackets); }
+void AppendText(ustring& out, ustring_view text) { Escape(out, text, Extra::None); }
+void AppendValue(ustring& out, ustring_view text) { Escape(out, text, Extra::Quote); }
+void AppendAltPart(ustring& out, ustring_view text) { Escape(out, text, Extra::QuoteAndBrackets); }
 
 ustring Decode(ustring_view text) { return placestore::ShsText::DecodeCharRefs(text); }
 

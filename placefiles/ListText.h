@@ -44,6 +44,10 @@ using runtime::ustring_view;
 ustring EscapeText(ustring_view text);
 ustring EscapeValue(ustring_view text);
 ustring EscapeAltPart(ustring_view text);
+// The same escaped texts appended to out (a writer building a page row).
+void AppendText(ustring& out, ustring_view text);
+void AppendValue(ustring& out, ustring_view text);
+void AppendAltPart(ustring& out, ustring_view text);
 
 // Turns every reference listed above back into its character; everything
 // else is kept. A numeric reference beyond U+10FFFF, of a surrogate code

@@ -101,6 +101,10 @@ void PictureBox::setAutoRedraw(bool on) {
   window()->raisesPaint = !on;
   if (on) {
     impl().target = &impl().image;
+    // The persistent image is shown now; the screen layer is laid anew from
+    // it when AutoRedraw goes off. Kept, it would share the image's pixels
+    // and make the next drawing copy them whole.
+    p_->screen = QImage();
   } else {
     impl().target = &p_->screen;
     ShowPersistent();

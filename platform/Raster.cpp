@@ -603,14 +603,34 @@ void Blit(const Bitmap& dst, int64_t dx, int64_t dy, int64_t w, int64_t h, const
     sx = 0;
     sy = 0;
   }
-  for (int64_t y = 0; y < h; ++y) {
-    const uint32_t* sr = s.row(static_cast<int>(sy + y)) + sx;
-    uint32_t* dr = dst.row(static_cast<int>(dy + y)) + dx;
-    for (int64_t x = 0; x < w; ++x) {
-      const uint32_t sp = sr[x];
-      if ((sp >> 24) < 0x80) continue;
-      dr[x] = Rop3(code, pattern, sp | 0xFF000000u, dr[x]);
+  // A small block (a mark) asks for all its rows at once: they lie far
+  // apart in the picture, and waiting for each in turn was most of its time.
+  if (h <= 64) {
+    for (int64_t y = 0; y < h; ++y) {
+      const uint32_t* dr = dst.row(static_cast<int>(dy + y)) + dx;
+      __builtin_prefetch(dr, 1);
+      __builtin_prefetch(dr + w - 1, 1);
     }
+  }
+  // The operation is chosen once for the block, not once a pixel: the
+  // common codes get loops of their own.
+  auto rows = [&](auto op) {
+    for (int64_t y = 0; y < h; ++y) {
+      const uint32_t* sr = s.row(static_cast<int>(sy + y)) + sx;
+      uint32_t* dr = dst.row(static_cast<int>(dy + y)) + dx;
+      for (int64_t x = 0; x < w; ++x) {
+        const uint32_t sp = sr[x];
+        if ((sp >> 24) < 0x80) continue;
+        dr[x] = op(sp | 0xFF000000u, dr[x]);
+      }
+    }
+  };
+  switch (code) {
+    case 0xCC: rows([](uint32_t sp, uint32_t) { return sp; }); break;
+    case 0x88: rows([](uint32_t sp, uint32_t d) { return sp & d; }); break;
+    case 0x66: rows([](uint32_t sp, uint32_t d) { return (sp ^ d) | 0xFF000000u; }); break;
+    case 0xEE: rows([](uint32_t sp, uint32_t d) { return sp | d; }); break;
+    default: rows([&](uint32_t sp, uint32_t d) { return Rop3(code, pattern, sp, d); }); break;
   }
 }
 

@@ -144,12 +144,24 @@ class EllipseRows {
 
 void Plot(const Bitmap& bm, int64_t x, int64_t y, uint32_t color, int rop2);
 // n pixels of colour c from p, in blocks of eight where it can (a plain loop
-// stores one pixel at a time).
+// stores one pixel at a time). What is left over is one more block that
+// ends at the last pixel, overlapping the one before: the same colour
+// again, so a span of any length takes a few stores, never one a pixel.
 inline void FillPixels(uint32_t* p, std::size_t n, uint32_t c) {
   const uint32_t block[8] = {c, c, c, c, c, c, c, c};
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) std::memcpy(p + i, block, sizeof block);
-  for (; i < n; ++i) p[i] = c;
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(p + i, block, sizeof block);
+    if (i < n) std::memcpy(p + n - 8, block, sizeof block);
+  } else if (n >= 4) {
+    std::memcpy(p, block, 4 * sizeof c);
+    std::memcpy(p + n - 4, block, 4 * sizeof c);
+  } else if (n >= 2) {
+    std::memcpy(p, block, 2 * sizeof c);
+    std::memcpy(p + n - 2, block, 2 * sizeof c);
+  } else if (n == 1) {
+    p[0] = c;
+  }
 }
 
 // A span of a brush, pixels x0..x1 of row y, clipped to the bitmap. A solid

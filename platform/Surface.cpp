@@ -145,9 +145,11 @@ void FillWithBackground(Surface::Impl& s, QImage& img) {
                                  s.background.IsEmpty() ? 0 : PictureImage(s.background).cacheKey()};
   // An image's key changes with every access that may write its pixels: one
   // still holding the key this fill would leave is that fill already (a
-  // drawing clears the picture twice: a new back colour, then Cls).
+  // drawing clears the picture twice: a new back colour, then Cls). Not
+  // while a shown layer shares its pixels, though: the next drawing would
+  // copy them whole, and a fill of a fresh image costs less than that copy.
   if (s.lastFill.key != 0 && img.cacheKey() == s.lastFill.key && s.lastFill.color == fill.color &&
-      s.lastFill.background == fill.background)
+      s.lastFill.background == fill.background && img.isDetached())
     return;
   LeaveShared(img);
   img.fill(fill.color);

@@ -1,6 +1,9 @@
 #include "runtime/Cp932.h"
 
 #include <iconv.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <atomic>
 #include <bit>
@@ -193,12 +196,39 @@ std::u16string FromCp932(std::string_view bytes) {
 
 std::string ToCp932(std::u16string_view text) {
   std::string out;
-  out.resize(text.size() * 2);  // a BMP character takes at most two bytes
-  char* o = out.data();
+  AppendCp932(out, text);
+  return out;
+}
+
+void AppendCp932(std::string& out, std::u16string_view text) {
+  const std::size_t start = out.size();
+  out.resize(start + text.size() * 2);  // a BMP character takes at most two bytes
+  char* o = out.data() + start;
   const std::size_t n = text.size();
+  const char16_t* t = text.data();
   std::size_t i = 0;
   while (i < n) {
-    const char16_t u = text[i];
+    // ASCII stays as it is, eight characters at a time where it can.
+#if defined(__SSE2__)
+    while (i + 8 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-128)),
+                                            _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+      o += 8;
+      i += 8;
+    }
+#else
+    while (i + 8 <= n && ((t[i] | t[i + 1] | t[i + 2] | t[i + 3] | t[i + 4] | t[i + 5] | t[i + 6] |
+                           t[i + 7]) & 0xFF80) == 0) {
+      for (int k = 0; k < 8; ++k) o[k] = static_cast<char>(t[i + k]);
+      o += 8;
+      i += 8;
+    }
+#endif
+    if (i >= n) break;
+    const char16_t u = t[i];
     if (u < 0x80) {
       *o++ = static_cast<char>(u);
       ++i;
@@ -226,7 +256,6 @@ std::string ToCp932(std::u16string_view text) {
     ++i;
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
 }
 
 std::size_t Cp932Length(std::u16string_view text) {

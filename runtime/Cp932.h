@@ -22,6 +22,9 @@ namespace runtime {
 
 std::u16string FromCp932(std::string_view bytes);
 std::string ToCp932(std::u16string_view text);
+// The same appended to out: a writer that converts piece by piece keeps one
+// buffer of bytes instead of the whole text in both forms.
+void AppendCp932(std::string& out, std::u16string_view text);
 
 // Number of code page 932 bytes of text (a half-width katakana is one byte,
 // a kanji two).
