@@ -344,7 +344,6 @@ class CShsA {
   // The routing of the requests (the table in Command): who carries a
   // request out, and what it does while a dialog runs over the sets.
   enum class By : uint8_t {
-    Nothing,  // asks nothing
     Manager,  // the manager's own member (run)
     Editor,   // the item-editing commands
     Lists,    // the list-file side

@@ -92,8 +92,6 @@ int16_t CShsA::Command(int16_t shu, int32_t& pval, ustring& cmdstr) {
     return 0;
   }
   switch (r.by) {
-    case By::Nothing:
-      return 0;
     case By::Manager:
       return (this->*r.run)(pval, cmdstr);
     case By::Editor:
