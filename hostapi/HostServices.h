@@ -70,11 +70,10 @@ inline void RestorePlace(HostServices& host, platform::Form& form, runtime::ustr
   int32_t l = ll, t = tt, w = ww, h = hh;
   host.IniGetForm(&form, Tname, l, t, w, h);
   if (l == ll && t == tt && w == ww && h == hh) return;
-  try {
+  runtime::ResumeNext([&] {
     form.Move(l != ll ? float(l) : form.Left(), t != tt ? float(t) : form.Top(), w != ww ? float(w) : form.Width(),
               h != hh ? float(h) : form.Height());
-  } catch (const runtime::Error&) {
-  }
+  });
 }
 
 // What a form does on unloading: its place goes to the host under Tname.
