@@ -164,6 +164,8 @@ void CMapMake::Maphyoji_PicA2(float bai, int16_t iHyojiStyle, int16_t mKenonly) 
       if (c) c->HoldConversions(false);
     }
   } held(mcom_);
+  // The layers' figures are drawn together, in bands on several threads.
+  const platform::Surface::Batch batch(mcom_ ? mcom_->Mappic() : nullptr);
   for (int16_t i = 0; i < 28; ++i)
     step([&] {
       bool ret = false;

@@ -60,7 +60,9 @@ struct PictureBoxWidget : QWidget {
       edge(1, static_cast<int32_t>(0x80000015), static_cast<int32_t>(0x80000016));  // dark shadow / light
     }
     const QPoint origin = box->window()->ChildOrigin();
-    p.drawImage(origin, d.autoRedraw ? box->impl().image : d.screen);
+    // impl() first: it draws what a batch still holds, on either layer.
+    const Surface::Impl& im = box->impl();
+    p.drawImage(origin, d.autoRedraw ? im.image : d.screen);
   }
 
   PictureBox* box = nullptr;

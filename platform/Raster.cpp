@@ -90,53 +90,55 @@ int64_t FirstTrue(int64_t lo, int64_t hi, P pred) {  // false ... false true ...
 }
 
 // The index range ilo..ihi of a thin line's pixels narrowed to those inside
-// [0, mLim) along the major axis and [0, nLim) along the minor one; false
+// [mLo, mHi) along the major axis and [nLo, nHi) along the minor one; false
 // when none is.
 template <class M>
-bool ClipThinLine(int64_t m0, int64_t n0, int64_t ms, int64_t dm, int64_t mLim, int64_t nLim, M&& minorAt,
-                  int64_t& ilo, int64_t& ihi) {
+bool ClipThinLine(int64_t m0, int64_t ms, int64_t dm, int64_t mLo, int64_t mHi, int64_t nLo, int64_t nHi,
+                  M&& minorAt, int64_t& ilo, int64_t& ihi) {
   // From the major axis.
   if (ms > 0) {
-    ilo = std::max(ilo, -m0);
-    ihi = std::min(ihi, mLim - 1 - m0);
+    ilo = std::max(ilo, mLo - m0);
+    ihi = std::min(ihi, mHi - 1 - m0);
   } else {
-    ilo = std::max(ilo, m0 - (mLim - 1));
-    ihi = std::min(ihi, m0);
+    ilo = std::max(ilo, m0 - (mHi - 1));
+    ihi = std::min(ihi, m0 - mLo);
   }
   if (ilo > ihi) return false;
   // From the minor axis (monotone in i).
   const int64_t a0 = minorAt(ilo), a1 = minorAt(ihi);
-  if (!(a0 >= 0 && a0 < nLim && a1 >= 0 && a1 < nLim)) {
+  if (!(a0 >= nLo && a0 < nHi && a1 >= nLo && a1 < nHi)) {
     if (dm >= 0) {
-      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= 0; });
-      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nLim - 1; });
+      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= nLo; });
+      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nHi - 1; });
     } else {
-      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nLim - 1; });
-      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= 0; });
+      ilo = FirstTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) <= nHi - 1; });
+      ihi = LastTrue(ilo, ihi, [&](int64_t i) { return minorAt(i) >= nLo; });
     }
     if (ilo > ihi) return false;
   }
   return true;
 }
 
-// Walks the pixels of a thin line inside [0, w) x [0, h), calling
-// plot(x, y, i) with i the pixel's index from the start point.
+// Walks the pixels of a thin line inside [0, w) x rows, calling plot(x, y,
+// i) with i the pixel's index from the start point. Clipping only narrows
+// the walk: a pixel inside is the same whatever the rows are.
 template <class F>
-void ForThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast, int w, int h, F&& plot) {
+void ForThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast, int w, Rows rows, F&& plot) {
   x0 = Pin(x0); y0 = Pin(y0); x1 = Pin(x1); y1 = Pin(y1);
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
   const int64_t n = xMajor ? adx : ady;
   if (n == 0) {
-    if (includeLast && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) plot(x0, y0, int64_t{0});
+    if (includeLast && x0 >= 0 && y0 >= rows.top && x0 < w && y0 < rows.bottom) plot(x0, y0, int64_t{0});
     return;
   }
   const int64_t count = includeLast ? n + 1 : n;
   const int64_t m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
   const int64_t ms = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const int64_t dm = xMajor ? dy : dx;  // minor delta, signed
-  const int64_t mLim = xMajor ? w : h, nLim = xMajor ? h : w;
+  const int64_t mLo = xMajor ? 0 : rows.top, mHi = xMajor ? w : rows.bottom;
+  const int64_t nLo = xMajor ? rows.top : 0, nHi = xMajor ? rows.bottom : w;
   const int64_t D = 2 * n;
   auto minorAt = [&](int64_t i) { return n0 + CeilDiv(2 * i * dm - n, D); };
   int64_t ilo = 0, ihi = count - 1;
@@ -144,9 +146,10 @@ void ForThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLas
   // stays in [0, D). At the start point q is 0 and r is n.
   int64_t q = 0, r = n;
   // A line with both ends in the bitmap lies in it, and needs no clipping.
-  const bool inside = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < w && x1 < w && y0 < h && y1 < h;
+  const bool inside = x0 >= 0 && x1 >= 0 && x0 < w && x1 < w && y0 >= rows.top && y1 >= rows.top &&
+                      y0 < rows.bottom && y1 < rows.bottom;
   if (!inside) {
-    if (!ClipThinLine(m0, n0, ms, dm, mLim, nLim, minorAt, ilo, ihi)) return;
+    if (!ClipThinLine(m0, ms, dm, mLo, mHi, nLo, nHi, minorAt, ilo, ihi)) return;
     const int64_t a = 2 * ilo * dm - n;
     q = CeilDiv(a, D);
     r = q * D - a;  // 0 <= r < D
@@ -315,34 +318,39 @@ void FillSpanPainted(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brus
 }
 
 void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
-              const Pen& pen, Dash* dash) {
+              const Pen& pen, Dash* dash, Rows rows) {
   if (!pen.visible()) return;
   const int64_t steps = std::max(std::llabs(Pin(x1) - Pin(x0)), std::llabs(Pin(y1) - Pin(y0)));
   if (pen.styled()) {
     const int64_t base = dash ? dash->pos : 0;
-    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h, [&](int64_t x, int64_t y, int64_t i) {
+    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, rows, [&](int64_t x, int64_t y, int64_t i) {
       if (DashOn(pen.style, base + i)) PutPixel(bm, x, y, pen.color, pen.rop2);
     });
     if (dash) dash->pos = static_cast<int>((base + steps) % kDash[pen.style].len);
     return;
   }
   if (pen.rop2 == 13) {
-    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h, CopyPixel{bm, pen.color});
+    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, rows, CopyPixel{bm, pen.color});
   } else {
-    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, bm.h,
+    ForThinLine(x0, y0, x1, y1, includeLast, bm.w, rows,
                 [&](int64_t x, int64_t y, int64_t) { PutPixel(bm, x, y, pen.color, pen.rop2); });
   }
 }
 
-void WideSegment(Coverage& cov, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width) {
+void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
+              const Pen& pen, Dash* dash) {
+  ThinLine(bm, x0, y0, x1, y1, includeLast, pen, dash, Rows{0, bm.h});
+}
+
+void WideSegment(Coverage& cov, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, Rows rows) {
   const double off = (width % 2 == 0) ? 0.5 : 0.0;
   const double ax = static_cast<double>(Pin(x0)) - off, ay = static_cast<double>(Pin(y0)) - off;
   const double bx = static_cast<double>(Pin(x1)) - off, by = static_cast<double>(Pin(y1)) - off;
   const double rad = width / 2.0;
   int64_t top = static_cast<int64_t>(std::floor(std::min(ay, by) - rad));
   int64_t bottom = static_cast<int64_t>(std::ceil(std::max(ay, by) + rad));
-  top = std::max<int64_t>(top, 0);
-  bottom = std::min<int64_t>(bottom, cov.h() - 1);
+  top = std::max<int64_t>(top, std::max(0, rows.top));
+  bottom = std::min<int64_t>(bottom, std::min(cov.h(), rows.bottom) - 1);
   for (int64_t y = top; y <= bottom; ++y) {
     double lo, hi;
     if (CapsuleRow(ax, ay, bx, by, rad, static_cast<double>(y), lo, hi))
@@ -350,7 +358,11 @@ void WideSegment(Coverage& cov, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
   }
 }
 
-void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool closed, const Pen& pen) {
+void WideSegment(Coverage& cov, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width) {
+  WideSegment(cov, x0, y0, x1, y1, width, Rows{0, cov.h()});
+}
+
+void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool closed, const Pen& pen, Rows rows) {
   if (n < 2 || !pen.visible()) return;
   const int segs = closed ? n : n - 1;
   if (pen.width <= 1) {
@@ -360,29 +372,36 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
       for (int i = 0; i < segs; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
         const int64_t x0 = xy[2 * i], y0 = xy[2 * i + 1], x1 = xy[2 * j], y1 = xy[2 * j + 1];
+        // A segment wholly above or below the rows leaves nothing in them.
+        if ((y0 < rows.top && y1 < rows.top) || (y0 >= rows.bottom && y1 >= rows.bottom)) continue;
         // A step to a neighbouring pixel (the most common one in a detailed
         // outline) covers its start pixel only.
         if (std::llabs(x1 - x0) <= 1 && std::llabs(y1 - y0) <= 1) {
-          if ((x0 != x1 || y0 != y1) && x0 >= 0 && y0 >= 0 && x0 < bm.w && y0 < bm.h) plot(x0, y0, 0);
+          if ((x0 != x1 || y0 != y1) && x0 >= 0 && y0 >= rows.top && x0 < bm.w && y0 < rows.bottom)
+            plot(x0, y0, 0);
           continue;
         }
-        ForThinLine(x0, y0, x1, y1, false, bm.w, bm.h, plot);
+        ForThinLine(x0, y0, x1, y1, false, bm.w, rows, plot);
       }
       return;
     }
     Dash dash;
     for (int i = 0; i < segs; ++i) {
       const int j = i + 1 == n ? 0 : i + 1;
-      ThinLine(bm, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], false, pen, &dash);
+      ThinLine(bm, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], false, pen, &dash, rows);
     }
     return;
   }
   cov.Begin(bm.w, bm.h);
   for (int i = 0; i < segs; ++i) {
     const int j = i + 1 == n ? 0 : i + 1;
-    WideSegment(cov, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], pen.width);
+    WideSegment(cov, xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], pen.width, rows);
   }
   cov.ApplyPen(bm, pen.color, pen.rop2);
+}
+
+void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool closed, const Pen& pen) {
+  Polyline(bm, cov, xy, n, closed, pen, Rows{0, bm.h});
 }
 
 // ---------------------------------------------------------------------------
@@ -534,7 +553,7 @@ void Ellipse(const Bitmap& bm, Coverage& cov, const EllipseShape& e, const Pen& 
       if (wide) {
         WideSegment(cov, cx, cy, px, py, pen.width);
       } else {
-        ForThinLine(cx, cy, px, py, true, bm.w, bm.h,
+        ForThinLine(cx, cy, px, py, true, bm.w, Rows{0, bm.h},
                     [&](int64_t x, int64_t y, int64_t) { cov.Add(static_cast<int>(y), x, x); });
       }
     };

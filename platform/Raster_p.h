@@ -92,6 +92,13 @@ struct Brush {
   bool visible() const { return style != 1 && rop2 != 11; }
 };
 
+// Rows top .. bottom - 1: the whole bitmap, or the band of it that one
+// thread draws when a picture is drawn in bands (see RasterQueue_p.h). A
+// figure drawn band by band leaves exactly the pixels it leaves drawn whole.
+struct Rows {
+  int top = 0, bottom = 0;
+};
+
 // Position in the on/off pattern of a styled thin pen; it carries on from one
 // segment of a polyline to the next.
 struct Dash {
@@ -180,14 +187,18 @@ inline void FillSpan(const Bitmap& bm, int y, int64_t x0, int64_t x1, const Brus
 // A thin line from (x0, y0) to (x1, y1); the end pixel only when includeLast.
 void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
               const Pen& pen, Dash* dash);
+void ThinLine(const Bitmap& bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
+              const Pen& pen, Dash* dash, Rows rows);
 
 // The pixels of a wide pen along the segment (both ends included) into cov.
 void WideSegment(Coverage& cov, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width);
+void WideSegment(Coverage& cov, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, Rows rows);
 
 // A polyline through n points (xy holds x0, y0, x1, y1, ...) with the pen:
 // thin pens leave out the last point; closed adds the segment back to the
 // first point.
 void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool closed, const Pen& pen);
+void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool closed, const Pen& pen, Rows rows);
 
 // Calls span(y, x0, x1) (inclusive) for each row run of the polygon's
 // interior between rows yMin and yMax - 1. fillMode 1 alternate, 2 winding.

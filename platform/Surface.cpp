@@ -17,6 +17,8 @@
 
 namespace platform {
 
+using raster::Queue;
+
 namespace {
 
 constexpr float kMaxFontPoints = 2160.0f;
@@ -217,12 +219,52 @@ Surface::Surface(int widthPx, int heightPx) : d_(std::make_unique<Impl>()) {
 
 Surface::~Surface() = default;
 
+// --- batches ---
+
+void Surface::BeginBatch() { ++d_->batch; }
+
+void Surface::EndBatch() {
+  if (d_->batch > 0 && --d_->batch == 0) Settle();
+}
+
+Surface::Batch::Batch(Surface* surface) : surface_(surface) {
+  if (surface_) surface_->BeginBatch();
+}
+
+Surface::Batch::~Batch() {
+  if (surface_) surface_->EndBatch();
+}
+
+raster::Queue* Surface::Queued() {
+  if (d_->batch == 0) return nullptr;
+  if (!d_->queue) d_->queue = std::make_unique<Queue>();
+  return d_->queue.get();
+}
+
+void Surface::Advance(Queue& q) {
+  if (q.Full()) {
+    Settle();
+  } else if (q.Ready()) {
+    q.Start(d_->bitmap());
+  }
+}
+
+void Surface::Settle() const {
+  if (d_->queue && !d_->queue->Empty()) d_->queue->Draw(d_->bitmap(), d_->cov, d_->polygon);
+}
+
+void Surface::Prepare() {
+  Settle();
+  BeforeDraw();
+}
+
 int Surface::PixelWidth() const { return d_->image.width(); }
 int Surface::PixelHeight() const { return d_->image.height(); }
 double Surface::TwipsPerPixelX() const { return d_->tppX; }
 double Surface::TwipsPerPixelY() const { return d_->tppY; }
 
 void Surface::ResizePixels(int widthPx, int heightPx) {
+  Settle();
   widthPx = std::max(widthPx, 1);
   heightPx = std::max(heightPx, 1);
   if (widthPx == d_->image.width() && heightPx == d_->image.height()) return;
@@ -252,6 +294,7 @@ int32_t Surface::ForeColor() const { return d_->foreColor; }
 void Surface::setForeColor(int32_t c) { d_->foreColor = c; }
 int32_t Surface::BackColor() const { return d_->backColor; }
 void Surface::setBackColor(int32_t c) {
+  Settle();
   d_->backColor = c;
   // A new back colour erases the persistent drawing too, as on the original;
   // Cls then clears whatever layer is shown.
@@ -369,7 +412,7 @@ double Surface::ScaleY(double height, int fromScale, int toScale) const {
 // --- picture-box members ---
 
 void Surface::Cls() {
-  BeforeDraw();
+  Prepare();
   FillWithBackground(*d_, *d_->target);
   d_->currentX = 0;
   d_->currentY = 0;
@@ -430,7 +473,7 @@ void PenLine(Surface::Impl& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, c
 }  // namespace
 
 void Surface::Line(double x1, double y1, double x2, double y2, std::optional<int32_t> color, LineBox box) {
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   const int32_t c = color.value_or(s.foreColor);
   const raster::Pen pen = s.MakePen(c);
@@ -477,7 +520,7 @@ void Surface::LineStep(bool step1, double x1, double y1, bool step2, double x2, 
 
 void Surface::Circle(double x, double y, double radius, std::optional<int32_t> color, std::optional<double> start,
                      std::optional<double> end, double aspect) {
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   const raster::Pen pen = s.MakePen(color.value_or(s.foreColor));
   raster::EllipseShape e;
@@ -510,7 +553,7 @@ void Surface::Circle(double x, double y, double radius, std::optional<int32_t> c
 }
 
 void Surface::PSet(double x, double y, std::optional<int32_t> color) {
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   const raster::Pen pen = s.MakePen(color.value_or(s.foreColor));
   const int64_t px = Px(s.ToPxX(x)), py = Px(s.ToPxY(y));
@@ -530,6 +573,7 @@ void Surface::PSet(double x, double y, std::optional<int32_t> color) {
 }
 
 int32_t Surface::Point(double x, double y) const {
+  Settle();
   const int64_t px = Px(d_->ToPxX(x)), py = Px(d_->ToPxY(y));
   const QImage& t = *d_->target;
   if (px < 0 || py < 0 || px >= t.width() || py >= t.height()) return -1;
@@ -557,7 +601,7 @@ void DrawTextPx(Surface::Impl& s, int64_t x, int64_t y, const QString& text) {
 }  // namespace
 
 void Surface::Print(runtime::ustring_view text, bool newLine) {
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   const QFontMetrics fm(s.Font());
   const double lineH = fm.height() * s.UnitsPerPxY();
@@ -598,7 +642,7 @@ void Surface::PaintPicture(const platform::Picture& picture, double x1, double y
                            std::optional<double> height1, std::optional<double> x2, std::optional<double> y2,
                            std::optional<double> width2, std::optional<double> height2, uint32_t opcode) {
   if (picture.IsEmpty()) throw runtime::Error(runtime::ErrInvalidPicture);
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   // Scale units of this surface <-> pixels of the picture.
   const double unitsPerPicPxX = ScaleX(kPictureTwipsPerPixel, vbTwips);
@@ -620,13 +664,23 @@ void Surface::PaintPicture(const platform::Picture& picture, double x1, double y
   AfterDraw();
 }
 
-platform::Picture Surface::Image() const { return PictureFromImage(d_->image); }
+platform::Picture Surface::Image() const {
+  Settle();
+  return PictureFromImage(d_->image);
+}
 
 // --- device calls ---
 
 bool Surface::Polyline(const int32_t* xy, int count) {
   if (!xy || count < 2) return false;
-  BeforeDraw();
+  if (Queue* q = Queued()) {
+    BeforeDraw();
+    q->Polyline(xy, count, d_->MakePen(d_->foreColor));
+    AfterDraw();
+    Advance(*q);
+    return true;
+  }
+  Prepare();
   raster::Polyline(d_->bitmap(), d_->cov, xy, count, false, d_->MakePen(d_->foreColor));
   AfterDraw();
   return true;
@@ -638,7 +692,14 @@ bool Surface::Polyline(const PointL* points, int count) {
 
 bool Surface::Polygon(const int32_t* xy, int count) {
   if (!xy || count < 2) return false;
-  BeforeDraw();
+  if (Queue* q = Queued()) {
+    BeforeDraw();
+    q->Polygon(xy, count, d_->polyFillMode, d_->MakeBrush(), d_->MakePen(d_->foreColor));
+    AfterDraw();
+    Advance(*q);
+    return true;
+  }
+  Prepare();
   Impl& s = *d_;
   const raster::Bitmap bm = s.bitmap();
   const raster::Brush brush = s.MakeBrush();
@@ -660,7 +721,7 @@ bool Surface::Polygon(const PointL* points, int count) {
 bool Surface::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   const raster::Pen pen = s.MakePen(s.foreColor);
   const raster::Brush brush = s.MakeBrush();
@@ -681,7 +742,7 @@ bool Surface::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) 
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (int64_t{right} - left < 1 || int64_t{bottom} - top < 1) return true;
-  BeforeDraw();
+  Prepare();
   Impl& s = *d_;
   raster::EllipseShape e;
   e.cx = (static_cast<double>(left) + right - 1) / 2.0;
@@ -702,7 +763,8 @@ int Surface::GetPolyFillMode() const { return d_->polyFillMode; }
 
 bool Surface::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const Surface& src, int32_t srcX,
                      int32_t srcY, uint32_t rop) {
-  BeforeDraw();
+  src.Settle();
+  Prepare();
   raster::Blit(d_->bitmap(), x, y, width, height, src.d_->bitmap(), srcX, srcY, rop,
                raster::ToArgb(ResolveColor(d_->fillColor)));
   AfterDraw();
@@ -712,7 +774,7 @@ bool Surface::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const 
 bool Surface::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const platform::Picture& src,
                      int32_t srcX, int32_t srcY, uint32_t rop) {
   if (src.IsEmpty()) return false;
-  BeforeDraw();
+  Prepare();
   const QImage& img = PictureImage(src);
   const raster::Bitmap sb{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(img.constBits())),
                           static_cast<int>(img.bytesPerLine() / 4), img.width(), img.height()};
@@ -722,7 +784,7 @@ bool Surface::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const 
 }
 
 bool Surface::TextOut(int32_t x, int32_t y, runtime::ustring_view text, int byteCount) {
-  BeforeDraw();
+  Prepare();
   DrawTextPx(*d_, x, y, ToQt(LimitBytes(text, byteCount)));
   AfterDraw();
   return true;
@@ -736,14 +798,21 @@ TextSize Surface::GetTextExtentPoint(runtime::ustring_view text, int byteCount) 
 int32_t Surface::SetPixel(int32_t x, int32_t y, int32_t color) {
   QImage& t = *d_->target;
   if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) return -1;
-  BeforeDraw();
+  Queue* q = Queued();
+  if (q) BeforeDraw(); else Prepare();
   const int32_t c = ResolveColor(color);
-  reinterpret_cast<uint32_t*>(d_->target->scanLine(y))[x] = raster::ToArgb(c);
+  if (q) {
+    q->Pixel(x, y, raster::ToArgb(c));
+    Advance(*q);
+  } else {
+    reinterpret_cast<uint32_t*>(d_->target->scanLine(y))[x] = raster::ToArgb(c);
+  }
   AfterDraw();
   return c;
 }
 
 int32_t Surface::GetPixel(int32_t x, int32_t y) const {
+  Settle();
   const QImage& t = *d_->target;
   if (x < 0 || y < 0 || x >= t.width() || y >= t.height()) return -1;
   return raster::ToBgr(reinterpret_cast<const uint32_t*>(t.constScanLine(y))[x]);
@@ -752,7 +821,7 @@ int32_t Surface::GetPixel(int32_t x, int32_t y) const {
 bool Surface::FloodFill(int32_t x, int32_t y, int32_t color) { return ExtFloodFill(x, y, color, FLOODFILLBORDER); }
 
 bool Surface::ExtFloodFill(int32_t x, int32_t y, int32_t color, int type) {
-  BeforeDraw();
+  Prepare();
   const bool ok = raster::FloodFill(d_->bitmap(), d_->cov, x, y, raster::ToArgb(ResolveColor(color)),
                                     type == FLOODFILLSURFACE, d_->MakeBrush());
   AfterDraw();
@@ -760,7 +829,7 @@ bool Surface::ExtFloodFill(int32_t x, int32_t y, int32_t color, int type) {
 }
 
 bool Surface::FillRgn(const Region& region, int32_t color) {
-  BeforeDraw();
+  Prepare();
   raster::Brush b;
   b.color = raster::ToArgb(ResolveColor(color));
   b.style = vbFSSolid;
@@ -772,7 +841,7 @@ bool Surface::FillRgn(const Region& region, int32_t color) {
 }
 
 bool Surface::PaintRgn(const Region& region) {
-  BeforeDraw();
+  Prepare();
   const raster::Brush b = d_->MakeBrush();
   const raster::Bitmap bm = d_->bitmap();
   for (const auto& sp : region.data().spans) raster::FillSpan(bm, sp.y, sp.x0, sp.x1, b);

@@ -43,6 +43,10 @@
 
 namespace platform {
 
+namespace raster {
+class Queue;
+}
+
 class Region;
 
 // Scale modes (ScaleMode, ScaleX/ScaleY).
@@ -319,11 +323,36 @@ class Surface {
   bool FillRgn(const Region& region, int32_t color);
   bool PaintRgn(const Region& region);
 
+  // While a batch is open (BeginBatch .. EndBatch; batches nest), Polyline,
+  // Polygon and SetPixel queue their figures and answer at once; the queue
+  // is drawn in bands of rows on several threads when the last batch ends,
+  // or first when anything else draws on or reads the surface. The pixels
+  // are those the figures leave drawn one by one. Batch opens one for its
+  // life (none for a null surface).
+  void BeginBatch();
+  void EndBatch();
+  class Batch {
+   public:
+    explicit Batch(Surface* surface);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Surface* surface_;
+  };
+
   // The inside (platform/Surface_p.h), for the platform library's own
-  // classes built on surfaces.
+  // classes built on surfaces; what is queued is drawn first.
   struct Impl;
-  Impl& impl() { return *d_; }
-  const Impl& impl() const { return *d_; }
+  Impl& impl() {
+    Settle();
+    return *d_;
+  }
+  const Impl& impl() const {
+    Settle();
+    return *d_;
+  }
 
  protected:
   // Called before every member that draws or reads pixels (the printer
@@ -338,6 +367,15 @@ class Surface {
   void setTwipsPerPixel(double x, double y);
 
  private:
+  // The open batch's queue, or null when none is open.
+  raster::Queue* Queued();
+  // After a figure is queued: draws what is queued when it has grown too
+  // big, or hands it to the helpers when it is worth it.
+  void Advance(raster::Queue& q);
+  // Draws what is queued.
+  void Settle() const;
+  // Settles, then BeforeDraw: the start of every other member that draws.
+  void Prepare();
   std::unique_ptr<Impl> d_;
 };
 

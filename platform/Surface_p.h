@@ -4,10 +4,11 @@
 #include <QFont>
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
 #include "platform/Picture.h"
-#include "platform/Raster_p.h"
+#include "platform/RasterQueue_p.h"
 #include "platform/Surface.h"
 
 namespace platform {
@@ -55,6 +56,9 @@ struct Surface::Impl {
 
   raster::Coverage cov;
   raster::PolygonBuffers polygon;
+  // Figures waiting for the batch that is open (see Surface::BeginBatch).
+  std::unique_ptr<raster::Queue> queue;
+  int batch = 0;
 
   raster::Bitmap bitmap() const {
     QImage& t = *target;
