@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kSharedWork = 4096;
 // While figures come, a part of about this much work is handed to the
 // helpers: a few parts to a map, so that drawing keeps pace with queuing.
-constexpr std::size_t kPartWork = 24576;
+constexpr std::size_t kPartWork = 16384;
 // So many points are drawn at once rather than queued further.
 constexpr std::size_t kFullPoints = std::size_t{1} << 23;
 // Bands are at least this many rows, and about three to a thread, so that
