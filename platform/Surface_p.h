@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -11,6 +12,8 @@
 #include "platform/Surface.h"
 
 namespace platform {
+
+class TextCache;
 
 struct Surface::Impl {
   // The persistent image, and the image drawing goes to: the persistent one,
@@ -72,6 +75,11 @@ struct Surface::Impl {
   void RescaleForMode();
   raster::Pen MakePen(int32_t color) const;
   raster::Brush MakeBrush() const;
+
+  // Text: the widths and pixels of the texts measured and drawn, by font
+  // (made at the first text call).
+  mutable std::unique_ptr<TextCache> textCache;
+  TextCache& Text() const;
 };
 
 struct Region::Data {

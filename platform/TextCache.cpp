@@ -1,0 +1,170 @@
+// The texts a surface has measured and drawn (see TextCache_p.h).
+#include "platform/TextCache_p.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QString ToQt(runtime::ustring_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
+
+// Qt's painter draws the glyphs of fonts up to this many pixels from its
+// glyph cache, each at a whole pixel of the text's origin: the same text
+// moved by whole pixels has the same pixels moved. Larger glyphs are
+// filled as outlines, which are left to Qt.
+int CachedGlyphPixels() {
+  static const int limit = [] {
+    const int env = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    return env > 0 ? std::min(env, 64) : 64;
+  }();
+  return limit;
+}
+
+// A text whose capture would need more pixels than this is always drawn by Qt.
+constexpr int64_t kMaxCapturePixels = int64_t(1) << 20;
+constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
+}  // namespace
+
+void TextCache::UseFont(const FontKey& key, const std::function<QFont()>& font) {
+  for (auto& f : fonts_)
+    if (f->key == key) {
+      current_ = f.get();
+      return;
+    }
+  if (fonts_.size() >= kMaxFonts) {
+    fonts_.clear();
+    texts_ = maskBytes_ = 0;
+  }
+  auto f = std::make_unique<FontEntry>();
+  f->name = runtime::ustring(key.name);
+  f->key = key;
+  f->key.name = f->name;
+  f->font = font();
+  const QFontMetrics fm(f->font);
+  f->metrics = Metrics{fm.ascent(), fm.height()};
+  current_ = f.get();
+  fonts_.push_back(std::move(f));
+}
+
+TextCache::Text& TextCache::Find(runtime::ustring_view text) {
+  auto& texts = current_->texts;
+  if (auto it = texts.find(text); it != texts.end()) return it->second;
+  if (texts_ >= kMaxTexts || maskBytes_ > kMaxMaskBytes) {
+    for (auto& f : fonts_) f->texts.clear();
+    texts_ = maskBytes_ = 0;
+  }
+  Text t;
+  t.width = QFontMetrics(current_->font).horizontalAdvance(ToQt(text));
+  ++texts_;
+  return texts.emplace(runtime::ustring(text), std::move(t)).first->second;
+}
+
+int TextCache::Width(runtime::ustring_view text) {
+  if (text.empty()) return 0;
+  return Find(text).width;
+}
+
+bool TextCache::Maskable(const QImage& target) {
+  const QImage::Format f = target.format();
+  return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) &&
+         target.devicePixelRatio() == 1.0;
+}
+
+void TextCache::Paint(QImage& target, int x, int y, const QString& text, int width, uint32_t fore, uint32_t back,
+                      bool transparent) const {
+  QPainter p(&target);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(current_->font);
+  if (!transparent) p.fillRect(x, y, width, current_->metrics.height, QColor::fromRgb(back));
+  p.setPen(QColor::fromRgb(fore));
+  p.drawText(x, y + current_->metrics.ascent, text);
+}
+
+// Draws the text white on black and black on white, with room around its
+// box: a pixel is the text's where the two drawings are each other's
+// opposite. A pixel that is neither (a blended edge) or ink at the edge of
+// the room leaves the text to Qt, since its pixels would then depend on
+// what lies under it or on more than the room shows.
+void TextCache::Capture(Text& t, runtime::ustring_view text, const QImage& like) {
+  t.state = State::Painted;
+  const int height = current_->metrics.height;
+  const int room = std::max(height, 8);
+  const int64_t w = int64_t(t.width) + 2 * room, h = int64_t(height) + 2 * room;
+  if (w * h > kMaxCapturePixels) return;
+  const QString q = ToQt(text);
+  QImage on(int(w), int(h), like.format()), off(int(w), int(h), like.format());
+  on.fill(kBlack);
+  off.fill(kWhite);
+  Paint(on, room, room, q, t.width, kWhite, 0, true);
+  Paint(off, room, room, q, t.width, kBlack, 0, true);
+  std::vector<Run> runs;
+  for (int r = 0; r < int(h); ++r) {
+    const auto* a = reinterpret_cast<const uint32_t*>(on.constScanLine(r));
+    const auto* b = reinterpret_cast<const uint32_t*>(off.constScanLine(r));
+    int start = -1;
+    for (int c = 0; c <= int(w); ++c) {
+      bool ink = false;
+      if (c < int(w)) {
+        if (a[c] == kWhite && b[c] == kBlack) ink = true;
+        else if (a[c] != kBlack || b[c] != kWhite) return;
+        if (ink && (r == 0 || r == int(h) - 1 || c == 0 || c == int(w) - 1)) return;
+      }
+      if (ink && start < 0) start = c;
+      if (!ink && start >= 0) {
+        runs.push_back(Run{r - room, start - room, c - room});
+        start = -1;
+      }
+    }
+  }
+  const size_t bytes = runs.size() * sizeof(Run);
+  if (bytes > kMaxMaskBytes / 16) return;
+  runs.shrink_to_fit();
+  t.runs = std::move(runs);
+  t.state = State::Masked;
+  maskBytes_ += bytes;
+}
+
+void TextCache::Draw(QImage& target, int64_t x, int64_t y, runtime::ustring_view text, uint32_t fore,
+                     uint32_t back, bool transparent) {
+  if (text.empty()) return;
+  Text& t = Find(text);
+  const int px = static_cast<int>(std::clamp<int64_t>(x, -(1 << 24), 1 << 24));
+  const int py = static_cast<int>(std::clamp<int64_t>(y, -(1 << 24), 1 << 24));
+  const bool maskable = Maskable(target) && current_->key.pixels <= CachedGlyphPixels();
+  // A text is captured at its second drawing: one drawn once costs no more
+  // than Qt's own drawing.
+  if (maskable && t.state == State::DrawnOnce) Capture(t, text, target);
+  if (maskable && t.state == State::Masked) {
+    // Qt's painter takes the pixels for writing whether or not the text
+    // shows, and so does this.
+    auto* bits = reinterpret_cast<uint32_t*>(target.bits());
+    const int64_t stride = target.bytesPerLine() / 4, W = target.width(), H = target.height();
+    if (!transparent) {
+      const int64_t x0 = std::max<int64_t>(px, 0), x1 = std::min<int64_t>(int64_t(px) + t.width, W);
+      const int64_t y0 = std::max<int64_t>(py, 0), y1 = std::min<int64_t>(int64_t(py) + current_->metrics.height, H);
+      for (int64_t r = y0; r < y1 && x0 < x1; ++r) std::fill(bits + r * stride + x0, bits + r * stride + x1, back);
+    }
+    for (const Run& run : t.runs) {
+      const int64_t r = int64_t(py) + run.dy;
+      if (r < 0 || r >= H) continue;
+      const int64_t x0 = std::max<int64_t>(int64_t(px) + run.x0, 0), x1 = std::min<int64_t>(int64_t(px) + run.x1, W);
+      if (x0 < x1) std::fill(bits + r * stride + x0, bits + r * stride + x1, fore);
+    }
+    ++maskDrawings_;
+    return;
+  }
+  if (t.state == State::Measured) t.state = State::DrawnOnce;
+  Paint(target, px, py, ToQt(text), t.width, fore, back, transparent);
+}
+
+}  // namespace platform
