@@ -129,6 +129,13 @@ void TextCache::Capture(Text& t, runtime::ustring_view text, const QImage& like)
   const size_t bytes = runs.size() * sizeof(Run);
   if (bytes > kMaxMaskBytes / 16) return;
   runs.shrink_to_fit();
+  if (!runs.empty()) {
+    t.top = runs.front().dy;
+    t.bottom = runs.back().dy + 1;
+    t.left = runs.front().x0;
+    t.right = runs.front().x1;
+    for (const Run& run : runs) t.left = std::min(t.left, run.x0), t.right = std::max(t.right, run.x1);
+  }
   t.runs = std::move(runs);
   t.state = State::Masked;
   maskBytes_ += bytes;
@@ -153,6 +160,17 @@ void TextCache::Draw(QImage& target, int64_t x, int64_t y, runtime::ustring_view
       const int64_t x0 = std::max<int64_t>(px, 0), x1 = std::min<int64_t>(int64_t(px) + t.width, W);
       const int64_t y0 = std::max<int64_t>(py, 0), y1 = std::min<int64_t>(int64_t(py) + current_->metrics.height, H);
       for (int64_t r = y0; r < y1 && x0 < x1; ++r) std::fill(bits + r * stride + x0, bits + r * stride + x1, back);
+    }
+    if (px + int64_t(t.left) >= 0 && px + int64_t(t.right) <= W && py + int64_t(t.top) >= 0 &&
+        py + int64_t(t.bottom) <= H) {
+      // Wholly inside: no run needs cutting.
+      uint32_t* origin = bits + int64_t(py) * stride + px;
+      for (const Run& run : t.runs) {
+        uint32_t* row = origin + int64_t(run.dy) * stride;
+        std::fill(row + run.x0, row + run.x1, fore);
+      }
+      ++maskDrawings_;
+      return;
     }
     for (const Run& run : t.runs) {
       const int64_t r = int64_t(py) + run.dy;

@@ -74,6 +74,8 @@ class TextCache {
     int width = 0;
     State state = State::Measured;
     std::vector<Run> runs;
+    // The runs' bounds: top and bottom row (past it), left and right (past it).
+    int32_t top = 0, bottom = 0, left = 0, right = 0;
   };
   struct Hash {
     using is_transparent = void;
