@@ -44,7 +44,6 @@ class TextCache {
   }
 
   const Metrics& Line() const { return current_->metrics; }
-  const QFont& Font() const { return current_->font; }
   // The advance of one line of text.
   int Width(runtime::ustring_view text);
 
