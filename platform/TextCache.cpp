@@ -90,35 +90,34 @@ void TextCache::Paint(QImage& target, int x, int y, const QString& text, int wid
   p.drawText(x, y + current_->metrics.ascent, text);
 }
 
-// Draws the text white on black and black on white, with room around its
-// box: a pixel is the text's where the two drawings are each other's
-// opposite. A pixel that is neither (a blended edge) or ink at the edge of
-// the room leaves the text to Qt, since its pixels would then depend on
-// what lies under it or on more than the room shows.
+// Draws the text white on black, with room around its box: the white
+// pixels are the text's. A pixel of any other colour (a blended edge, which
+// would depend on what lies under it) or ink at the edge of the room (which
+// may go on beyond it) leaves the text to Qt.
 void TextCache::Capture(Text& t, runtime::ustring_view text, const QImage& like) {
   t.state = State::Painted;
+  // Qt places what follows a tab or another control character by more than
+  // the text (its first drawing of a tab in a process can differ from the
+  // later ones): such texts are always Qt's.
+  for (char16_t c : text)
+    if (c < 0x20 || c == 0x7F) return;
   const int height = current_->metrics.height;
   const int room = std::max(height, 8);
   const int64_t w = int64_t(t.width) + 2 * room, h = int64_t(height) + 2 * room;
   if (w * h > kMaxCapturePixels) return;
-  const QString q = ToQt(text);
-  QImage on(int(w), int(h), like.format()), off(int(w), int(h), like.format());
+  QImage on(int(w), int(h), like.format());
+  on.setDotsPerMeterX(like.dotsPerMeterX());
+  on.setDotsPerMeterY(like.dotsPerMeterY());
   on.fill(kBlack);
-  off.fill(kWhite);
-  Paint(on, room, room, q, t.width, kWhite, 0, true);
-  Paint(off, room, room, q, t.width, kBlack, 0, true);
+  Paint(on, room, room, ToQt(text), t.width, kWhite, 0, true);
   std::vector<Run> runs;
   for (int r = 0; r < int(h); ++r) {
     const auto* a = reinterpret_cast<const uint32_t*>(on.constScanLine(r));
-    const auto* b = reinterpret_cast<const uint32_t*>(off.constScanLine(r));
     int start = -1;
     for (int c = 0; c <= int(w); ++c) {
-      bool ink = false;
-      if (c < int(w)) {
-        if (a[c] == kWhite && b[c] == kBlack) ink = true;
-        else if (a[c] != kBlack || b[c] != kWhite) return;
-        if (ink && (r == 0 || r == int(h) - 1 || c == 0 || c == int(w) - 1)) return;
-      }
+      const bool ink = c < int(w) && a[c] == kWhite;
+      if (c < int(w) && !ink && a[c] != kBlack) return;
+      if (ink && (r == 0 || r == int(h) - 1 || c == 0 || c == int(w) - 1)) return;
       if (ink && start < 0) start = c;
       if (!ink && start >= 0) {
         runs.push_back(Run{r - room, start - room, c - room});
@@ -137,6 +136,8 @@ void TextCache::Capture(Text& t, runtime::ustring_view text, const QImage& like)
     for (const Run& run : runs) t.left = std::min(t.left, run.x0), t.right = std::max(t.right, run.x1);
   }
   t.runs = std::move(runs);
+  t.dpmX = like.dotsPerMeterX();
+  t.dpmY = like.dotsPerMeterY();
   t.state = State::Masked;
   maskBytes_ += bytes;
 }
@@ -148,10 +149,11 @@ void TextCache::Draw(QImage& target, int64_t x, int64_t y, runtime::ustring_view
   const int px = static_cast<int>(std::clamp<int64_t>(x, -(1 << 24), 1 << 24));
   const int py = static_cast<int>(std::clamp<int64_t>(y, -(1 << 24), 1 << 24));
   const bool maskable = Maskable(target) && current_->key.pixels <= CachedGlyphPixels();
-  // A text is captured at its second drawing: one drawn once costs no more
-  // than Qt's own drawing.
-  if (maskable && t.state == State::DrawnOnce) Capture(t, text, target);
-  if (maskable && t.state == State::Masked) {
+  // The first drawing takes the text's pixels, and lays them on as every
+  // later drawing does.
+  if (maskable && t.state == State::Measured) Capture(t, text, target);
+  if (maskable && t.state == State::Masked && t.dpmX == target.dotsPerMeterX() &&
+      t.dpmY == target.dotsPerMeterY()) {
     // Qt's painter takes the pixels for writing whether or not the text
     // shows, and so does this.
     auto* bits = reinterpret_cast<uint32_t*>(target.bits());
@@ -181,7 +183,6 @@ void TextCache::Draw(QImage& target, int64_t x, int64_t y, runtime::ustring_view
     ++maskDrawings_;
     return;
   }
-  if (t.state == State::Measured) t.state = State::DrawnOnce;
   Paint(target, px, py, ToQt(text), t.width, fore, back, transparent);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The texts a surface has measured and drawn, kept by font and text: their
-// widths, and for a text drawn again its pixels as runs of a mask, so that
+// widths, and the pixels of their first drawing as runs of a mask, so that
 // a redraw of the same names (a map's, every frame) neither shapes them
 // again nor starts a painter for them.
 #include <QFont>
@@ -68,11 +68,14 @@ class TextCache {
   struct Run {
     int32_t dy, x0, x1;
   };
-  enum class State : uint8_t { Measured, DrawnOnce, Masked, Painted };
+  enum class State : uint8_t { Measured, Masked, Painted };
   struct Text {
     int width = 0;
     State state = State::Measured;
     std::vector<Run> runs;
+    // The resolution of the picture the runs were taken on (tab stops
+    // follow it).
+    int dpmX = 0, dpmY = 0;
     // The runs' bounds: top and bottom row (past it), left and right (past it).
     int32_t top = 0, bottom = 0, left = 0, right = 0;
   };

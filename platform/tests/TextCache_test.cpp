@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <string>
 
 #include "platform/Surface.h"
@@ -20,6 +23,21 @@ constexpr int kW = 160, kH = 60;
 struct Pic : Surface {
   Pic() : Surface(kW, kH) { setScaleMode(platform::vbPixels); }
   const TextCache* Cache() const { return impl().textCache.get(); }
+  // The text as Qt's painter draws it with the surface's font and colours.
+  void QtText(int x, int y, const std::u16string& text) {
+    Impl& s = impl();
+    const QFont& f = s.Font();
+    const QFontMetrics fm(f);
+    const QString q = QString::fromStdU16String(text);
+    QPainter p(s.target);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(f);
+    if (!FontTransparent())
+      p.fillRect(x, y, fm.horizontalAdvance(q), fm.height(), QColor::fromRgb(platform::raster::ToArgb(BackColor())));
+    p.setPen(QColor::fromRgb(platform::raster::ToArgb(ForeColor())));
+    p.drawText(x, y + fm.ascent(), q);
+  }
 };
 
 struct Font {
@@ -71,7 +89,7 @@ TEST(TextCache, KeptTextsDrawAsQtDrawsThem) {
       {u"IPAゴシック", 12, true},
       {u"IPAゴシック", 36},
   };
-  const char16_t* texts[] = {u"東京88", u"Ag", u"横浜市 港区", u"a\tb", u"ｱｲｳ", u"e\u0301\u0308x", u"\U0001F5FE山"};
+  const char16_t* texts[] = {u"東京88", u"Ag", u"横浜市 港区", u"ｱｲｳ", u"e\u0301\u0308x", u"\U0001F5FE山"};
   struct Place {
     int x, y;
   };
@@ -83,8 +101,7 @@ TEST(TextCache, KeptTextsDrawAsQtDrawsThem) {
   const Colours colours[] = {{0x0000FF, 0, true}, {0x000000, 0xFFFFFF, false}, {0xFFFFFF, 0x00FF00, true}};
 
   // One surface draws every case in turn, each text first somewhere else
-  // twice (the second drawing keeps its pixels); a fresh surface draws it
-  // once, as Qt draws it.
+  // (the first drawing keeps its pixels); Qt draws it on another.
   Pic kept;
   size_t cases = 0;
   for (const Font& f : fonts)
@@ -99,22 +116,23 @@ TEST(TextCache, KeptTextsDrawAsQtDrawsThem) {
             s->setFontTransparent(c.transparent);
           }
           kept.TextOut(30, 20, text);
-          kept.TextOut(31, 21, text);
           Ground(kept);
           kept.setBackColor(c.back);
           kept.TextOut(at.x, at.y, text);
           Ground(fresh);
           fresh.setBackColor(c.back);
-          fresh.TextOut(at.x, at.y, text);
+          fresh.QtText(at.x, at.y, text);
           ASSERT_EQ(FirstDifference(kept, fresh), "");
           ++cases;
         }
   // Most of them came from the kept pixels.
   EXPECT_GT(kept.Cache()->MaskDrawings(), cases / 2);
 
-  // Glyphs beyond Qt's glyph cache are filled as outlines: Qt draws them
-  // every time.
+  // Glyphs beyond Qt's glyph cache are filled as outlines, and Qt places
+  // what follows a tab by more than the text: Qt draws them every time.
   const size_t masked = kept.Cache()->MaskDrawings();
+  for (int i = 0; i < 3; ++i) kept.TextOut(5, 5, u"a\tb");
+  EXPECT_EQ(kept.Cache()->MaskDrawings(), masked);
   Pic fresh;
   for (Surface* s : {static_cast<Surface*>(&kept), static_cast<Surface*>(&fresh)}) {
     SetFont(*s, {u"ＭＳ Ｐゴシック", 60});
@@ -123,7 +141,7 @@ TEST(TextCache, KeptTextsDrawAsQtDrawsThem) {
     Ground(*s);
   }
   for (int i = 0; i < 3; ++i) kept.TextOut(5, 5, u"東京88");
-  fresh.TextOut(5, 5, u"東京88");
+  fresh.QtText(5, 5, u"東京88");
   EXPECT_EQ(FirstDifference(kept, fresh), "");
   EXPECT_EQ(kept.Cache()->MaskDrawings(), masked);
 }
@@ -149,6 +167,6 @@ TEST(TextCache, StaysWithinItsBounds) {
   Ground(s);
   s.TextOut(10, 10, u"東京88");
   Ground(fresh);
-  fresh.TextOut(10, 10, u"東京88");
+  fresh.QtText(10, 10, u"東京88");
   EXPECT_EQ(FirstDifference(s, fresh), "");
 }
