@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -31,6 +32,7 @@ int CachedGlyphPixels() {
 // A text whose capture would need more pixels than this is always drawn by Qt.
 constexpr int64_t kMaxCapturePixels = int64_t(1) << 20;
 constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+constexpr uint64_t kBlackPair = 0xFF000000FF000000u;
 
 }  // namespace
 
@@ -62,15 +64,18 @@ TextCache::Text& TextCache::Find(runtime::ustring_view text) {
     for (auto& f : fonts_) f->texts.clear();
     texts_ = maskBytes_ = 0;
   }
-  Text t;
-  t.width = QFontMetrics(current_->font).horizontalAdvance(ToQt(text));
   ++texts_;
-  return texts.emplace(runtime::ustring(text), std::move(t)).first->second;
+  return texts.emplace(runtime::ustring(text), Text{}).first->second;
+}
+
+int TextCache::Measure(Text& t, runtime::ustring_view text) {
+  if (t.width < 0) t.width = QFontMetrics(current_->font).horizontalAdvance(ToQt(text));
+  return t.width;
 }
 
 int TextCache::Width(runtime::ustring_view text) {
   if (text.empty()) return 0;
-  return Find(text).width;
+  return Measure(Find(text), text);
 }
 
 bool TextCache::Maskable(const QImage& target) {
@@ -102,27 +107,38 @@ void TextCache::Capture(Text& t, runtime::ustring_view text, const QImage& like)
   for (char16_t c : text)
     if (c < 0x20 || c == 0x7F) return;
   const int height = current_->metrics.height;
-  const int room = std::max(height, 8);
-  const int64_t w = int64_t(t.width) + 2 * room, h = int64_t(height) + 2 * room;
+  const int room = std::max(height / 2, 4);
+  // A text not measured yet is given one and a half line heights a
+  // character, which spares a second shaping of it.
+  const int64_t advance =
+      t.width >= 0 ? t.width : int64_t(text.size()) * 3 * std::max(height, current_->key.pixels) / 2;
+  const int64_t w = advance + 2 * room, h = int64_t(height) + 2 * room;
   if (w * h > kMaxCapturePixels) return;
   QImage on(int(w), int(h), like.format());
   on.setDotsPerMeterX(like.dotsPerMeterX());
   on.setDotsPerMeterY(like.dotsPerMeterY());
   on.fill(kBlack);
-  Paint(on, room, room, ToQt(text), t.width, kWhite, 0, true);
+  Paint(on, room, room, ToQt(text), 0, kWhite, 0, true);
   std::vector<Run> runs;
-  for (int r = 0; r < int(h); ++r) {
+  const int W = int(w), H = int(h);
+  for (int r = 0; r < H; ++r) {
     const auto* a = reinterpret_cast<const uint32_t*>(on.constScanLine(r));
-    int start = -1;
-    for (int c = 0; c <= int(w); ++c) {
-      const bool ink = c < int(w) && a[c] == kWhite;
-      if (c < int(w) && !ink && a[c] != kBlack) return;
-      if (ink && (r == 0 || r == int(h) - 1 || c == 0 || c == int(w) - 1)) return;
-      if (ink && start < 0) start = c;
-      if (!ink && start >= 0) {
-        runs.push_back(Run{r - room, start - room, c - room});
-        start = -1;
+    int c = 0;
+    while (c < W) {
+      // Two pixels at a time over the ground.
+      while (c + 2 <= W) {
+        uint64_t two;
+        std::memcpy(&two, a + c, sizeof two);
+        if (two != kBlackPair) break;
+        c += 2;
       }
+      while (c < W && a[c] == kBlack) ++c;
+      if (c == W) break;
+      if (a[c] != kWhite) return;
+      const int start = c;
+      while (c < W && a[c] == kWhite) ++c;
+      if (r == 0 || r == H - 1 || start == 0 || c == W) return;
+      runs.push_back(Run{r - room, start - room, c - room});
     }
   }
   const size_t bytes = runs.size() * sizeof(Run);
@@ -146,6 +162,7 @@ void TextCache::Draw(QImage& target, int64_t x, int64_t y, runtime::ustring_view
                      uint32_t back, bool transparent) {
   if (text.empty()) return;
   Text& t = Find(text);
+  if (!transparent) Measure(t, text);
   const int px = static_cast<int>(std::clamp<int64_t>(x, -(1 << 24), 1 << 24));
   const int py = static_cast<int>(std::clamp<int64_t>(y, -(1 << 24), 1 << 24));
   const bool maskable = Maskable(target) && current_->key.pixels <= CachedGlyphPixels();

@@ -70,7 +70,7 @@ class TextCache {
   };
   enum class State : uint8_t { Measured, Masked, Painted };
   struct Text {
-    int width = 0;
+    int width = -1;  // measured when first asked for
     State state = State::Measured;
     std::vector<Run> runs;
     // The resolution of the picture the runs were taken on (tab stops
@@ -97,6 +97,7 @@ class TextCache {
 
   void UseFont(const FontKey& key, const std::function<QFont()>& font);
   Text& Find(runtime::ustring_view text);
+  int Measure(Text& t, runtime::ustring_view text);
   void Capture(Text& t, runtime::ustring_view text, const QImage& like);
   void Paint(QImage& target, int x, int y, const QString& text, int width, uint32_t fore, uint32_t back,
              bool transparent) const;
