@@ -1,7 +1,6 @@
 // The drawing engine of picture boxes, forms and the printer.
 #include "platform/Surface.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 
@@ -12,6 +11,7 @@
 #include "platform/Fonts_p.h"
 #include "platform/Picture.h"
 #include "platform/Surface_p.h"
+#include "platform/TextCache_p.h"
 #include "runtime/Cp932.h"
 #include "runtime/Error.h"
 
@@ -78,10 +78,6 @@ int64_t Px(double v) {
 }
 
 [[noreturn]] void InvalidValue() { throw runtime::Error(runtime::ErrInvalidPropertyValue); }
-
-QString ToQt(runtime::ustring_view s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
 
 // The text as the device calls take it: its first byteCount bytes in code
 // page 932, a double-byte character cut in half left out.
@@ -580,22 +576,20 @@ int32_t Surface::Point(double x, double y) const {
   return raster::ToBgr(reinterpret_cast<const uint32_t*>(t.constScanLine(static_cast<int>(py)))[px]);
 }
 
+TextCache& Surface::Impl::Text() const {
+  if (!textCache) textCache = std::make_unique<TextCache>();
+  textCache->Use(TextCache::FontKey{fontName, fontPixels, fontBold, fontItalic, fontUnderline, fontStrikethru,
+                                    fontCharset},
+                 [this] { return Font(); });
+  return *textCache;
+}
+
 namespace {
 
-void DrawTextPx(Surface::Impl& s, int64_t x, int64_t y, const QString& text) {
-  if (text.isEmpty()) return;
-  const QFont& f = s.Font();
-  QFontMetrics fm(f);
-  QPainter p(s.target);
-  p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setFont(f);
-  const int px = static_cast<int>(std::clamp<int64_t>(x, -(1 << 24), 1 << 24));
-  const int py = static_cast<int>(std::clamp<int64_t>(y, -(1 << 24), 1 << 24));
-  if (!s.fontTransparent)
-    p.fillRect(px, py, fm.horizontalAdvance(text), fm.height(), QColor::fromRgb(raster::ToArgb(ResolveColor(s.backColor))));
-  p.setPen(QColor::fromRgb(raster::ToArgb(ResolveColor(s.foreColor))));
-  p.drawText(px, py + fm.ascent(), text);
+void DrawTextPx(Surface::Impl& s, int64_t x, int64_t y, runtime::ustring_view text) {
+  if (text.empty()) return;
+  s.Text().Draw(*s.target, x, y, text, raster::ToArgb(ResolveColor(s.foreColor)),
+                raster::ToArgb(ResolveColor(s.backColor)), s.fontTransparent);
 }
 
 }  // namespace
@@ -603,8 +597,7 @@ void DrawTextPx(Surface::Impl& s, int64_t x, int64_t y, const QString& text) {
 void Surface::Print(runtime::ustring_view text, bool newLine) {
   Prepare();
   Impl& s = *d_;
-  const QFontMetrics fm(s.Font());
-  const double lineH = fm.height() * s.UnitsPerPxY();
+  const double lineH = s.Text().Line().height * s.UnitsPerPxY();
   double x = s.currentX, y = s.currentY, lastW = 0;
   const auto lines = SplitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -612,9 +605,8 @@ void Surface::Print(runtime::ustring_view text, bool newLine) {
       x = s.scaleLeft;
       y += lineH;
     }
-    const QString q = ToQt(lines[i]);
-    DrawTextPx(s, Px(s.ToPxX(x)), Px(s.ToPxY(y)), q);
-    lastW = fm.horizontalAdvance(q) * s.UnitsPerPxX();
+    DrawTextPx(s, Px(s.ToPxX(x)), Px(s.ToPxY(y)), lines[i]);
+    lastW = s.Text().Width(lines[i]) * s.UnitsPerPxX();
   }
   if (newLine) {
     s.currentX = s.scaleLeft;
@@ -627,15 +619,14 @@ void Surface::Print(runtime::ustring_view text, bool newLine) {
 }
 
 double Surface::TextWidth(runtime::ustring_view text) const {
-  const QFontMetrics fm(d_->Font());
+  TextCache& c = d_->Text();
   int w = 0;
-  for (auto line : SplitLines(text)) w = std::max(w, fm.horizontalAdvance(ToQt(line)));
+  for (auto line : SplitLines(text)) w = std::max(w, c.Width(line));
   return w * d_->UnitsPerPxX();
 }
 
 double Surface::TextHeight(runtime::ustring_view text) const {
-  const QFontMetrics fm(d_->Font());
-  return static_cast<double>(SplitLines(text).size()) * fm.height() * d_->UnitsPerPxY();
+  return static_cast<double>(SplitLines(text).size()) * d_->Text().Line().height * d_->UnitsPerPxY();
 }
 
 void Surface::PaintPicture(const platform::Picture& picture, double x1, double y1, std::optional<double> width1,
@@ -785,14 +776,16 @@ bool Surface::BitBlt(int32_t x, int32_t y, int32_t width, int32_t height, const 
 
 bool Surface::TextOut(int32_t x, int32_t y, runtime::ustring_view text, int byteCount) {
   Prepare();
-  DrawTextPx(*d_, x, y, ToQt(LimitBytes(text, byteCount)));
+  if (byteCount < 0) DrawTextPx(*d_, x, y, text);
+  else DrawTextPx(*d_, x, y, LimitBytes(text, byteCount));
   AfterDraw();
   return true;
 }
 
 TextSize Surface::GetTextExtentPoint(runtime::ustring_view text, int byteCount) const {
-  const QFontMetrics fm(d_->Font());
-  return TextSize{fm.horizontalAdvance(ToQt(LimitBytes(text, byteCount))), fm.height()};
+  TextCache& c = d_->Text();
+  const int width = byteCount < 0 ? c.Width(text) : c.Width(LimitBytes(text, byteCount));
+  return TextSize{width, c.Line().height};
 }
 
 int32_t Surface::SetPixel(int32_t x, int32_t y, int32_t color) {

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class TextCache;
+
 struct Surface::Impl {
   // The persistent image, and the image drawing goes to: the persistent one,
   // or a picture box's screen layer while its AutoRedraw is off.
@@ -76,6 +78,11 @@ struct Surface::Impl {
   void RescaleForMode();
   raster::Pen MakePen(int32_t color) const;
   raster::Brush MakeBrush() const;
+
+  // Text: the widths and pixels of the texts measured and drawn, by font
+  // (made at the first text call).
+  mutable std::unique_ptr<TextCache> textCache;
+  TextCache& Text() const;
 };
 
 struct Region::Data {
