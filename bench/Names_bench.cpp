@@ -2,8 +2,9 @@
 // pixels, in milliseconds per drawing: a world view and a Japan view of
 // 10,000 generated places (prefectures, municipalities, wards, nations,
 // world cities, lakes, mountains and rivers), or of the built-in gazetteer
-// of the sample data folder when ZARVO_SAMPLE_DATA names it. Goal: under
-// 4 ms each, so that the whole map with names stays under 16 ms.
+// of the sample data folder when ZARVO_SAMPLE_DATA names it; with that
+// folder also the whole frame (base map, names, map tools). Goals: names
+// under 2 ms each, a whole frame under 10 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
