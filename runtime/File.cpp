@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -559,9 +560,44 @@ void TextWriter::Close() {
 }
 
 ustring ReadAllText(ustring_view path) {
-  ustring text = FromCp932(ReadAllBytes(path));
-  std::size_t nul = text.find(u'\0');
-  if (nul != ustring::npos) text.resize(nul);
+  // Decoded as it is read, a piece at a time: a long file is never held as
+  // bytes and as text at once. The text ends at its first NUL byte (a NUL
+  // is never part of a double-byte character); the rest is still read, so
+  // a file too long or unreadable fails as it always did.
+  const fs::path p = ResolvePath(path);
+  detail::OpenFile f(p, O_RDONLY, false);
+  const int fd = f.fd();
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > kMaxWholeFileBytes) Fail(ErrOutOfMemory);
+  ustring text;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+  constexpr std::size_t kPiece = 4 * kChunk;
+  std::string piece(kPiece + 1, '\0');  // one byte kept from the piece before, then the piece
+  std::size_t kept = 0;
+  std::size_t total = 0;
+  bool ended = false;
+  for (;;) {
+    ssize_t n = ::read(fd, piece.data() + kept, kPiece);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, p);
+    }
+    if (n == 0) break;
+    if (total + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxWholeFileBytes)) {
+      Fail(ErrOutOfMemory);
+    }
+    total += static_cast<std::size_t>(n);
+    if (ended) continue;
+    std::size_t len = kept + static_cast<std::size_t>(n);
+    if (const void* nul = std::memchr(piece.data() + kept, 0, static_cast<std::size_t>(n))) {
+      len = static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
+      ended = true;
+    }
+    const std::size_t used = AppendFromCp932(text, std::string_view(piece.data(), len), !ended);
+    kept = len - used;
+    if (kept > 0) piece[0] = piece[used];
+  }
+  if (!ended && kept > 0) AppendFromCp932(text, std::string_view(piece.data(), kept), false);
   return text;
 }
 
