@@ -12,8 +12,26 @@
 
 namespace placestore {
 
+// Most items carry an information text and no link: the links have a row of
+// their own, made by the first one, so a row without them stays small.
 struct CShsData::Texts {
-  std::array<ustring, 4> entry;  // 0 information text, 1..3 links
+  using Links = std::array<ustring, 3>;
+  ustring info;                  // entry 0
+  std::unique_ptr<Links> links;  // entries 1..3
+
+  Texts() = default;
+  Texts(const Texts& o) : info(o.info), links(o.links ? std::make_unique<Links>(*o.links) : nullptr) {}
+
+  // Entry j (0..3), or null for a link of a row without links.
+  const ustring* Entry(int16_t j) const {
+    if (j == 0) return &info;
+    return links ? &(*links)[static_cast<size_t>(j) - 1] : nullptr;
+  }
+  ustring& EntryFor(int16_t j) {
+    if (j == 0) return info;
+    if (!links) links = std::make_unique<Links>();
+    return (*links)[static_cast<size_t>(j) - 1];
+  }
 };
 
 namespace {
@@ -58,7 +76,11 @@ void SetField(ShsNameField& field, ustring_view text) {
 }
 
 ustring FieldText(const ShsNameField& field) {
-  return runtime::Trim(ustring_view(field.data(), field.size()));
+  // Trimmed of blanks as runtime::Trim trims, in one copy.
+  const ustring_view v(field.data(), field.size());
+  const size_t first = v.find_first_not_of(u' ');
+  if (first == ustring_view::npos) return {};
+  return ustring(v.substr(first, v.find_last_not_of(u' ') - first + 1));
 }
 
 CShsData::CShsData() : groups_(1), items_(1), texts_(1), points_(1) {
@@ -85,6 +107,18 @@ void CShsData::RedimPreserve_Shs(int32_t count) {
 void CShsData::RedimPreserve_Line(int32_t count) {
   if (count < 0) return;
   ResizeTo(points_, count);
+}
+
+void CShsData::Reserve_Shs(int32_t count) {
+  if (count < 0) return;
+  try {
+    items_.reserve(static_cast<size_t>(count) + 1);
+    texts_.reserve(static_cast<size_t>(count) + 1);
+  } catch (const std::bad_alloc&) {
+    throw runtime::Error(runtime::ErrOutOfMemory);
+  } catch (const std::length_error&) {
+    throw runtime::Error(runtime::ErrOutOfMemory);
+  }
 }
 
 void CShsData::EnsureItems(int32_t ubound) {
@@ -275,9 +309,20 @@ void CShsData::Set_Johostr(int32_t n, ustring_view text) { Set_flink(n, 0, text)
 
 void CShsData::Set_flink(int32_t n, int16_t j, ustring_view text) {
   if (j < 0 || j >= kTextEntries) return;
-  // An empty text into a row that does not exist changes nothing: no row.
-  if (text.empty() && !TextsOf(n)) return;
-  if (Texts* t = TextsFor(n)) t->entry[static_cast<size_t>(j)] = ustring(text);
+  if (text.empty()) {
+    // An empty text makes no row: where there is none, every entry is empty.
+    if (!Inside(texts_, n)) return;
+    Texts* t = texts_[static_cast<size_t>(n)].get();
+    if (t == nullptr) return;
+    if (j == 0) {
+      t->info.clear();
+    } else if (t->links) {
+      (*t->links)[static_cast<size_t>(j) - 1].clear();
+    }
+    return;
+  }
+  // Assigned in place: a slot read again keeps the room of its last text.
+  if (Texts* t = TextsFor(n)) t->EntryFor(j).assign(text.data(), text.size());
 }
 
 ustring CShsData::Get_Joho(int32_t n) const { return Get_flink(n, 0); }
@@ -285,12 +330,15 @@ ustring CShsData::Get_Joho(int32_t n) const { return Get_flink(n, 0); }
 ustring CShsData::Get_flink(int32_t n, int16_t j) const {
   if (j < 0 || j >= kTextEntries) return {};
   const Texts* t = TextsOf(n);
-  return t ? t->entry[static_cast<size_t>(j)] : ustring();
+  const ustring* e = t ? t->Entry(j) : nullptr;
+  return e ? *e : ustring();
 }
 
 bool CShsData::Get_flinkari(int32_t n) const {
   const Texts* t = TextsOf(n);
-  return t && (!t->entry[1].empty() || !t->entry[2].empty() || !t->entry[3].empty());
+  if (!t || !t->links) return false;
+  const Texts::Links& l = *t->links;
+  return !l[0].empty() || !l[1].empty() || !l[2].empty();
 }
 
 ustring CShsData::Get_Johoonly(int32_t n) const {
@@ -301,7 +349,7 @@ ustring CShsData::SeekImg(int32_t n) const { return geo::WinHtml::GetAttrValue(G
 
 bool CShsData::Get_Johoari() const {
   for (size_t i = 1; i < texts_.size(); ++i)
-    if (texts_[i] && !texts_[i]->entry[0].empty() && !ShsText::HtmlToText(texts_[i]->entry[0]).empty())
+    if (texts_[i] && !texts_[i]->info.empty() && !ShsText::HtmlToText(texts_[i]->info).empty())
       return true;
   return false;
 }

@@ -127,6 +127,10 @@ class CShsData {
   void RedimPreserve_Ken(int16_t count);
   void RedimPreserve_Shs(int32_t count);
   void RedimPreserve_Line(int32_t count);
+  // Room for items 0..count without moving them: sizes and contents stay as
+  // they are (a reader that knows about how many items a file holds). A
+  // count the machine cannot hold is error 7; a negative one is ignored.
+  void Reserve_Shs(int32_t count);
 
   // Ends a load: GrpSta, Grpend and RegLineEnd as given, Shsmax the
   // KenEndsno of group last (unchanged when that group does not exist).
