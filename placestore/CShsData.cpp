@@ -1,6 +1,9 @@
 #include "placestore/CShsData.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
@@ -12,27 +15,27 @@
 
 namespace placestore {
 
-// Most items carry an information text and no link: the links have a row of
-// their own, made by the first one, so a row without them stays small.
-struct CShsData::Texts {
-  using Links = std::array<ustring, 3>;
-  ustring info;                  // entry 0
-  std::unique_ptr<Links> links;  // entries 1..3
+CShsData::Texts::Texts(const Texts& o)
+    : info(o.info), links(o.links ? std::make_unique<Links>(*o.links) : nullptr) {}
 
-  Texts() = default;
-  Texts(const Texts& o) : info(o.info), links(o.links ? std::make_unique<Links>(*o.links) : nullptr) {}
+CShsData::Texts& CShsData::Texts::operator=(const Texts& o) {
+  if (this != &o) {
+    info = o.info;
+    links = o.links ? std::make_unique<Links>(*o.links) : nullptr;
+  }
+  return *this;
+}
 
-  // Entry j (0..3), or null for a link of a row without links.
-  const ustring* Entry(int16_t j) const {
-    if (j == 0) return &info;
-    return links ? &(*links)[static_cast<size_t>(j) - 1] : nullptr;
-  }
-  ustring& EntryFor(int16_t j) {
-    if (j == 0) return info;
-    if (!links) links = std::make_unique<Links>();
-    return (*links)[static_cast<size_t>(j) - 1];
-  }
-};
+const ustring* CShsData::Texts::Entry(int16_t j) const {
+  if (j == 0) return &info;
+  return links ? &(*links)[static_cast<size_t>(j) - 1] : nullptr;
+}
+
+ustring& CShsData::Texts::EntryFor(int16_t j) {
+  if (j == 0) return info;
+  if (!links) links = std::make_unique<Links>();
+  return (*links)[static_cast<size_t>(j) - 1];
+}
 
 namespace {
 
@@ -53,6 +56,24 @@ void ResizeTo(V& v, int64_t ubound) {
   } catch (const std::length_error&) {
     throw runtime::Error(runtime::ErrOutOfMemory);
   }
+}
+
+// The items of a long list are filled one after the other into room made
+// at once: on large pages that costs a few hundred page faults instead of
+// tens of thousands. A buffer of that size has a mapping of its own; advice
+// the system does not take changes nothing.
+void AdviseLargeBuffer(void* data, size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr size_t kLarge = 32u << 20;
+  constexpr uintptr_t kPage = 2u << 20;
+  if (bytes < kLarge) return;
+  const auto from = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
 }
 
 template <class V>
@@ -112,8 +133,13 @@ void CShsData::RedimPreserve_Line(int32_t count) {
 void CShsData::Reserve_Shs(int32_t count) {
   if (count < 0) return;
   try {
+    const size_t before = items_.capacity();
     items_.reserve(static_cast<size_t>(count) + 1);
     texts_.reserve(static_cast<size_t>(count) + 1);
+    if (items_.capacity() != before) {
+      AdviseLargeBuffer(items_.data(), items_.capacity() * sizeof(ShsItem));
+      AdviseLargeBuffer(texts_.data(), texts_.capacity() * sizeof(Texts));
+    }
   } catch (const std::bad_alloc&) {
     throw runtime::Error(runtime::ErrOutOfMemory);
   } catch (const std::length_error&) {
@@ -295,14 +321,11 @@ int32_t CShsData::Codeshsno(int32_t code) const {
 // ---- Texts ----------------------------------------------------------------
 
 const CShsData::Texts* CShsData::TextsOf(int32_t n) const {
-  return Inside(texts_, n) ? texts_[static_cast<size_t>(n)].get() : nullptr;
+  return Inside(texts_, n) ? &texts_[static_cast<size_t>(n)] : nullptr;
 }
 
 CShsData::Texts* CShsData::TextsFor(int32_t n) {
-  if (!Inside(texts_, n)) return nullptr;
-  auto& row = texts_[static_cast<size_t>(n)];
-  if (!row) row = std::make_unique<Texts>();
-  return row.get();
+  return Inside(texts_, n) ? &texts_[static_cast<size_t>(n)] : nullptr;
 }
 
 void CShsData::Set_Johostr(int32_t n, ustring_view text) { Set_flink(n, 0, text); }
@@ -311,8 +334,7 @@ void CShsData::Set_flink(int32_t n, int16_t j, ustring_view text) {
   if (j < 0 || j >= kTextEntries) return;
   if (text.empty()) {
     // An empty text makes no row: where there is none, every entry is empty.
-    if (!Inside(texts_, n)) return;
-    Texts* t = texts_[static_cast<size_t>(n)].get();
+    Texts* t = TextsFor(n);
     if (t == nullptr) return;
     if (j == 0) {
       t->info.clear();
@@ -349,7 +371,7 @@ ustring CShsData::SeekImg(int32_t n) const { return geo::WinHtml::GetAttrValue(G
 
 bool CShsData::Get_Johoari() const {
   for (size_t i = 1; i < texts_.size(); ++i)
-    if (texts_[i] && !texts_[i]->info.empty() && !ShsText::HtmlToText(texts_[i]->info).empty())
+    if (!texts_[i].info.empty() && !ShsText::HtmlToText(texts_[i].info).empty())
       return true;
   return false;
 }
@@ -486,7 +508,7 @@ int32_t CShsData::Insert() {
   fresh = items_[static_cast<size_t>(sno_)];
   SetField(fresh.Name, u"");
   SetField(fresh.Yomi, u"");
-  texts_[static_cast<size_t>(sno_) + 1].reset();
+  texts_[static_cast<size_t>(sno_) + 1] = Texts{};
   if (shsMax_ < e) shsMax_ = e;
   return sno_ + 1;
 }
@@ -499,8 +521,7 @@ int32_t CShsData::Delete() {
   // The former last slot keeps its contents, texts included.
   if (e > sno_) {
     items_[static_cast<size_t>(e) - 1] = items_[static_cast<size_t>(e)];
-    const Texts* last = TextsOf(e);
-    texts_[static_cast<size_t>(e) - 1] = last ? std::make_unique<Texts>(*last) : nullptr;
+    texts_[static_cast<size_t>(e) - 1] = texts_[static_cast<size_t>(e)];
   }
   g->KenEndsno -= 1;
   shsMax_ -= 1;

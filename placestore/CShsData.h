@@ -344,9 +344,24 @@ class CShsData {
   ShsLinePoint* Point(int32_t p);
 
  private:
-  struct Texts;  // the four texts of one item
-  const Texts* TextsOf(int32_t n) const;
-  Texts* TextsFor(int32_t n);  // creates the row when n is inside the array
+  // The four texts of one item. Most items carry an information text and
+  // no link: the links have a row of their own, made by the first one.
+  struct Texts {
+    using Links = std::array<ustring, 3>;
+    ustring info;                  // entry 0
+    std::unique_ptr<Links> links;  // entries 1..3
+
+    Texts() = default;
+    Texts(const Texts& o);
+    Texts& operator=(const Texts& o);
+    Texts(Texts&&) noexcept = default;
+    Texts& operator=(Texts&&) noexcept = default;
+    // Entry j (0..3), or null for a link of a row without links.
+    const ustring* Entry(int16_t j) const;
+    ustring& EntryFor(int16_t j);  // makes the links' row for j 1..3
+  };
+  const Texts* TextsOf(int32_t n) const;  // null outside the array
+  Texts* TextsFor(int32_t n);
   bool LineRange(int32_t n, int32_t& first, int32_t& last) const;
   void MoveItem(int32_t to, int32_t from);
   void EnsureItems(int32_t ubound);
@@ -365,9 +380,10 @@ class CShsData {
 
   std::vector<ShsGroup> groups_;
   std::vector<ShsItem> items_;
-  // Text rows parallel to items_; a null row holds four empty texts, so a
-  // gazetteer of 100,000 items without texts costs one pointer per item.
-  std::vector<std::unique_ptr<Texts>> texts_;
+  // Text rows parallel to items_, held in place: a list's item and its
+  // information text cost one allocation, not two. A row without texts is
+  // an empty text and a null pointer (40 bytes).
+  std::vector<Texts> texts_;
   std::vector<ShsLinePoint> points_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -28,6 +29,24 @@ namespace runtime {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+// A buffer of many megabytes is filled whole and at once: on large pages it
+// costs a few hundred page faults instead of tens of thousands. A buffer of
+// that size has a mapping of its own; advice the system does not take
+// changes nothing.
+void AdviseLargeBuffer(void* data, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::size_t kLarge = 32u << 20;
+  constexpr std::uintptr_t kPage = 2u << 20;
+  if (bytes < kLarge) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
 
@@ -570,7 +589,10 @@ ustring ReadAllText(ustring_view path) {
   struct stat st;
   if (::fstat(fd, &st) == 0 && st.st_size > kMaxWholeFileBytes) Fail(ErrOutOfMemory);
   ustring text;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    AdviseLargeBuffer(text.data(), text.capacity() * sizeof(char16_t));
+  }
   constexpr std::size_t kPiece = 4 * kChunk;
   std::string piece(kPiece + 1, '\0');  // one byte kept from the piece before, then the piece
   std::size_t kept = 0;
