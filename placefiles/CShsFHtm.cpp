@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 
@@ -54,14 +55,40 @@ constexpr TagPrefix kTagPrefixes[] = {
     {u"</TA", TagKind::Ending}, {u"</CE", TagKind::Ending},
 };
 
+constexpr size_t kPrefixCount = std::size(kTagPrefixes);
+
+// The prefixes by their second character, each group in the order above:
+// prefixes with other second characters never match the same tag.
+struct PrefixGroups {
+  uint8_t first[129] = {};         // group of character c: order[first[c]..first[c + 1])
+  uint8_t order[kPrefixCount] = {};
+};
+
+constexpr PrefixGroups MakePrefixGroups() {
+  PrefixGroups g;
+  size_t n = 0;
+  for (size_t c = 0; c < 128; ++c) {
+    g.first[c] = static_cast<uint8_t>(n);
+    for (size_t i = 0; i < kPrefixCount; ++i) {
+      if (kTagPrefixes[i].prefix[1] == c) g.order[n++] = static_cast<uint8_t>(i);
+    }
+  }
+  g.first[128] = static_cast<uint8_t>(n);
+  return g;
+}
+
+constexpr PrefixGroups kPrefixGroups = MakePrefixGroups();
+
 TagKind KindOf(ustring_view tag) {
   // Most tags of a page (<BR>, <TD>, </A>) match no prefix: the second and
   // third characters rule nearly all of them out before any comparison.
   if (tag.size() < 3) return TagKind::Other;
   const auto upper = [](char16_t c) -> char16_t { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; };
   const char16_t second = upper(tag[1]), third = upper(tag[2]);
-  for (const TagPrefix& p : kTagPrefixes) {
-    if (p.prefix[1] == second && p.prefix[2] == third && StartsWithUpper(tag, p.prefix)) return p.kind;
+  if (second >= 128) return TagKind::Other;
+  for (size_t k = kPrefixGroups.first[second]; k < kPrefixGroups.first[second + 1]; ++k) {
+    const TagPrefix& p = kTagPrefixes[kPrefixGroups.order[k]];
+    if (p.prefix[2] == third && StartsWithUpper(tag, p.prefix)) return p.kind;
   }
   return TagKind::Other;
 }
