@@ -131,6 +131,17 @@ bool OnlyTags(ustring_view stretch) {
   return true;
 }
 
+// Whether the name of item sno is empty (as Name() reads it), without
+// making the text.
+bool NameBlank(const CShsData& sx) {
+  const ShsItem* it = sx.Item(sx.sno());
+  if (it == nullptr) return true;
+  for (const char16_t c : it->Name) {
+    if (c != u' ') return false;
+  }
+  return true;
+}
+
 constexpr int64_t kMaxColour = 0xFFFFFF;
 
 // The attributes of links 1, 2 and 3.
@@ -528,7 +539,7 @@ bool CShsFHtm::AcceptVisible(Read& r, ustring_view stretch) {
     sx.setName(name);
   }
   const bool positioned = r.IsLine() ? r.LinePositioned() : r.posFlag;
-  if (sx.Name().empty() && (visible.empty() || !positioned)) return false;
+  if (NameBlank(sx) && (visible.empty() || !positioned)) return false;
   if (!positioned) {
     if (r.IsLine()) {
       // One point at the default position, so the line keeps point numbers

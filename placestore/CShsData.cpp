@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -15,26 +16,22 @@
 
 namespace placestore {
 
-CShsData::Texts::Texts(const Texts& o)
-    : info(o.info), links(o.links ? std::make_unique<Links>(*o.links) : nullptr) {}
+CShsData::Texts::Texts(Texts&& o) noexcept
+    : info(o.info), size(o.size), room(o.room), links(std::move(o.links)) {
+  o.info = nullptr;
+  o.size = o.room = 0;
+}
 
-CShsData::Texts& CShsData::Texts::operator=(const Texts& o) {
+CShsData::Texts& CShsData::Texts::operator=(Texts&& o) noexcept {
   if (this != &o) {
     info = o.info;
-    links = o.links ? std::make_unique<Links>(*o.links) : nullptr;
+    size = o.size;
+    room = o.room;
+    links = std::move(o.links);
+    o.info = nullptr;
+    o.size = o.room = 0;
   }
   return *this;
-}
-
-const ustring* CShsData::Texts::Entry(int16_t j) const {
-  if (j == 0) return &info;
-  return links ? &(*links)[static_cast<size_t>(j) - 1] : nullptr;
-}
-
-ustring& CShsData::Texts::EntryFor(int16_t j) {
-  if (j == 0) return info;
-  if (!links) links = std::make_unique<Links>();
-  return (*links)[static_cast<size_t>(j) - 1];
 }
 
 namespace {
@@ -330,6 +327,70 @@ CShsData::Texts* CShsData::TextsFor(int32_t n) {
 
 void CShsData::Set_Johostr(int32_t n, ustring_view text) { Set_flink(n, 0, text); }
 
+// ---- The text pool ----------------------------------------------------------
+
+namespace {
+constexpr size_t kFirstBlockUnits = size_t{32} << 10;  // 64 KiB
+constexpr size_t kMostBlockUnits = size_t{16} << 20;   // 32 MiB
+constexpr size_t kPackAfterWaste = size_t{1} << 20;
+}  // namespace
+
+char16_t* CShsData::PoolTake(size_t units) {
+  if (units > poolLeft_) {
+    const size_t block = std::max(units, poolNextBlock_ == 0 ? kFirstBlockUnits : poolNextBlock_);
+    poolNextBlock_ = std::min(std::max(block, kFirstBlockUnits) * 2, kMostBlockUnits);
+    pool_.push_back(std::unique_ptr<char16_t[]>(new char16_t[block]));
+    AdviseLargeBuffer(pool_.back().get(), block * sizeof(char16_t));
+    poolFree_ = pool_.back().get();
+    poolLeft_ = block;
+  }
+  char16_t* p = poolFree_;
+  poolFree_ += units;
+  poolLeft_ -= units;
+  poolUsed_ += units;
+  return p;
+}
+
+void CShsData::SetInfo(Texts& t, ustring_view text) {
+  if (text.size() > UINT32_MAX) throw runtime::Error(runtime::ErrOutOfMemory);
+  if (text.size() <= t.room) {
+    if (!text.empty()) std::memmove(t.info, text.data(), text.size() * sizeof(char16_t));
+    t.size = static_cast<uint32_t>(text.size());
+    return;
+  }
+  char16_t* room = PoolTake(text.size());
+  std::memcpy(room, text.data(), text.size() * sizeof(char16_t));
+  poolWaste_ += t.room;
+  t.info = room;
+  t.size = t.room = static_cast<uint32_t>(text.size());
+  if (poolWaste_ > kPackAfterWaste && poolWaste_ > poolUsed_ / 2) PoolCompact();
+}
+
+void CShsData::PoolCompact() {
+  std::vector<std::unique_ptr<char16_t[]>> old;
+  old.swap(pool_);
+  poolFree_ = nullptr;
+  poolLeft_ = poolNextBlock_ = poolUsed_ = poolWaste_ = 0;
+  for (Texts& t : texts_) {
+    if (t.size == 0) {
+      t.info = nullptr;
+      t.room = 0;
+      continue;
+    }
+    char16_t* room = PoolTake(t.size);
+    std::memcpy(room, t.info, t.size * sizeof(char16_t));
+    t.info = room;
+    t.room = t.size;
+  }
+}
+
+void CShsData::CopyTexts(int32_t to, int32_t from) {
+  Texts& dst = texts_[static_cast<size_t>(to)];
+  const Texts& src = texts_[static_cast<size_t>(from)];
+  SetInfo(dst, src.Info());
+  dst.links = src.links ? std::make_unique<Texts::Links>(*src.links) : nullptr;
+}
+
 void CShsData::Set_flink(int32_t n, int16_t j, ustring_view text) {
   if (j < 0 || j >= kTextEntries) return;
   if (text.empty()) {
@@ -337,14 +398,21 @@ void CShsData::Set_flink(int32_t n, int16_t j, ustring_view text) {
     Texts* t = TextsFor(n);
     if (t == nullptr) return;
     if (j == 0) {
-      t->info.clear();
+      t->size = 0;
     } else if (t->links) {
       (*t->links)[static_cast<size_t>(j) - 1].clear();
     }
     return;
   }
   // Assigned in place: a slot read again keeps the room of its last text.
-  if (Texts* t = TextsFor(n)) t->EntryFor(j).assign(text.data(), text.size());
+  Texts* t = TextsFor(n);
+  if (t == nullptr) return;
+  if (j == 0) {
+    SetInfo(*t, text);
+    return;
+  }
+  if (!t->links) t->links = std::make_unique<Texts::Links>();
+  (*t->links)[static_cast<size_t>(j) - 1].assign(text.data(), text.size());
 }
 
 ustring CShsData::Get_Joho(int32_t n) const { return Get_flink(n, 0); }
@@ -352,8 +420,9 @@ ustring CShsData::Get_Joho(int32_t n) const { return Get_flink(n, 0); }
 ustring CShsData::Get_flink(int32_t n, int16_t j) const {
   if (j < 0 || j >= kTextEntries) return {};
   const Texts* t = TextsOf(n);
-  const ustring* e = t ? t->Entry(j) : nullptr;
-  return e ? *e : ustring();
+  if (t == nullptr) return {};
+  if (j == 0) return ustring(t->Info());
+  return t->links ? (*t->links)[static_cast<size_t>(j) - 1] : ustring();
 }
 
 bool CShsData::Get_flinkari(int32_t n) const {
@@ -371,7 +440,7 @@ ustring CShsData::SeekImg(int32_t n) const { return geo::WinHtml::GetAttrValue(G
 
 bool CShsData::Get_Johoari() const {
   for (size_t i = 1; i < texts_.size(); ++i)
-    if (!texts_[i].info.empty() && !ShsText::HtmlToText(texts_[i].info).empty())
+    if (texts_[i].size != 0 && !ShsText::HtmlToText(texts_[i].Info()).empty())
       return true;
   return false;
 }
@@ -521,7 +590,7 @@ int32_t CShsData::Delete() {
   // The former last slot keeps its contents, texts included.
   if (e > sno_) {
     items_[static_cast<size_t>(e) - 1] = items_[static_cast<size_t>(e)];
-    texts_[static_cast<size_t>(e) - 1] = texts_[static_cast<size_t>(e)];
+    CopyTexts(e - 1, e);
   }
   g->KenEndsno -= 1;
   shsMax_ -= 1;
