@@ -1,8 +1,10 @@
 #include "placefiles/CShsFHtm.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 
@@ -53,13 +55,40 @@ constexpr TagPrefix kTagPrefixes[] = {
     {u"</TA", TagKind::Ending}, {u"</CE", TagKind::Ending},
 };
 
+constexpr size_t kPrefixCount = std::size(kTagPrefixes);
+
+// The prefixes by their second character, each group in the order above:
+// prefixes with other second characters never match the same tag.
+struct PrefixGroups {
+  uint8_t first[129] = {};         // group of character c: order[first[c]..first[c + 1])
+  uint8_t order[kPrefixCount] = {};
+};
+
+constexpr PrefixGroups MakePrefixGroups() {
+  PrefixGroups g;
+  size_t n = 0;
+  for (size_t c = 0; c < 128; ++c) {
+    g.first[c] = static_cast<uint8_t>(n);
+    for (size_t i = 0; i < kPrefixCount; ++i) {
+      if (kTagPrefixes[i].prefix[1] == c) g.order[n++] = static_cast<uint8_t>(i);
+    }
+  }
+  g.first[128] = static_cast<uint8_t>(n);
+  return g;
+}
+
+constexpr PrefixGroups kPrefixGroups = MakePrefixGroups();
+
 TagKind KindOf(ustring_view tag) {
-  // Most tags of a page (<BR>, <FONT>, </A>) match no prefix: the second
-  // character rules nearly all of them out before any comparison.
+  // Most tags of a page (<BR>, <TD>, </A>) match no prefix: the second and
+  // third characters rule nearly all of them out before any comparison.
   if (tag.size() < 3) return TagKind::Other;
-  const char16_t second = tag[1] >= u'a' && tag[1] <= u'z' ? tag[1] - (u'a' - u'A') : tag[1];
-  for (const TagPrefix& p : kTagPrefixes) {
-    if (p.prefix[1] == second && StartsWithUpper(tag, p.prefix)) return p.kind;
+  const auto upper = [](char16_t c) -> char16_t { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; };
+  const char16_t second = upper(tag[1]), third = upper(tag[2]);
+  if (second >= 128) return TagKind::Other;
+  for (size_t k = kPrefixGroups.first[second]; k < kPrefixGroups.first[second + 1]; ++k) {
+    const TagPrefix& p = kTagPrefixes[kPrefixGroups.order[k]];
+    if (p.prefix[2] == third && StartsWithUpper(tag, p.prefix)) return p.kind;
   }
   return TagKind::Other;
 }
@@ -81,6 +110,38 @@ ustring SingleText(float v) {
 
 float ReadSingle(ustring_view t) { return static_cast<float>(runtime::Val(t)); }
 
+// Whether the stretch is tags only, one after the other, none of them a
+// "</A>", "<BR>" or "<P>" and none holding another "<": its visible text is
+// empty, as HtmlToText would find at length ("<TR><TD>" before each anchor
+// of a page).
+bool OnlyTags(ustring_view stretch) {
+  if (stretch.empty()) return false;
+  for (size_t i = 0; i < stretch.size();) {
+    if (stretch[i] != u'<') return false;
+    const size_t gt = FindUnit(stretch, u'>', i + 1);
+    if (gt == ustring_view::npos) return false;
+    const ustring_view tag = stretch.substr(i, gt - i + 1);
+    if (tag.find(u'<', 1) != ustring_view::npos) return false;
+    if ((tag.size() == 4 && (StartsWithUpper(tag, u"</A>") || StartsWithUpper(tag, u"<BR>"))) ||
+        (tag.size() == 3 && StartsWithUpper(tag, u"<P>"))) {
+      return false;
+    }
+    i = gt + 1;
+  }
+  return true;
+}
+
+// Whether the name of item sno is empty (as Name() reads it), without
+// making the text.
+bool NameBlank(const CShsData& sx) {
+  const ShsItem* it = sx.Item(sx.sno());
+  if (it == nullptr) return true;
+  for (const char16_t c : it->Name) {
+    if (c != u' ') return false;
+  }
+  return true;
+}
+
 constexpr int64_t kMaxColour = 0xFFFFFF;
 
 // The attributes of links 1, 2 and 3.
@@ -100,6 +161,13 @@ struct CShsFHtm::Read {
   bool attributed = false; // a tag's attributes were applied
   ustring contents;        // the content comments, given to the set at the end
   bool hasContents = false;
+  // The information text of a stretch that was not taken: it stays in the
+  // open slot until the next item clears it, so it is stored only when
+  // nothing does (the last stretch of the page) - most are "<TR><TD>".
+  ustring_view untaken;
+  bool hasUntaken = false;
+  size_t scanStart = 0;    // where reading began
+  int32_t reserved = 0;    // items the set has room for, as far as known
 
   bool IsLine() const { return sx.IsLine(next); }
   // A line item's points are its own when it has any.
@@ -134,6 +202,7 @@ void CShsFHtm::JFilereadsubHTML(int32_t shsofset, int32_t& lineofset, ustring_vi
   size_t start = FindUpper(hrem, u"<BODY>");
   if (start == ustring_view::npos) start = FindUpper(hrem, u"</TITLE>");
   if (start == ustring_view::npos) start = 0;
+  r.scanStart = start;
 
   Try(u"JfilereadsubHTML", [&] {
     if (linkMode_) return;
@@ -147,9 +216,9 @@ void CShsFHtm::JFilereadsubHTML(int32_t shsofset, int32_t& lineofset, ustring_vi
   // belongs to no item; an unclosed "<" ends the open item where it stands.
   size_t end = start;
   for (size_t from = start;;) {
-    const size_t lt = hrem.find(u'<', from);
+    const size_t lt = FindUnit(hrem, u'<', from);
     if (lt == ustring_view::npos) break;
-    const size_t gt = hrem.find(u'>', lt + 1);
+    const size_t gt = FindUnit(hrem, u'>', lt + 1);
     if (gt == ustring_view::npos) {
       end = lt;
       break;
@@ -159,6 +228,7 @@ void CShsFHtm::JFilereadsubHTML(int32_t shsofset, int32_t& lineofset, ustring_vi
     from = gt + 1;
   }
   Try(u"JfilereadsubHTML", [&] { z_HtmlItemEnd(r, end); });
+  if (r.hasUntaken) Try(u"JfilereadsubHTML", [&] { StoreUntaken(r); });
   if (r.hasContents) Try(u"z_Html1Htc", [&] { sx.setHtmlcontstr(r.contents); });
 
   lineofset = r.nextPoint - 1;
@@ -216,7 +286,30 @@ void CShsFHtm::z_Html1Htc(Read& r, size_t tagStart, ustring_view tag) {
 void CShsFHtm::GrowItems(Read& r) {
   if (linkMode_) return;
   if (r.next % kGrowStep == 0 || r.next >= r.sx.ShsUbound()) {
+    ReserveItems(r, r.next + kGrowStep);
     r.sx.RedimPreserve_Shs(r.next + kGrowStep);
+  }
+}
+
+// Room for as many items as the page seems to hold, judged by the items
+// read so far and the text still to read, so that a long page does not move
+// its items again and again as they grow. Never more than the text itself
+// would take as items: a guess wrong by far costs no memory.
+void CShsFHtm::ReserveItems(Read& r, int32_t need) {
+  if (need <= r.reserved) return;
+  const size_t done = r.textStart > r.scanStart ? r.textStart - r.scanStart : 0;
+  if (r.next <= 1 || done == 0) return;
+  const size_t total = r.text.size() - r.scanStart;
+  constexpr size_t kCharsPerItemAtLeast = 64;
+  const double guess = static_cast<double>(r.next) * static_cast<double>(total) / static_cast<double>(done) * 1.1;
+  const double most = static_cast<double>(total / kCharsPerItemAtLeast);
+  const double room = std::min(guess, most) + kGrowStep;
+  if (room <= need || room > INT32_MAX) return;
+  r.reserved = static_cast<int32_t>(room);
+  try {
+    r.sx.Reserve_Shs(r.reserved);
+  } catch (const runtime::Error&) {
+    // No room for the guess: the items grow as they come.
   }
 }
 
@@ -234,6 +327,7 @@ void CShsFHtm::z_HtmlItemNew(Read& r, size_t start) {
     it->kubun = kResetKind;
   }
   for (int16_t j = 0; j <= 3; ++j) r.sx.Set_flink(r.next, j, u"");
+  r.hasUntaken = false;
   r.textStart = start;
   r.nameFlag = false;
   r.posFlag = false;
@@ -259,7 +353,7 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
       if (!linkMode_) sx.setKubun(kDefaultKind);
       return;
     }
-    sx.setKubun(kinds_.Get_Itemkubun(type));
+    sx.setKubun(KindOfWord(type));
     const ustring colour = tag.Value(u"COLOR");
     if (!colour.empty()) {
       if (ShsKind::IsColourKind(sx.kubun()) && placestore::ShsText::ColorDigits(colour, kMaxColour) > uint64_t{kMaxColour}) {
@@ -293,6 +387,15 @@ void CShsFHtm::z_Htmlmapcode(Read& r) {
   });
   if (linkMode_) return;
   Try(u"z_Htmlmapcode", [&] { ReadPosition(r); });
+}
+
+uint8_t CShsFHtm::KindOfWord(const ustring& type) {
+  // A page names few kinds, each over and over: each word is looked up once.
+  constexpr size_t kMostWords = 256;
+  if (const auto it = kindOfWord_.find(type); it != kindOfWord_.end()) return it->second;
+  const uint8_t kind = kinds_.Get_Itemkubun(type);
+  if (kindOfWord_.size() < kMostWords) kindOfWord_.emplace(type, kind);
+  return kind;
 }
 
 void CShsFHtm::ReadName(Read& r) {
@@ -370,32 +473,63 @@ void CShsFHtm::z_HtmlItemEnd(Read& r, size_t end) {
   CShsData& sx = r.sx;
   const ustring_view stretch = r.text.substr(r.textStart, end - r.textStart);
   sx.setSno(r.next);
-  sx.Set_Johostr(r.next, stretch);
   if (linkMode_) {
+    sx.Set_Johostr(r.next, stretch);
     const int32_t target = sx.Codeshsno(sx.code());
     if (target > 0 && target != r.next) {
       for (int16_t j = 0; j <= 3; ++j) sx.Set_flink(target, j, sx.Get_flink(r.next, j));
     }
     return;
   }
+  // A stretch ending in this slot takes the place of an earlier one.
+  r.hasUntaken = false;
+  const int32_t slot = r.next;
   const bool positioned = r.IsLine() ? r.LinePositioned() : r.posFlag;
   if (sx.kubun() != kResetKind && positioned && r.nameFlag) {
     if (layer_ > 0 && sx.plevel() > layer_) {
+      Untaken(r, stretch);
       GiveBackPoints(r);
     } else {
+      sx.Set_Johostr(slot, stretch);
       Accept(r);
     }
     return;
   }
-  if (!AcceptVisible(r, stretch)) GiveBackPoints(r);
+  bool taken = false;
+  try {
+    taken = AcceptVisible(r, stretch);
+  } catch (...) {
+    // A step that failed leaves the text where it always was.
+    sx.Set_Johostr(slot, stretch);
+    throw;
+  }
+  if (taken) {
+    sx.Set_Johostr(slot, stretch);
+  } else {
+    Untaken(r, stretch);
+    GiveBackPoints(r);
+  }
+}
+
+void CShsFHtm::Untaken(Read& r, ustring_view stretch) {
+  r.untaken = stretch;
+  r.hasUntaken = true;
+}
+
+void CShsFHtm::StoreUntaken(Read& r) {
+  r.hasUntaken = false;
+  r.sx.Set_Johostr(r.next, r.untaken);
 }
 
 bool CShsFHtm::AcceptVisible(Read& r, ustring_view stretch) {
   CShsData& sx = r.sx;
-  ustring visible = placestore::ShsText::HtmlToText(stretch);
-  if (!visible.empty() && (visible[0] == u'\r' || visible[0] == u'\n')) visible.clear();
-  placestore::ShsText::CrlfDel(visible);
-  visible = ustring(ListText::TrimView(visible));
+  ustring visible;
+  if (!OnlyTags(stretch)) {
+    visible = placestore::ShsText::HtmlToText(stretch);
+    if (!visible.empty() && (visible[0] == u'\r' || visible[0] == u'\n')) visible.clear();
+    placestore::ShsText::CrlfDel(visible);
+    visible = ustring(ListText::TrimView(visible));
+  }
   if (!r.nameFlag) {
     ustring name, yomi;
     if (!visible.empty()) {
@@ -405,7 +539,7 @@ bool CShsFHtm::AcceptVisible(Read& r, ustring_view stretch) {
     sx.setName(name);
   }
   const bool positioned = r.IsLine() ? r.LinePositioned() : r.posFlag;
-  if (sx.Name().empty() && (visible.empty() || !positioned)) return false;
+  if (NameBlank(sx) && (visible.empty() || !positioned)) return false;
   if (!positioned) {
     if (r.IsLine()) {
       // One point at the default position, so the line keeps point numbers

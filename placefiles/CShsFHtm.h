@@ -54,6 +54,7 @@
 // is skipped; reading always goes on to the end of the text.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "placefiles/CShsFHtmS.h"
 #include "placefiles/ListTag.h"
@@ -104,6 +105,10 @@ class CShsFHtm {
   void Accept(Read& r);
   void GiveBackPoints(Read& r);
   void GrowItems(Read& r);
+  uint8_t KindOfWord(const runtime::ustring& type);
+  void ReserveItems(Read& r, int32_t need);
+  void Untaken(Read& r, runtime::ustring_view stretch);
+  void StoreUntaken(Read& r);
   void GrowPoints(Read& r);
   void Report(int number, const char16_t* routine);
   template <class Step>
@@ -114,6 +119,7 @@ class CShsFHtm {
   bool linkMode_ = false;
   std::unique_ptr<CShsFHtmS> pos_;
   placestore::CShsItemk kinds_;
+  std::unordered_map<runtime::ustring, uint8_t> kindOfWord_;  // kinds_ of the words met
   ListTag tag_;
 };
 

@@ -300,10 +300,11 @@ void CShsFa::TempFileReRead(CShsData& msx) {
 }
 
 bool CShsFa::IsListPage(ustring_view text) {
-  if (text.find(u'\0') != ustring_view::npos) return false;  // bytes, not a text page
-  const ustring upper = runtime::UCase(text);
+  if (FindUnit(text, u'\0') != ustring_view::npos) return false;  // bytes, not a text page
+  // Looked for in any case of the ASCII letters without a capitalised copy
+  // of the whole page: no other letter's capital is an ASCII one.
   for (std::u16string_view mark : {u"<HTML", u"<BODY", u"<TITLE", u"<TABLE", u"<A ", u"<!-- ZARVO"})
-    if (upper.find(mark) != ustring::npos) return true;
+    if (FindUpper(text, mark) != ustring_view::npos) return true;
   return false;
 }
 

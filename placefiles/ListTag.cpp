@@ -2,12 +2,14 @@
 
 #include "placefiles/ListText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace placefiles {
 namespace {
 
 using runtime::ustring_view;
-
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
@@ -17,12 +19,22 @@ bool EqualUpper(ustring_view name, ustring_view upperName) {
 
 }  // namespace
 
-bool StartsWithUpper(ustring_view text, ustring_view upperPrefix) {
-  if (text.size() < upperPrefix.size()) return false;
-  for (size_t i = 0; i < upperPrefix.size(); ++i) {
-    if (AsciiUpper(text[i]) != upperPrefix[i]) return false;
+size_t FindUnit(ustring_view text, char16_t c, size_t from) {
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, needle));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
   }
-  return true;
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == c) return i;
+  }
+  return ustring_view::npos;
 }
 
 size_t FindUpper(ustring_view text, ustring_view upperNeedle, size_t from) {
@@ -52,7 +64,7 @@ void ListTag::Parse(ustring_view tag) {
     if (i < end && tag[i] == u'=') {
       ++i;
       if (i < end && tag[i] == u'"') {
-        const size_t close = tag.find(u'"', i + 1);
+        const size_t close = FindUnit(tag, u'"', i + 1);
         if (close == ustring_view::npos || close >= end) {
           i = end;  // a quote that never closes: empty value, rest swallowed
         } else {

@@ -58,8 +58,20 @@ class ListTag {
 };
 
 // Whether text begins with the ASCII upper-case prefix, in any case.
-bool StartsWithUpper(runtime::ustring_view text, runtime::ustring_view upperPrefix);
+// Inline: a page's tags and attributes are compared this way many times
+// over.
+inline bool StartsWithUpper(runtime::ustring_view text, runtime::ustring_view upperPrefix) {
+  if (text.size() < upperPrefix.size()) return false;
+  for (size_t i = 0; i < upperPrefix.size(); ++i) {
+    const char16_t c = text[i];
+    if ((c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c) != upperPrefix[i]) return false;
+  }
+  return true;
+}
 // Position of the ASCII upper-case needle in text, in any case; npos if none.
 size_t FindUpper(runtime::ustring_view text, runtime::ustring_view upperNeedle, size_t from = 0);
+// Position of the first unit c in text from from on; npos if none. Several
+// units at a time: the reader looks for every "<" and ">" of a page.
+size_t FindUnit(runtime::ustring_view text, char16_t c, size_t from = 0);
 
 }  // namespace placefiles

@@ -184,6 +184,11 @@ ustring Escaped(ustring_view text, Extra extra) {
 
 ustring_view Before(ustring_view text, size_t pos) { return text.substr(0, pos); }
 
+void TrimInPlace(ustring& text) {
+  const ustring_view trimmed = TrimView(text);
+  if (trimmed.size() != text.size()) text = ustring(trimmed);
+}
+
 }  // namespace
 
 ustring EscapeText(ustring_view text) { return Escaped(text, Extra::None); }
@@ -214,8 +219,9 @@ void SplitNameYomi(ustring_view text, ustring& name, ustring& yomi) {
   } else {
     name = Decode(TrimView(text));
   }
-  name = ustring(TrimView(name));
-  yomi = ustring(TrimView(yomi));
+  // A decoded reference may have brought blanks to either end.
+  TrimInPlace(name);
+  TrimInPlace(yomi);
 }
 
 }  // namespace placefiles::ListText

@@ -1,6 +1,10 @@
 #include "placestore/CShsData.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -12,9 +16,23 @@
 
 namespace placestore {
 
-struct CShsData::Texts {
-  std::array<ustring, 4> entry;  // 0 information text, 1..3 links
-};
+CShsData::Texts::Texts(Texts&& o) noexcept
+    : info(o.info), size(o.size), room(o.room), links(std::move(o.links)) {
+  o.info = nullptr;
+  o.size = o.room = 0;
+}
+
+CShsData::Texts& CShsData::Texts::operator=(Texts&& o) noexcept {
+  if (this != &o) {
+    info = o.info;
+    size = o.size;
+    room = o.room;
+    links = std::move(o.links);
+    o.info = nullptr;
+    o.size = o.room = 0;
+  }
+  return *this;
+}
 
 namespace {
 
@@ -35,6 +53,24 @@ void ResizeTo(V& v, int64_t ubound) {
   } catch (const std::length_error&) {
     throw runtime::Error(runtime::ErrOutOfMemory);
   }
+}
+
+// The items of a long list are filled one after the other into room made
+// at once: on large pages that costs a few hundred page faults instead of
+// tens of thousands. A buffer of that size has a mapping of its own; advice
+// the system does not take changes nothing.
+void AdviseLargeBuffer(void* data, size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr size_t kLarge = 32u << 20;
+  constexpr uintptr_t kPage = 2u << 20;
+  if (bytes < kLarge) return;
+  const auto from = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
 }
 
 template <class V>
@@ -58,7 +94,11 @@ void SetField(ShsNameField& field, ustring_view text) {
 }
 
 ustring FieldText(const ShsNameField& field) {
-  return runtime::Trim(ustring_view(field.data(), field.size()));
+  // Trimmed of blanks as runtime::Trim trims, in one copy.
+  const ustring_view v(field.data(), field.size());
+  const size_t first = v.find_first_not_of(u' ');
+  if (first == ustring_view::npos) return {};
+  return ustring(v.substr(first, v.find_last_not_of(u' ') - first + 1));
 }
 
 CShsData::CShsData() : groups_(1), items_(1), texts_(1), points_(1) {
@@ -85,6 +125,23 @@ void CShsData::RedimPreserve_Shs(int32_t count) {
 void CShsData::RedimPreserve_Line(int32_t count) {
   if (count < 0) return;
   ResizeTo(points_, count);
+}
+
+void CShsData::Reserve_Shs(int32_t count) {
+  if (count < 0) return;
+  try {
+    const size_t before = items_.capacity();
+    items_.reserve(static_cast<size_t>(count) + 1);
+    texts_.reserve(static_cast<size_t>(count) + 1);
+    if (items_.capacity() != before) {
+      AdviseLargeBuffer(items_.data(), items_.capacity() * sizeof(ShsItem));
+      AdviseLargeBuffer(texts_.data(), texts_.capacity() * sizeof(Texts));
+    }
+  } catch (const std::bad_alloc&) {
+    throw runtime::Error(runtime::ErrOutOfMemory);
+  } catch (const std::length_error&) {
+    throw runtime::Error(runtime::ErrOutOfMemory);
+  }
 }
 
 void CShsData::EnsureItems(int32_t ubound) {
@@ -261,23 +318,101 @@ int32_t CShsData::Codeshsno(int32_t code) const {
 // ---- Texts ----------------------------------------------------------------
 
 const CShsData::Texts* CShsData::TextsOf(int32_t n) const {
-  return Inside(texts_, n) ? texts_[static_cast<size_t>(n)].get() : nullptr;
+  return Inside(texts_, n) ? &texts_[static_cast<size_t>(n)] : nullptr;
 }
 
 CShsData::Texts* CShsData::TextsFor(int32_t n) {
-  if (!Inside(texts_, n)) return nullptr;
-  auto& row = texts_[static_cast<size_t>(n)];
-  if (!row) row = std::make_unique<Texts>();
-  return row.get();
+  return Inside(texts_, n) ? &texts_[static_cast<size_t>(n)] : nullptr;
 }
 
 void CShsData::Set_Johostr(int32_t n, ustring_view text) { Set_flink(n, 0, text); }
 
+// ---- The text pool ----------------------------------------------------------
+
+namespace {
+constexpr size_t kFirstBlockUnits = size_t{32} << 10;  // 64 KiB
+constexpr size_t kMostBlockUnits = size_t{16} << 20;   // 32 MiB
+constexpr size_t kPackAfterWaste = size_t{1} << 20;
+}  // namespace
+
+char16_t* CShsData::PoolTake(size_t units) {
+  if (units > poolLeft_) {
+    const size_t block = std::max(units, poolNextBlock_ == 0 ? kFirstBlockUnits : poolNextBlock_);
+    poolNextBlock_ = std::min(std::max(block, kFirstBlockUnits) * 2, kMostBlockUnits);
+    pool_.push_back(std::unique_ptr<char16_t[]>(new char16_t[block]));
+    AdviseLargeBuffer(pool_.back().get(), block * sizeof(char16_t));
+    poolFree_ = pool_.back().get();
+    poolLeft_ = block;
+  }
+  char16_t* p = poolFree_;
+  poolFree_ += units;
+  poolLeft_ -= units;
+  poolUsed_ += units;
+  return p;
+}
+
+void CShsData::SetInfo(Texts& t, ustring_view text) {
+  if (text.size() > UINT32_MAX) throw runtime::Error(runtime::ErrOutOfMemory);
+  if (text.size() <= t.room) {
+    if (!text.empty()) std::memmove(t.info, text.data(), text.size() * sizeof(char16_t));
+    t.size = static_cast<uint32_t>(text.size());
+    return;
+  }
+  char16_t* room = PoolTake(text.size());
+  std::memcpy(room, text.data(), text.size() * sizeof(char16_t));
+  poolWaste_ += t.room;
+  t.info = room;
+  t.size = t.room = static_cast<uint32_t>(text.size());
+  if (poolWaste_ > kPackAfterWaste && poolWaste_ > poolUsed_ / 2) PoolCompact();
+}
+
+void CShsData::PoolCompact() {
+  std::vector<std::unique_ptr<char16_t[]>> old;
+  old.swap(pool_);
+  poolFree_ = nullptr;
+  poolLeft_ = poolNextBlock_ = poolUsed_ = poolWaste_ = 0;
+  for (Texts& t : texts_) {
+    if (t.size == 0) {
+      t.info = nullptr;
+      t.room = 0;
+      continue;
+    }
+    char16_t* room = PoolTake(t.size);
+    std::memcpy(room, t.info, t.size * sizeof(char16_t));
+    t.info = room;
+    t.room = t.size;
+  }
+}
+
+void CShsData::CopyTexts(int32_t to, int32_t from) {
+  Texts& dst = texts_[static_cast<size_t>(to)];
+  const Texts& src = texts_[static_cast<size_t>(from)];
+  SetInfo(dst, src.Info());
+  dst.links = src.links ? std::make_unique<Texts::Links>(*src.links) : nullptr;
+}
+
 void CShsData::Set_flink(int32_t n, int16_t j, ustring_view text) {
   if (j < 0 || j >= kTextEntries) return;
-  // An empty text into a row that does not exist changes nothing: no row.
-  if (text.empty() && !TextsOf(n)) return;
-  if (Texts* t = TextsFor(n)) t->entry[static_cast<size_t>(j)] = ustring(text);
+  if (text.empty()) {
+    // An empty text makes no row: where there is none, every entry is empty.
+    Texts* t = TextsFor(n);
+    if (t == nullptr) return;
+    if (j == 0) {
+      t->size = 0;
+    } else if (t->links) {
+      (*t->links)[static_cast<size_t>(j) - 1].clear();
+    }
+    return;
+  }
+  // Assigned in place: a slot read again keeps the room of its last text.
+  Texts* t = TextsFor(n);
+  if (t == nullptr) return;
+  if (j == 0) {
+    SetInfo(*t, text);
+    return;
+  }
+  if (!t->links) t->links = std::make_unique<Texts::Links>();
+  (*t->links)[static_cast<size_t>(j) - 1].assign(text.data(), text.size());
 }
 
 ustring CShsData::Get_Joho(int32_t n) const { return Get_flink(n, 0); }
@@ -285,12 +420,16 @@ ustring CShsData::Get_Joho(int32_t n) const { return Get_flink(n, 0); }
 ustring CShsData::Get_flink(int32_t n, int16_t j) const {
   if (j < 0 || j >= kTextEntries) return {};
   const Texts* t = TextsOf(n);
-  return t ? t->entry[static_cast<size_t>(j)] : ustring();
+  if (t == nullptr) return {};
+  if (j == 0) return ustring(t->Info());
+  return t->links ? (*t->links)[static_cast<size_t>(j) - 1] : ustring();
 }
 
 bool CShsData::Get_flinkari(int32_t n) const {
   const Texts* t = TextsOf(n);
-  return t && (!t->entry[1].empty() || !t->entry[2].empty() || !t->entry[3].empty());
+  if (!t || !t->links) return false;
+  const Texts::Links& l = *t->links;
+  return !l[0].empty() || !l[1].empty() || !l[2].empty();
 }
 
 ustring CShsData::Get_Johoonly(int32_t n) const {
@@ -301,7 +440,7 @@ ustring CShsData::SeekImg(int32_t n) const { return geo::WinHtml::GetAttrValue(G
 
 bool CShsData::Get_Johoari() const {
   for (size_t i = 1; i < texts_.size(); ++i)
-    if (texts_[i] && !texts_[i]->entry[0].empty() && !ShsText::HtmlToText(texts_[i]->entry[0]).empty())
+    if (texts_[i].size != 0 && !ShsText::HtmlToText(texts_[i].Info()).empty())
       return true;
   return false;
 }
@@ -438,7 +577,7 @@ int32_t CShsData::Insert() {
   fresh = items_[static_cast<size_t>(sno_)];
   SetField(fresh.Name, u"");
   SetField(fresh.Yomi, u"");
-  texts_[static_cast<size_t>(sno_) + 1].reset();
+  texts_[static_cast<size_t>(sno_) + 1] = Texts{};
   if (shsMax_ < e) shsMax_ = e;
   return sno_ + 1;
 }
@@ -451,8 +590,7 @@ int32_t CShsData::Delete() {
   // The former last slot keeps its contents, texts included.
   if (e > sno_) {
     items_[static_cast<size_t>(e) - 1] = items_[static_cast<size_t>(e)];
-    const Texts* last = TextsOf(e);
-    texts_[static_cast<size_t>(e) - 1] = last ? std::make_unique<Texts>(*last) : nullptr;
+    CopyTexts(e - 1, e);
   }
   g->KenEndsno -= 1;
   shsMax_ -= 1;

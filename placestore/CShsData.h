@@ -127,6 +127,10 @@ class CShsData {
   void RedimPreserve_Ken(int16_t count);
   void RedimPreserve_Shs(int32_t count);
   void RedimPreserve_Line(int32_t count);
+  // Room for items 0..count without moving them: sizes and contents stay as
+  // they are (a reader that knows about how many items a file holds). A
+  // count the machine cannot hold is error 7; a negative one is ignored.
+  void Reserve_Shs(int32_t count);
 
   // Ends a load: GrpSta, Grpend and RegLineEnd as given, Shsmax the
   // KenEndsno of group last (unchanged when that group does not exist).
@@ -340,9 +344,30 @@ class CShsData {
   ShsLinePoint* Point(int32_t p);
 
  private:
-  struct Texts;  // the four texts of one item
-  const Texts* TextsOf(int32_t n) const;
-  Texts* TextsFor(int32_t n);  // creates the row when n is inside the array
+  // The four texts of one item. Most items carry an information text and
+  // no link: the information text lies in the set's text pool (below), the
+  // links have a row of their own, made by the first one. A row is moved,
+  // never copied (a copy takes room of its own in the pool: CopyTexts).
+  struct Texts {
+    using Links = std::array<ustring, 3>;
+    char16_t* info = nullptr;  // entry 0: size units in the pool, with room for room
+    uint32_t size = 0;
+    uint32_t room = 0;
+    std::unique_ptr<Links> links;  // entries 1..3
+
+    Texts() = default;
+    Texts(const Texts&) = delete;
+    Texts& operator=(const Texts&) = delete;
+    Texts(Texts&& o) noexcept;
+    Texts& operator=(Texts&& o) noexcept;
+    ustring_view Info() const { return {info, size}; }
+  };
+  const Texts* TextsOf(int32_t n) const;  // null outside the array
+  Texts* TextsFor(int32_t n);
+  void SetInfo(Texts& t, ustring_view text);
+  void CopyTexts(int32_t to, int32_t from);
+  char16_t* PoolTake(size_t units);
+  void PoolCompact();
   bool LineRange(int32_t n, int32_t& first, int32_t& last) const;
   void MoveItem(int32_t to, int32_t from);
   void EnsureItems(int32_t ubound);
@@ -361,9 +386,18 @@ class CShsData {
 
   std::vector<ShsGroup> groups_;
   std::vector<ShsItem> items_;
-  // Text rows parallel to items_; a null row holds four empty texts, so a
-  // gazetteer of 100,000 items without texts costs one pointer per item.
-  std::vector<std::unique_ptr<Texts>> texts_;
+  // Text rows parallel to items_, held in place (24 bytes each).
+  std::vector<Texts> texts_;
+  // The information texts, one after the other in large blocks: a list of a
+  // million items costs a few dozen allocations for them, not a million. A
+  // longer text replacing one takes new room; the old room is counted as
+  // waste, and the pool is packed again when waste outweighs what is used.
+  std::vector<std::unique_ptr<char16_t[]>> pool_;
+  char16_t* poolFree_ = nullptr;  // the unused end of the last block
+  size_t poolLeft_ = 0;
+  size_t poolNextBlock_ = 0;      // units of the next block (0: the first size)
+  size_t poolUsed_ = 0;           // units handed out, waste included
+  size_t poolWaste_ = 0;
   std::vector<ShsLinePoint> points_;
 };
 

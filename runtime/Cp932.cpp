@@ -153,14 +153,41 @@ uint32_t Encoded(char16_t u) {
 
 std::u16string FromCp932(std::string_view bytes) {
   std::u16string out;
-  out.resize(bytes.size());  // every byte yields at most one UTF-16 unit
-  char16_t* o = out.data();
+  AppendFromCp932(out, bytes, false);
+  return out;
+}
+
+std::size_t AppendFromCp932(std::u16string& out, std::string_view bytes, bool more) {
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());  // every byte yields at most one UTF-16 unit
+  char16_t* o = out.data() + start;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
     // Code page 932 keeps ASCII as it is; most texts are mostly ASCII.
     if (b[i] < 0x80) {
+#if defined(__SSE2__)
+      // Sixteen at a time: all sixteen are written (there is room, since
+      // no byte yields more than one unit), and the run of ASCII among them
+      // is kept.
+      const __m128i zero = _mm_setzero_si128();
+      while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high != 0) {
+          const unsigned run = static_cast<unsigned>(__builtin_ctz(high));
+          i += run;
+          o += run;
+          break;
+        }
+        i += 16;
+        o += 16;
+      }
+      if (i >= n || b[i] >= 0x80) continue;
+#endif
       *o++ = b[i++];
       continue;
     }
@@ -178,6 +205,8 @@ std::u16string FromCp932(std::string_view bytes) {
         continue;
       }
     }
+    // A last byte whose meaning hangs on the byte after it waits for it.
+    if (more && i + 1 == n && ((s & kLead) || IsLeadByte(bytes[i]))) break;
     // A byte that starts no character, or one cut off by the end: keep it
     // as an escape and go on with the next byte, which may well start a
     // character itself. A lead byte whose second byte could be one, the
@@ -191,7 +220,7 @@ std::u16string FromCp932(std::string_view bytes) {
     for (std::size_t k = 0; k < broken; ++k, ++i) *o++ = static_cast<char16_t>(kEscapeBase + b[i]);
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return i;
 }
 
 std::string ToCp932(std::u16string_view text) {

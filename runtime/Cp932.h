@@ -21,6 +21,11 @@
 namespace runtime {
 
 std::u16string FromCp932(std::string_view bytes);
+// The same appended to out, for bytes that come piece by piece: with more
+// set, a last byte that may begin a character with the next byte is left
+// for the next piece. Answers the number of bytes used (all of them, or all
+// but that last one).
+std::size_t AppendFromCp932(std::u16string& out, std::string_view bytes, bool more);
 std::string ToCp932(std::u16string_view text);
 // The same appended to out: a writer that converts piece by piece keeps one
 // buffer of bytes instead of the whole text in both forms.

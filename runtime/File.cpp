@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -27,6 +29,24 @@ namespace runtime {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+// A buffer of many megabytes is filled whole and at once: on large pages it
+// costs a few hundred page faults instead of tens of thousands. A buffer of
+// that size has a mapping of its own; advice the system does not take
+// changes nothing.
+void AdviseLargeBuffer(void* data, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::size_t kLarge = 32u << 20;
+  constexpr std::uintptr_t kPage = 2u << 20;
+  if (bytes < kLarge) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
 
@@ -559,9 +579,47 @@ void TextWriter::Close() {
 }
 
 ustring ReadAllText(ustring_view path) {
-  ustring text = FromCp932(ReadAllBytes(path));
-  std::size_t nul = text.find(u'\0');
-  if (nul != ustring::npos) text.resize(nul);
+  // Decoded as it is read, a piece at a time: a long file is never held as
+  // bytes and as text at once. The text ends at its first NUL byte (a NUL
+  // is never part of a double-byte character); the rest is still read, so
+  // a file too long or unreadable fails as it always did.
+  const fs::path p = ResolvePath(path);
+  detail::OpenFile f(p, O_RDONLY, false);
+  const int fd = f.fd();
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > kMaxWholeFileBytes) Fail(ErrOutOfMemory);
+  ustring text;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    AdviseLargeBuffer(text.data(), text.capacity() * sizeof(char16_t));
+  }
+  constexpr std::size_t kPiece = 4 * kChunk;
+  std::string piece(kPiece + 1, '\0');  // one byte kept from the piece before, then the piece
+  std::size_t kept = 0;
+  std::size_t total = 0;
+  bool ended = false;
+  for (;;) {
+    ssize_t n = ::read(fd, piece.data() + kept, kPiece);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, p);
+    }
+    if (n == 0) break;
+    if (total + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxWholeFileBytes)) {
+      Fail(ErrOutOfMemory);
+    }
+    total += static_cast<std::size_t>(n);
+    if (ended) continue;
+    std::size_t len = kept + static_cast<std::size_t>(n);
+    if (const void* nul = std::memchr(piece.data() + kept, 0, static_cast<std::size_t>(n))) {
+      len = static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
+      ended = true;
+    }
+    const std::size_t used = AppendFromCp932(text, std::string_view(piece.data(), len), !ended);
+    kept = len - used;
+    if (kept > 0) piece[0] = piece[used];
+  }
+  if (!ended && kept > 0) AppendFromCp932(text, std::string_view(piece.data(), kept), false);
   return text;
 }
 

@@ -546,6 +546,35 @@ int32_t CheckedInt32(long long v) {
 }
 
 double Val(std::u16string_view s) {
+  // A plain decimal - a sign, at most fifteen digits and a point, nothing
+  // else - is by far the most common text (positions, levels, codes of
+  // files): read without gathering its digits, as decimalValue reads them.
+  {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    double n = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, plain = true;
+    for (; i < s.size() && plain; ++i) {
+      const char16_t c = s[i];
+      if (isDigit(c)) {
+        n = n * 10 + (c - u'0');
+        ++digits;
+        if (point) ++fraction;
+      } else if (c == u'.' && !point) {
+        point = true;
+      } else {
+        plain = false;
+      }
+    }
+    if (plain && digits > 0 && digits <= 15) {
+      const double v = n / kPow10[fraction];
+      return negative ? -v : v;
+    }
+  }
   // Blanks, tabs and line feeds are invisible to Val wherever they stand.
   size_t i = 0;
   auto skip = [&] {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/Error.h"
 
 using placestore::CShsData;
@@ -291,6 +294,38 @@ TEST(CShsData, AddInsertAndDeleteShiftItemsWithTheirTexts) {
   EXPECT_EQ(s.Add(), 5);
   EXPECT_EQ(s.Get_KenEndsno(0), 5);
   EXPECT_EQ(s.Shsmax(), 5);
+}
+
+// Information texts replaced over and over, longer and shorter, read back
+// as last written, also once the set has packed its texts; the slot a
+// Delete leaves keeps its own copy of the last item's texts.
+TEST(CShsData, TextsReplacedOverAndOverReadBackAsLastWritten) {
+  CShsData s;
+  constexpr int kItems = 300;
+  FillList(s, kItems);
+  std::vector<std::u16string> want(kItems + 1);
+  for (int round = 0; round < 40; ++round) {
+    for (int i = 1; i <= kItems; ++i) {
+      // Lengths up and down, so that some texts fit their room and some not.
+      const size_t length = static_cast<size_t>((i * 7 + round * 13) % 400);
+      want[static_cast<size_t>(i)] = std::u16string(length, static_cast<char16_t>(u'a' + (i + round) % 26));
+      s.Set_Johostr(i, want[static_cast<size_t>(i)]);
+      if (i % 50 == 0) s.Set_Johostr(i, s.Get_Joho(i - 1));  // a text of the set itself
+      if (i % 50 == 0) want[static_cast<size_t>(i)] = want[static_cast<size_t>(i) - 1];
+    }
+    for (int i = 1; i <= kItems; ++i) ASSERT_EQ(s.Get_Joho(i), want[static_cast<size_t>(i)]) << round << " " << i;
+  }
+  s.Set_Johostr(kItems, u"last");
+  s.Set_flink(kItems, 2, u"link of the last");
+  s.setSno(1);
+  EXPECT_EQ(s.Delete(), 0);
+  EXPECT_EQ(s.Get_Joho(kItems - 1), u"last");
+  EXPECT_EQ(s.Get_flink(kItems - 1, 2), u"link of the last");
+  s.Set_Johostr(kItems - 1, u"changed after the delete, longer than before");
+  s.Set_flink(kItems - 1, 2, u"");
+  EXPECT_EQ(s.Get_Joho(kItems), u"last");
+  EXPECT_EQ(s.Get_flink(kItems, 2), u"link of the last");
+  EXPECT_EQ(s.Get_Joho(1), want[2]);
 }
 
 TEST(CShsData, AddAndInsertGrowTheArraysWhenTheCallerLeftNoRoom) {

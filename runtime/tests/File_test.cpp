@@ -239,6 +239,41 @@ TEST_F(FileTest, WholeFileReadAndAtomicReplace) {
   EXPECT_EQ(ErrorOf([] { WriteAllText(u"dir", u"x"); }), ErrPathFileAccess);
 }
 
+// A long file is read a piece at a time: a character cut by the end of a
+// piece, a broken one, a NUL after a lead byte and a lead byte at the very
+// end read as the whole file read at once (FromCp932, up to the first NUL).
+TEST_F(FileTest, WholeTextReadsAlikeWhereverAPieceEnds) {
+  const struct {
+    const char* name;
+    std::string bytes;  // its first byte ends a 64 KiB block
+  } cases[] = {
+      {"pair", "\x93\x8c"},
+      {"half-width", "\xB1\xB2"},
+      {"broken pair", "\x81\x7F"},
+      {"lead, trail of no character", "\x85\x40"},
+      {"lead then ASCII", "\x93" "A"},
+      {"lead then NUL", std::string("\x93\0tail", 6)},
+  };
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::string filler = "ascii text<A HREF=\"\">";
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (std::size_t m = 1; m <= 16; ++m) {
+      while (bytes.size() < m * kBlock - 1) bytes += filler;
+      bytes.resize(m * kBlock - 1);
+      bytes += c.bytes;
+    }
+    bytes += "\x93";  // a lead byte at the end
+    Make("long.txt", bytes);
+    std::u16string whole = FromCp932(bytes);
+    whole.resize(std::min(whole.size(), whole.find(u'\0')));
+    const ustring text = ReadAllText(u"long.txt");
+    EXPECT_EQ(text.size(), whole.size()) << c.name;
+    EXPECT_TRUE(text == whole) << c.name;
+    EXPECT_EQ(text.substr(0, filler.size()), ustring(filler.begin(), filler.end())) << c.name;
+  }
+}
+
 TEST_F(FileTest, AReadOnlyFileIsNotReplacedAndAFileBeyondTheCeilingIsNotRead) {
   Make("ro.txt", "old");
   Make("src.txt", "new");

@@ -201,6 +201,23 @@ TEST(Number, CheckedIntegers) {
   EXPECT_EQ(errorOf([] { CheckedInt32(-2147483649LL); }), ErrOverflow);
 }
 
+// A plain decimal is read apart from the rest: it reads as the same
+// number followed by an exponent of 0 does.
+TEST(Number, ValReadsAPlainDecimalAsWithAnExponent) {
+  const char16_t* const plain[] = {
+      u"0",       u"7",        u"-3",       u"+12",        u"130.0005",         u"33.000468",
+      u"-0.5",    u"0.1",      u".5",       u"5.",         u"139.74954",        u"123456789012345",
+      u"1.23456789012345", u"0.000000000000001", u"-999999999999999", u"35.6812345678901",
+      u"1234567890123456",  // sixteen digits
+  };
+  for (const char16_t* t : plain) {
+    SCOPED_TRACE(narrow(t));
+    const std::u16string withExponent = std::u16string(t) + u"e0";
+    EXPECT_EQ(Val(t), Val(withExponent));
+    EXPECT_EQ(std::signbit(Val(t)), std::signbit(Val(withExponent)));
+  }
+}
+
 TEST(Number, ValReadsTheLeadingNumber) {
   struct Case {
     const char16_t* text;
