@@ -160,11 +160,7 @@ bool CLhtPicClip::Clip(const CLhtPic& view, const int32_t* x, const int32_t* y,
   if (!side_.cap || n < 0) return false;
   const int32_t count = n + 1;
   shown_.resize(static_cast<size_t>(count));
-  bool hidden = false;
-  for (int32_t i = 0; i < count; ++i) {
-    shown_[i] = view.ShowsOnGlobe(x[i], y[i]);
-    hidden |= !shown_[i];
-  }
+  const bool hidden = view.ShowsOnGlobeRun(x, y, count, shown_.data());
   x_ = x;
   y_ = y;
   if (!hidden && !(closed && HoldsAntipodeOnly(n))) return false;
