@@ -1013,10 +1013,12 @@ namespace {
 
 // ShowsOnGlobe of a globe view, for the single call and the run: first by
 // the quick forms with their bound, as the quick path decides; where that
-// is too close to call, by the plain formulas.
+// is too close to call, by the plain formulas. clear: how far the quick
+// depth lay from the horizon where it decided, 0 where the plain formulas
+// did.
 [[gnu::always_inline]] inline bool globeShows(const double M[9], const double T[9],
                                               bool perspective, double threshold, int32_t x,
-                                              int32_t y) {
+                                              int32_t y, double& clear) {
   // The entry of the pipeline: far positions brought in.
   int32_t lx = x, ly = y;
   bringIn(lx, ly);
@@ -1029,7 +1031,9 @@ namespace {
   double sl, cl, sp, cp;
   Projections::sinCos2Quick(lx * k, ly * k, sl, cl, sp, cp);
   const double quick = depth(sl, cl, sp, cp) - threshold;
-  if (std::abs(quick) > 2 * proj::kGlobeError) [[likely]] return quick > 0;
+  clear = std::abs(quick);
+  if (clear > 2 * proj::kGlobeError) [[likely]] return quick > 0;
+  clear = 0;
   proj::sinCos(lx * k, sl, cl);
   proj::sinCos(ly * k, sp, cp);
   return depth(sl, cl, sp, cp) >= threshold;
@@ -1039,7 +1043,8 @@ namespace {
 
 bool CLhtPic::ShowsOnGlobe(int32_t x, int32_t y) const {
   if (!globe_) return true;
-  return globeShows(M_, T_, perspective_, hiddenThreshold_, x, y);
+  double clear;
+  return globeShows(M_, T_, perspective_, hiddenThreshold_, x, y, clear);
 }
 
 bool CLhtPic::ShowsOnGlobeRun(const int32_t* x, const int32_t* y, int32_t count,
@@ -1054,11 +1059,40 @@ bool CLhtPic::ShowsOnGlobeRun(const int32_t* x, const int32_t* y, int32_t count,
   std::copy(T_, T_ + 9, T);
   const bool perspective = perspective_;
   const double threshold = hiddenThreshold_;
+  // A step of one LHT unit in longitude or latitude moves the unit vector,
+  // and so the depth (a component of the turned, tilted vector), by at
+  // most k. Where the last quick depth lay clear of the horizon by more
+  // than its bound and the way walked since (with a hundredth to spare for
+  // the sum's roundings), the next position lies on the same side: the
+  // plain formulas could not put it on the other. A position the entry
+  // brings in (more than two turns out) is decided on its own.
+  constexpr double kStep = 1.01 * k;
+  const double sure = 2 * proj::kGlobeError;
+  double margin = -1;  // the last clearance, less the bound and the way walked
+  bool side = false;
+  int32_t lastX = 0, lastY = 0;
   bool hidden = false;
+  auto near = [](int32_t v) {
+    return static_cast<uint32_t>(v) + static_cast<uint32_t>(kFarOut) <= 2u * kFarOut;
+  };
   for (int32_t i = 0; i < count; ++i) {
-    const bool s = globeShows(M, T, perspective, threshold, x[i], y[i]);
-    shown[i] = s;
-    hidden |= !s;
+    const int32_t xi = x[i], yi = y[i];
+    const bool inside = near(xi) && near(yi);
+    if (inside && margin > 0) {
+      margin -= kStep * (std::abs(static_cast<double>(xi) - lastX) +
+                         std::abs(static_cast<double>(yi) - lastY));
+    } else {
+      margin = -1;
+    }
+    if (!(margin > 0)) {
+      double clear;
+      side = globeShows(M, T, perspective, threshold, xi, yi, clear);
+      margin = inside ? clear - sure : -1;
+    }
+    lastX = xi;
+    lastY = yi;
+    shown[i] = side;
+    hidden |= !side;
   }
   return hidden;
 }
