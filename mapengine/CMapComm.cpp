@@ -249,29 +249,41 @@ int32_t CMapComm::z_LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16
       const int32_t want = keep ? std::min(kRun, n + 1 - i) : 1;
       const int32_t count = lpx.ProjectRun(ppx + i, ppy + i, want, mode,
                                            keep && mode == kConvLine ? -1 : 0, r, stopAtHidden);
-      int32_t bits = 0;
-      for (int32_t j = 0; j < count; ++j) bits |= r[j].quadrant;
-      if (keep && bits == 0) {
-        // No hidden position among them: every one is kept as it is.
-        uint8_t any = 0;
+      if (keep) {
+        // Every point is kept as it is unless a hidden position is among
+        // them: then the loop below goes over them again, one by one.
+        platform::PointL* to = p + out;
+        int32_t bits = 0;
         for (int32_t j = 0; j < count; ++j) {
-          p[out + j].x = Held(r[j].x, lx) + cx;
-          p[out + j].y = Held(r[j].y, ly) + cy;
-          const uint8_t flags = flagOf(i + j);
-          edge[out + j] = flags;
-          any |= flags;
+          to[j].x = Held(r[j].x, lx) + cx;
+          to[j].y = Held(r[j].y, ly) + cy;
+          bits |= r[j].quadrant;
         }
-        anyEdge |= any != 0;
-        out += count;
-        i += count;
-        continue;
+        if (bits == 0) {
+          uint8_t* flagsTo = edge + out;
+          if (!closing) {
+            std::fill(flagsTo, flagsTo + count, uint8_t{0});
+          } else {
+            const uint8_t* from = closing + i;
+            uint8_t any = 0;
+            if (edgeFlags) {
+              for (int32_t j = 0; j < count; ++j) any |= flagsTo[j] = from[j];
+            } else {
+              for (int32_t j = 0; j < count; ++j) any |= flagsTo[j] = from[j] != 0 ? kEdgeClosing : 0;
+            }
+            anyEdge |= any != 0;
+          }
+          out += count;
+          i += count;
+          continue;
+        }
       }
-      quadrants |= bits;
       for (int32_t j = 0; j < count; ++j, ++i) {
         // A hidden globe point leaves its quadrant bit, and lies on the rim
         // unless the view gives it a factor too small to be drawn (the
         // bird's-eye view).
         uint8_t flags = flagOf(i);
+        quadrants |= r[j].quadrant;
         if (r[j].quadrant != 0) {
           flags |= static_cast<double>(r[j].factor) >= kLineFactor ? kEdgeRim : kEdgeAway;
           sawHidden = true;
@@ -509,22 +521,23 @@ void CMapComm::DrawStrokes(int32_t n, bool closed) {
   // neighbouring tile's outline, which the neighbour's fill covers, so the
   // last point is set too (a wide pen covers it by itself).
   const bool thin = picprn_ == 0 && applied_.width <= 1 && applied_.style == 0;
-  DrawSegments(n, closed, &CMapComm::Stroked, thin ? std::optional(applied_.fore) : std::nullopt);
+  DrawSegments(n, closed, [this](int32_t a, int32_t b) { return Stroked(a, b); },
+               thin ? std::optional(applied_.fore) : std::nullopt);
 }
 
-void CMapComm::DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32_t, int32_t) const,
-                            std::optional<int32_t> lastPixel) {
+template <class Keep>
+void CMapComm::DrawSegments(int32_t n, bool closed, Keep kept, std::optional<int32_t> lastPixel) {
   const int32_t count = n + 1;
   const int32_t segments = closed ? count : n;
   if (segments <= 0) return;
-  auto kept = [&](int32_t a, int32_t b) { return (this->*keep)(a, b); };
+  auto next = [count](int32_t a) { return a + 1 == count ? 0 : a + 1; };
   // A closed outline starts after a gap, so that a piece running over
   // point 0 is drawn as one.
   int32_t start = 0;
   if (closed) {
     int32_t s = 0;
-    while (s < count && kept(s, (s + 1) % count)) ++s;
-    if (s < count) start = (s + 1) % count;
+    while (s < count && kept(s, next(s))) ++s;
+    if (s < count) start = next(s);
   }
   const platform::PointL* p = pts_.data();
   platform::PointL* run = run_.data();
@@ -537,14 +550,15 @@ void CMapComm::DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32
     }
     last = -1;
   };
-  for (int32_t k = 0; k < segments; ++k) {
-    const int32_t a = (start + k) % count, b = (a + 1) % count;
+  for (int32_t k = 0, a = start; k < segments; ++k) {
+    const int32_t b = next(a);
     if (!kept(a, b)) {
       flush();
-      continue;
+    } else {
+      if (last < 0) run[++last] = p[a];
+      run[++last] = p[b];
     }
-    if (last < 0) run[++last] = p[a];
-    run[++last] = p[b];
+    a = b;
   }
   flush();
 }
@@ -565,7 +579,7 @@ void CMapComm::DrawEdgedArea(int32_t n, bool contour) {
     s.setForeColor(pen_.fill);
     s.setDrawWidth(1);
     s.setDrawStyle(0);
-    DrawSegments(n, true, &CMapComm::FillEdged, pen_.fill);
+    DrawSegments(n, true, [this](int32_t a, int32_t b) { return FillEdged(a, b); }, pen_.fill);
     s.setForeColor(applied_.fore);
     s.setDrawWidth(applied_.width);
     s.setDrawStyle(applied_.style);

@@ -352,8 +352,8 @@ class CMapComm {
   // Draws the segments of points 0..n (closed: and back to 0) that keep
   // answers true for, piece by piece in the current pen; with lastPixel,
   // each piece's last point is set in that colour too.
-  void DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32_t, int32_t) const,
-                    std::optional<int32_t> lastPixel);
+  template <class Keep>
+  void DrawSegments(int32_t n, bool closed, Keep keep, std::optional<int32_t> lastPixel);
   // An area with edge points: filled (on the picture, unless as a contour)
   // with a thin edge of its fill colour but along tile sides, then framed
   // where stroked.
