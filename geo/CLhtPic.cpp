@@ -326,10 +326,10 @@ constexpr double kPixelSlack = 2e-6;
 
 }  // namespace
 
-template <class U>
-[[gnu::always_inline]] inline bool CLhtPic::quickForwardOf(const QuickView& q, const U& unit,
-                                                           int32_t lx, int32_t ly, int16_t mode,
-                                                           int32_t& px, int32_t& py, double& F) {
+template <class U, class V>
+[[gnu::always_inline]] inline bool CLhtPic::quickForwardBy(const V& view, const U& unit, int32_t lx,
+                                                           int32_t ly, int16_t mode, int32_t& px,
+                                                           int32_t& py, double& F) {
   double vx = 0, vy = 0, err = 0;
   if constexpr (U::kFacts.globe) {
     double v[3];
@@ -340,17 +340,17 @@ template <class U>
   } else {
     if (!unit.quick(lx, ly, vx, vy, err)) return false;
     F = 1;
-    if (q.sh != 0) {
-      const double rx = vx * q.ch - vy * q.sh;
-      const double ry = vx * q.sh + vy * q.ch;
+    if (view.sh_ != 0) {
+      const double rx = vx * view.ch_ - vy * view.sh_;
+      const double ry = vx * view.sh_ + vy * view.ch_;
       err = 1.5 * err + 6 * kEps * (std::abs(vx) + std::abs(vy));
       vx = rx;
       vy = ry;
     }
   }
   // pixelsPerUnit is at least either pixel factor.
-  return certainPair(q.pixelX * vx, q.pixelY * vy + q.psyp, q.pixelsPerUnit * err + kPixelSlack, px,
-                     py);
+  return certainPair(view.pixelX_ * vx, view.pixelY_ * vy + view.psyp_,
+                     view.pixelsPerUnit_ * err + kPixelSlack, px, py);
 }
 
 template <class U>
@@ -440,7 +440,7 @@ int32_t CLhtPic::forwardRun(CLhtPic& e, const int32_t* x, const int32_t* y, int3
     double F;
     int32_t px, py;
     Projected& r = out[i];
-    if (quickForwardOf(q, unit, lx, ly, mode, px, py, F)) [[likely]] {
+    if (quickForwardBy(q, unit, lx, ly, mode, px, py, F)) [[likely]] {
       r.x = px;
       r.y = py;
       r.factor = static_cast<float>(F);

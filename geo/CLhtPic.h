@@ -349,21 +349,25 @@ class CLhtPic {
   // The pixel and factor by the unit's quick forms, for flat views: false
   // where their error bound leaves the rounded pixel or a decision open.
   template <class U>
-  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, int32_t& px, int32_t& py,
-                    double& F) const {
-    return quickForwardOf(quickView(), unit, lx, ly, mode, px, py, F);
+  [[gnu::always_inline]] bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode,
+                                           int32_t& px, int32_t& py, double& F) const {
+    return quickForwardBy(*this, unit, lx, ly, mode, px, py, F);
   }
-  // What the quick path reads of the prepared view, to be held in
-  // registers through a run.
+  // What the quick path reads of the prepared view, under the view's own
+  // names, to be held in registers through a run.
   struct QuickView {
-    double sh, ch, pixelX, pixelY, psyp, pixelsPerUnit;
+    double sh_, ch_, pixelX_, pixelY_;
+    int32_t psyp_;
+    double pixelsPerUnit_;
   };
-  QuickView quickView() const {
-    return {sh_, ch_, pixelX_, pixelY_, static_cast<double>(psyp_), pixelsPerUnit_};
+  [[gnu::always_inline]] QuickView quickView() const {
+    return {sh_, ch_, pixelX_, pixelY_, psyp_, pixelsPerUnit_};
   }
-  template <class U>
-  static bool quickForwardOf(const QuickView& q, const U& unit, int32_t lx, int32_t ly,
-                             int16_t mode, int32_t& px, int32_t& py, double& F);
+  // quickForward with the view's values read from view (the view itself
+  // or a QuickView of it).
+  template <class U, class V>
+  static bool quickForwardBy(const V& view, const U& unit, int32_t lx, int32_t ly, int16_t mode,
+                             int32_t& px, int32_t& py, double& F);
   // The projection, heading, perspective and pixel steps by the formulas
   // as they stand. Returns the factor.
   template <class U>
