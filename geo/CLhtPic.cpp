@@ -220,6 +220,7 @@ void CLhtPic::use() {
     unit.prepare(view);
   }
   forward_ = &forwardWith<U>;
+  run_ = &forwardRun<U>;
   picture_ = &pictureWith<U>;
   inverse_ = &inverseOf<U>;
 }
@@ -325,10 +326,10 @@ constexpr double kPixelSlack = 2e-6;
 
 }  // namespace
 
-template <class U>
-[[gnu::always_inline]] inline bool CLhtPic::quickForward(const U& unit, int32_t lx, int32_t ly,
-                                                         int16_t mode, int32_t& px, int32_t& py,
-                                                         double& F) const {
+template <class U, class V>
+[[gnu::always_inline]] inline bool CLhtPic::quickForwardBy(const V& view, const U& unit, int32_t lx,
+                                                           int32_t ly, int16_t mode, int32_t& px,
+                                                           int32_t& py, double& F) {
   double vx = 0, vy = 0, err = 0;
   if constexpr (U::kFacts.globe) {
     double v[3];
@@ -339,16 +340,17 @@ template <class U>
   } else {
     if (!unit.quick(lx, ly, vx, vy, err)) return false;
     F = 1;
-    if (sh_ != 0) {
-      const double rx = vx * ch_ - vy * sh_;
-      const double ry = vx * sh_ + vy * ch_;
+    if (view.sh_ != 0) {
+      const double rx = vx * view.ch_ - vy * view.sh_;
+      const double ry = vx * view.sh_ + vy * view.ch_;
       err = 1.5 * err + 6 * kEps * (std::abs(vx) + std::abs(vy));
       vx = rx;
       vy = ry;
     }
   }
-  // pixelsPerUnit_ is at least either pixel factor.
-  return certainPair(pixelX_ * vx, pixelY_ * vy + psyp_, pixelsPerUnit_ * err + kPixelSlack, px, py);
+  // pixelsPerUnit is at least either pixel factor.
+  return certainPair(view.pixelX_ * vx, view.pixelY_ * vy + view.psyp_,
+                     view.pixelsPerUnit_ * err + kPixelSlack, px, py);
 }
 
 template <class U>
@@ -406,6 +408,51 @@ template <class U>
 
   // The factor as a float; one beyond the float range is not stored.
   r.factor = std::abs(F) > std::numeric_limits<float>::max() ? 0 : static_cast<float>(F);
+}
+
+template <class U>
+[[gnu::noinline]] void CLhtPic::forwardOne(CLhtPic& e, int32_t x, int32_t y, int16_t mode,
+                                           int16_t linego, Projected& r) {
+  forwardWith<U>(e, x, y, mode, linego, r);
+}
+
+template <class U>
+int32_t CLhtPic::forwardRun(CLhtPic& e, const int32_t* x, const int32_t* y, int32_t count,
+                            int16_t mode, int16_t linego, Projected* __restrict out,
+                            bool untilHidden) {
+  int32_t i = 0;
+  if (e.perspective_ || e.Zarja_ != 0) {
+    while (i < count) {
+      forwardOne<U>(e, x[i], y[i], mode, linego, out[i]);
+      if (out[i++].quadrant != 0 && untilHidden) break;
+    }
+    return i;
+  }
+  // forwardWith without the perspective and the bank: the quick pixel and
+  // its factor (0 or 1, a float as it stands) where it is certain. The
+  // view and the unit are copied for the run, so that the points written
+  // and the calls out of line leave them in registers.
+  const U unit = *std::get_if<U>(&e.unit_);
+  const QuickView q = e.quickView();
+  while (i < count) {
+    int32_t lx = x[i], ly = y[i];
+    bringIn(lx, ly);
+    double F;
+    int32_t px, py;
+    Projected& r = out[i];
+    if (quickForwardBy(q, unit, lx, ly, mode, px, py, F)) [[likely]] {
+      r.x = px;
+      r.y = py;
+      r.factor = static_cast<float>(F);
+      r.quadrant = 0;
+      ++i;
+    } else {
+      forwardOne<U>(e, x[i], y[i], mode, linego, r);
+      ++i;
+      if (r.quadrant != 0 && untilHidden) break;
+    }
+  }
+  return i;
 }
 
 inline void CLhtPic::PicClamp(int32_t& x, int32_t& y, int16_t target) const {
@@ -962,27 +1009,92 @@ void CLhtPic::SphereToLht(const double u[3], double& lon, double& lat) {
   lat = std::atan2(-u[1], std::hypot(u[0], u[2])) / k;
 }
 
-bool CLhtPic::ShowsOnGlobe(int32_t x, int32_t y) const {
-  if (!globe_) return true;
+namespace {
+
+// ShowsOnGlobe of a globe view, for the single call and the run: first by
+// the quick forms with their bound, as the quick path decides; where that
+// is too close to call, by the plain formulas. clear: how far the quick
+// depth lay from the horizon where it decided, 0 where the plain formulas
+// did.
+[[gnu::always_inline]] inline bool globeShows(const double M[9], const double T[9],
+                                              bool perspective, double threshold, int32_t x,
+                                              int32_t y, double& clear) {
   // The entry of the pipeline: far positions brought in.
   int32_t lx = x, ly = y;
   bringIn(lx, ly);
-  // First by the quick forms with their bound, as the quick path decides;
-  // where that is too close to call, by the plain formulas.
   auto depth = [&](double sl, double cl, double sp, double cp) {
     const double ux = cp * sl, uy = -sp, uz = cp * cl;
-    const double v1 = ux * M_[1] + uy * M_[4] + uz * M_[7];
-    const double v2 = ux * M_[2] + uy * M_[5] + uz * M_[8];
-    return perspective_ ? v1 * T_[5] + v2 * T_[8] : v2;
+    const double v1 = ux * M[1] + uy * M[4] + uz * M[7];
+    const double v2 = ux * M[2] + uy * M[5] + uz * M[8];
+    return perspective ? v1 * T[5] + v2 * T[8] : v2;
   };
   double sl, cl, sp, cp;
-  sinCosQuick(lx * k, sl, cl);
-  sinCosQuick(ly * k, sp, cp);
-  const double quick = depth(sl, cl, sp, cp) - hiddenThreshold_;
-  if (std::abs(quick) > 2 * kGlobeError) return quick > 0;
-  sinCos(lx * k, sl, cl);
-  sinCos(ly * k, sp, cp);
-  return depth(sl, cl, sp, cp) >= hiddenThreshold_;
+  Projections::sinCos2Quick(lx * k, ly * k, sl, cl, sp, cp);
+  const double quick = depth(sl, cl, sp, cp) - threshold;
+  clear = std::abs(quick);
+  if (clear > 2 * proj::kGlobeError) [[likely]] return quick > 0;
+  clear = 0;
+  proj::sinCos(lx * k, sl, cl);
+  proj::sinCos(ly * k, sp, cp);
+  return depth(sl, cl, sp, cp) >= threshold;
+}
+
+}  // namespace
+
+bool CLhtPic::ShowsOnGlobe(int32_t x, int32_t y) const {
+  if (!globe_) return true;
+  double clear;
+  return globeShows(M_, T_, perspective_, hiddenThreshold_, x, y, clear);
+}
+
+bool CLhtPic::ShowsOnGlobeRun(const int32_t* x, const int32_t* y, int32_t count,
+                              uint8_t* shown) const {
+  if (!globe_) {
+    std::fill(shown, shown + std::max(count, 0), uint8_t{1});
+    return false;
+  }
+  // The view's values in locals: the flags written cannot change them.
+  double M[9], T[9];
+  std::copy(M_, M_ + 9, M);
+  std::copy(T_, T_ + 9, T);
+  const bool perspective = perspective_;
+  const double threshold = hiddenThreshold_;
+  // A step of one LHT unit in longitude or latitude moves the unit vector,
+  // and so the depth (a component of the turned, tilted vector), by at
+  // most k. Where the last quick depth lay clear of the horizon by more
+  // than its bound and the way walked since (with a hundredth to spare for
+  // the sum's roundings), the next position lies on the same side: the
+  // plain formulas could not put it on the other. A position the entry
+  // brings in (more than two turns out) is decided on its own.
+  constexpr double kStep = 1.01 * k;
+  const double sure = 2 * proj::kGlobeError;
+  double margin = -1;  // the last clearance, less the bound and the way walked
+  bool side = false;
+  int32_t lastX = 0, lastY = 0;
+  bool hidden = false;
+  auto near = [](int32_t v) {
+    return static_cast<uint32_t>(v) + static_cast<uint32_t>(kFarOut) <= 2u * kFarOut;
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t xi = x[i], yi = y[i];
+    const bool inside = near(xi) && near(yi);
+    if (inside && margin > 0) {
+      margin -= kStep * (std::abs(static_cast<double>(xi) - lastX) +
+                         std::abs(static_cast<double>(yi) - lastY));
+    } else {
+      margin = -1;
+    }
+    if (!(margin > 0)) {
+      double clear;
+      side = globeShows(M, T, perspective, threshold, xi, yi, clear);
+      margin = inside ? clear - sure : -1;
+    }
+    lastX = xi;
+    lastY = yi;
+    shown[i] = side;
+    hidden |= !side;
+  }
+  return hidden;
 }
 
 }  // namespace geo

@@ -252,6 +252,16 @@ class CLhtPic {
     forward_(*this, x, y, mode, linego, r);
     return r;
   }
+  // Project of each position (x[i], y[i]), i < count, into out[i], the
+  // same results point by point: the unit is looked up once for the run
+  // and its prepared values stay at hand, so long lists cost less.
+  // With untilHidden the run ends after the first hidden globe position
+  // moved onto the rim (quadrant not 0). Answers how many were projected.
+  int32_t ProjectRun(const int32_t* x, const int32_t* y, int32_t count, int16_t mode,
+                     int16_t linego, Projected* out, bool untilHidden = false) {
+    if (stale_) refreshUnit();
+    return run_(*this, x, y, count, mode, linego, out, untilHidden);
+  }
 
   // --- The globe's visible side -------------------------------------------
 
@@ -280,6 +290,9 @@ class CLhtPic {
   // the globe: its own decision, bit for bit (true on views that are not
   // globes).
   bool ShowsOnGlobe(int32_t lx, int32_t ly) const;
+  // ShowsOnGlobe of each position (x[i], y[i]), i < count, into shown[i]
+  // (1 or 0); any hidden one answers true.
+  bool ShowsOnGlobeRun(const int32_t* x, const int32_t* y, int32_t count, uint8_t* shown) const;
 
   // --- Inverse ------------------------------------------------------------
 
@@ -301,6 +314,8 @@ class CLhtPic {
   // (The result is written through a reference: a value of mixed integer
   // and float fields would come back packed in registers and stall.)
   using ForwardFn = void (*)(CLhtPic&, int32_t, int32_t, int16_t, int16_t, Projected&);
+  using RunFn = int32_t (*)(CLhtPic&, const int32_t*, const int32_t*, int32_t, int16_t, int16_t,
+                            Projected*, bool);
   using InverseFn = void (*)(CLhtPic&, int32_t&, int32_t&);
   // LHTtoPICXY1's whole work after the unit is chosen: one call per point.
   using PictureFn = float (*)(CLhtPic&, int32_t&, int32_t&);
@@ -316,6 +331,14 @@ class CLhtPic {
   template <class U>
   static void forwardWith(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
                           Projected& r);
+  // forwardWith for a run (ProjectRun): the quick path in the loop, every
+  // point it leaves open by forwardOne, out of line.
+  template <class U>
+  static int32_t forwardRun(CLhtPic& e, const int32_t* x, const int32_t* y, int32_t count,
+                            int16_t mode, int16_t linego, Projected* out, bool untilHidden);
+  template <class U>
+  static void forwardOne(CLhtPic& e, int32_t x, int32_t y, int16_t mode, int16_t linego,
+                         Projected& r);
   // forwardWith in mode 0 and the picture's clamp (LHTtoPICXY1): the quick
   // path inline, and pictureWhole, the whole pipeline out of line, for
   // every point the quick path leaves open.
@@ -326,8 +349,25 @@ class CLhtPic {
   // The pixel and factor by the unit's quick forms, for flat views: false
   // where their error bound leaves the rounded pixel or a decision open.
   template <class U>
-  bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode, int32_t& px, int32_t& py,
-                    double& F) const;
+  [[gnu::always_inline]] bool quickForward(const U& unit, int32_t lx, int32_t ly, int16_t mode,
+                                           int32_t& px, int32_t& py, double& F) const {
+    return quickForwardBy(*this, unit, lx, ly, mode, px, py, F);
+  }
+  // What the quick path reads of the prepared view, under the view's own
+  // names, to be held in registers through a run.
+  struct QuickView {
+    double sh_, ch_, pixelX_, pixelY_;
+    int32_t psyp_;
+    double pixelsPerUnit_;
+  };
+  [[gnu::always_inline]] QuickView quickView() const {
+    return {sh_, ch_, pixelX_, pixelY_, psyp_, pixelsPerUnit_};
+  }
+  // quickForward with the view's values read from view (the view itself
+  // or a QuickView of it).
+  template <class U, class V>
+  static bool quickForwardBy(const V& view, const U& unit, int32_t lx, int32_t ly, int16_t mode,
+                             int32_t& px, int32_t& py, double& F);
   // The projection, heading, perspective and pixel steps by the formulas
   // as they stand. Returns the factor.
   template <class U>
@@ -418,6 +458,7 @@ class CLhtPic {
   bool stale_ = true;
   Unit unit_;
   ForwardFn forward_ = nullptr;
+  RunFn run_ = nullptr;
   PictureFn picture_ = nullptr;
   InverseFn inverse_ = nullptr;
 };

@@ -60,7 +60,16 @@ void CLhtPicClip::HorizonPoint(double phi, double u[3]) const {
   for (int i = 0; i < 3; ++i) u[i] = inner_ * side_.n[i] + s * (cp * side_.a[i] + sp * side_.b[i]);
 }
 
-void CLhtPicClip::Vector(int32_t i, double u[3]) const { CLhtPic::SphereVector(x_[i], y_[i], u); }
+void CLhtPicClip::Vector(int32_t i, double u[3]) const {
+  if (unitsHeld_) {
+    const double* v = &units_[3 * static_cast<size_t>(i)];
+    u[0] = v[0];
+    u[1] = v[1];
+    u[2] = v[2];
+    return;
+  }
+  CLhtPic::SphereVector(x_[i], y_[i], u);
+}
 
 bool CLhtPicClip::Emit(const CLhtPic& view, const double u[3], uint8_t flag) {
   double v[3] = {u[0], u[1], u[2]};
@@ -160,13 +169,10 @@ bool CLhtPicClip::Clip(const CLhtPic& view, const int32_t* x, const int32_t* y,
   if (!side_.cap || n < 0) return false;
   const int32_t count = n + 1;
   shown_.resize(static_cast<size_t>(count));
-  bool hidden = false;
-  for (int32_t i = 0; i < count; ++i) {
-    shown_[i] = view.ShowsOnGlobe(x[i], y[i]);
-    hidden |= !shown_[i];
-  }
+  const bool hidden = view.ShowsOnGlobeRun(x, y, count, shown_.data());
   x_ = x;
   y_ = y;
+  unitsHeld_ = false;
   if (!hidden && !(closed && HoldsAntipodeOnly(n))) return false;
   ox_.clear();
   oy_.clear();
@@ -211,6 +217,16 @@ bool CLhtPicClip::Clip(const CLhtPic& view, const int32_t* x, const int32_t* y,
     phi = Azimuth(u);
     return true;
   };
+  int32_t s = 0;
+  while (s < count && !shown_[s]) ++s;
+  if (s == count) {
+    // Wholly hidden: the whole visible side, or nothing.
+    if (HoldsCentre(n)) {
+      Turn(view, 0, 1, false);
+    }
+    return true;
+  }
+
   // How often the ring winds round the cap's axis. Following each hidden
   // run's own turn along the horizon keeps that winding, so the clipped
   // ring holds the cap's centre exactly when the ring winds round it; but
@@ -218,13 +234,22 @@ bool CLhtPicClip::Clip(const CLhtPic& view, const int32_t* x, const int32_t* y,
   // one that does not may hold both. The map's own reading (the ring in
   // longitude and latitude) says which: where the two differ, one run goes
   // round the other way.
+  // The walk finds every position's vector, which the clip below asks
+  // for again: they are held.
   double winding = 0;
   {
+    units_.resize(3 * static_cast<size_t>(count));
     double prev = 0;
     bool started = false;
     for (int32_t k = 0; k <= count; ++k) {
       double u[3], phi;
-      Vector(k % count, u);
+      if (k < count) {
+        Vector(k, u);
+        std::copy(u, u + 3, &units_[3 * static_cast<size_t>(k)]);
+      } else {
+        unitsHeld_ = true;
+        Vector(0, u);
+      }
       if (!direction(u, phi)) continue;
       if (started) winding += Wrapped(phi - prev);
       prev = phi;
@@ -236,8 +261,6 @@ bool CLhtPicClip::Clip(const CLhtPic& view, const int32_t* x, const int32_t* y,
   double correction = 0;
   if (winds != holdsCentre) correction = winds ? -std::copysign(kTwoPi, winding) : kTwoPi;
 
-  int32_t s = 0;
-  while (s < count && !shown_[s]) ++s;
   if (!hidden) {
     // Wholly visible round the hidden side: the ring and the horizon, in
     // the other sense, joined by a bridge that is never stroked. The ring
@@ -251,13 +274,6 @@ bool CLhtPicClip::Clip(const CLhtPic& view, const int32_t* x, const int32_t* y,
     oy_.push_back(y[0]);
     of_.push_back(kHorizon);
     of_[ox_.size() - count - 1] = kHorizon;
-    return true;
-  }
-  if (s == count) {
-    // Wholly hidden: the whole visible side, or nothing.
-    if (holdsCentre) {
-      Turn(view, 0, 1, false);
-    }
     return true;
   }
 

@@ -96,6 +96,9 @@ class CLhtPicClip {
   const int32_t* x_ = nullptr;
   const int32_t* y_ = nullptr;
   std::vector<uint8_t> shown_;
+  // The unit vector of each position, once a closed ring's walk found them.
+  std::vector<double> units_;
+  bool unitsHeld_ = false;
   std::vector<int32_t> ox_, oy_;
   std::vector<uint8_t> of_;
 };

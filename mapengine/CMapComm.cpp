@@ -187,24 +187,30 @@ void CMapComm::ColSet() {
 
 // ---- Conversion ------------------------------------------------------------
 
-void CMapComm::CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n) {
-  const size_t need = static_cast<size_t>(n) + 2;  // 0..n and a closing copy
+void CMapComm::Room(int32_t n) {
+  const size_t need = static_cast<size_t>(std::max(n, 0)) + 2;  // 0..n and a closing copy
   if (pts_.size() < need) {
     pts_.resize(need);
     edge_.resize(need);
     run_.resize(need);
   }
-  platform::PointL* p = pts_.data();
-  for (int32_t i = 0; i <= n; ++i) p[i] = {ppx[i], ppy[i]};
 }
 
-int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing,
-                                   bool edgeFlags, bool stopAtHidden) {
+namespace {
+// Positions projected at a time: enough to keep the per-run work small,
+// few enough that a conversion ending at a hidden position wastes little.
+constexpr int32_t kRun = 128;
+}  // namespace
+
+int32_t CMapComm::z_LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t mode, int32_t n,
+                                   const uint8_t* closing, bool edgeFlags, bool stopAtHidden) {
   int32_t out = 0;
   anyEdge_ = false;
   sawHidden_ = false;
   cutShort_ = false;
   quadrants_ = 0;
+  Room(n);
+  if (mode != kConvArea && mode != kConvLine) return -1;
   try {
     geo::CLhtPic& lpx = *lpx_;
     centreX_ = lpx.psmx();
@@ -220,56 +226,87 @@ int32_t CMapComm::z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closi
     } else {
       clampX_ = clampY_ = kPictureClamp;
     }
+    // Kept in locals through the loop: the points and flags written would
+    // otherwise make every one of them be read again.
+    const int32_t cx = centreX_, cy = centreY_, lx = clampX_, ly = clampY_;
     platform::PointL* p = pts_.data();
     uint8_t* edge = edge_.data();
-    uint8_t flags = 0;
-    // Projects position i into (x, y) and its edge flags: a hidden globe
-    // point leaves its quadrant bit, and lies on the rim unless the view
-    // gives it a factor too small to be drawn (the bird's-eye view).
-    auto project = [&](int32_t i, int16_t linego, int32_t& x, int32_t& y) {
-      const geo::CLhtPic::Projected r = lpx.Project(p[i].x, p[i].y, mode, linego);
-      x = r.x;
-      y = r.y;
-      const int32_t bits = r.quadrant;
-      quadrants_ |= bits;
-      if (edgeFlags) {
-        flags = closing[i];
-      } else {
-        flags = closing && closing[i] ? kEdgeClosing : 0;
-      }
-      if (bits != 0) {
-        flags |= static_cast<double>(r.factor) >= kLineFactor ? kEdgeRim : kEdgeAway;
-        sawHidden_ = true;
-        if (stopAtHidden && !cutShort_) cutShort_ = ClipReady();
-      }
-      return r.factor;
+    int32_t quadrants = 0;
+    bool anyEdge = false, sawHidden = false, cutShort = false;
+    if (projected_.size() < static_cast<size_t>(kRun)) projected_.resize(kRun);
+    geo::CLhtPic::Projected* r = projected_.data();
+    // The edge flag a position brings from the caller's flags.
+    auto flagOf = [&](int32_t k) -> uint8_t {
+      if (edgeFlags) return closing[k];
+      return closing && closing[k] ? kEdgeClosing : 0;
     };
-    auto store = [&](int32_t x, int32_t y) {
-      p[out].x = Held(x, clampX_) + centreX_;
-      p[out].y = Held(y, clampY_) + centreY_;
-      edge[out] = flags;
-      anyEdge_ |= flags != 0;
-      ++out;
-    };
-    if (mode == kConvArea) {
-      for (int32_t i = 0; i <= n; ++i) {
-        int32_t x, y;
-        project(i, 0, x, y);
-        if (cutShort_) break;
-        store(x, y);
-      }
-    } else if (mode == kConvLine) {
-      bool keep = false;
-      for (int32_t i = 0; i <= n; ++i) {
-        int32_t x, y;
-        const float f = project(i, keep ? -1 : 0, x, y);
-        if (cutShort_) break;
-        if (keep || static_cast<double>(f) >= kLineFactor) {
-          keep = true;
-          store(x, y);
+    // Line mode keeps every point from the first whose factor is high
+    // enough; the ones before it go singly, as the engine's last argument
+    // changes there.
+    bool keep = mode == kConvArea;
+    int32_t i = 0;
+    while (i <= n && !cutShort) {
+      const int32_t want = keep ? std::min(kRun, n + 1 - i) : 1;
+      const int32_t count = lpx.ProjectRun(ppx + i, ppy + i, want, mode,
+                                           keep && mode == kConvLine ? -1 : 0, r, stopAtHidden);
+      if (keep) {
+        // Every point is kept as it is unless a hidden position is among
+        // them: then the loop below goes over them again, one by one.
+        platform::PointL* to = p + out;
+        int32_t bits = 0;
+        for (int32_t j = 0; j < count; ++j) {
+          to[j].x = Held(r[j].x, lx) + cx;
+          to[j].y = Held(r[j].y, ly) + cy;
+          bits |= r[j].quadrant;
+        }
+        if (bits == 0) {
+          uint8_t* flagsTo = edge + out;
+          if (!closing) {
+            std::fill(flagsTo, flagsTo + count, uint8_t{0});
+          } else {
+            const uint8_t* from = closing + i;
+            uint8_t any = 0;
+            if (edgeFlags) {
+              for (int32_t j = 0; j < count; ++j) any |= flagsTo[j] = from[j];
+            } else {
+              for (int32_t j = 0; j < count; ++j) any |= flagsTo[j] = from[j] != 0 ? kEdgeClosing : 0;
+            }
+            anyEdge |= any != 0;
+          }
+          out += count;
+          i += count;
+          continue;
         }
       }
+      for (int32_t j = 0; j < count; ++j, ++i) {
+        // A hidden globe point leaves its quadrant bit, and lies on the rim
+        // unless the view gives it a factor too small to be drawn (the
+        // bird's-eye view).
+        uint8_t flags = flagOf(i);
+        quadrants |= r[j].quadrant;
+        if (r[j].quadrant != 0) {
+          flags |= static_cast<double>(r[j].factor) >= kLineFactor ? kEdgeRim : kEdgeAway;
+          sawHidden = true;
+          if (stopAtHidden && ClipReady()) {
+            cutShort = true;
+            break;
+          }
+        }
+        if (!keep) {
+          if (!(static_cast<double>(r[j].factor) >= kLineFactor)) continue;
+          keep = true;
+        }
+        p[out].x = Held(r[j].x, lx) + cx;
+        p[out].y = Held(r[j].y, ly) + cy;
+        edge[out] = flags;
+        anyEdge |= flags != 0;
+        ++out;
+      }
     }
+    quadrants_ = quadrants;
+    anyEdge_ = anyEdge;
+    sawHidden_ = sawHidden;
+    cutShort_ = cutShort;
   } catch (const runtime::Error& e) {
     convFailed_ = true;
     if (e.number != runtime::ErrOverflow) Report(e.number, u"z_LHTtoPICXY_Map");
@@ -288,8 +325,7 @@ int32_t CMapComm::ClipOnSphere(const int32_t* ppx, const int32_t* ppy, int32_t n
   const geo::CLhtPicClip& clip = *clip_;
   const int32_t last = clip.Count() - 1;
   if (last < 0) return -1;
-  CopyPoints(clip.X().data(), clip.Y().data(), last);
-  return z_LHTtoPICXY_Map(mode, last, clip.Flags().data(), true);
+  return z_LHTtoPICXY_Map(clip.X().data(), clip.Y().data(), mode, last, clip.Flags().data(), true);
 }
 
 int32_t CMapComm::CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, bool closed,
@@ -299,8 +335,7 @@ int32_t CMapComm::CutAtEdge(const int32_t* ppx, const int32_t* ppy, int32_t n, b
   const MapEdgeCut& cut = *edgeCut_;
   const int32_t last = cut.Count() - 1;
   if (last < 0) return -1;
-  CopyPoints(cut.X().data(), cut.Y().data(), last);
-  return z_LHTtoPICXY_Map(mode, last, cut.Flags().data(), true);
+  return z_LHTtoPICXY_Map(cut.X().data(), cut.Y().data(), mode, last, cut.Flags().data(), true);
 }
 
 // ---- Conversions held while one view is drawn -----------------------------------
@@ -386,12 +421,7 @@ int32_t CMapComm::ConvertItem(const int32_t* ppx, const int32_t* ppy, int32_t n,
     if (!held->Same(e, ppx, ppy, closing, n, mode, closed, alwaysClip)) continue;
     // As the conversion left them: the points and edge flags kept, the
     // flags, and room for the callers' working copies.
-    const size_t need = static_cast<size_t>(std::max(n, e.m)) + 2;
-    if (pts_.size() < need) {
-      pts_.resize(need);
-      edge_.resize(need);
-      run_.resize(need);
-    }
+    Room(std::max(n, e.m));
     const size_t kept = e.m >= 0 ? static_cast<size_t>(e.m) + 1 : 0;
     std::copy_n(held->outPts.begin() + static_cast<std::ptrdiff_t>(e.out), kept, pts_.begin());
     std::copy_n(held->outEdge.begin() + static_cast<std::ptrdiff_t>(e.out), kept, edge_.begin());
@@ -434,11 +464,10 @@ int32_t CMapComm::ConvertItemWhole(const int32_t* ppx, const int32_t* ppy, int32
     if (c != -2) return c;
   }
   clipped = false;
-  CopyPoints(ppx, ppy, n);
   // Once a hidden position is met, the clipped item replaces what this
   // conversion would make: it ends there, and runs again in full only
   // when the clip declines after all.
-  const int32_t m = z_LHTtoPICXY_Map(mode, n, closing, false, !alwaysClip);
+  const int32_t m = z_LHTtoPICXY_Map(ppx, ppy, mode, n, closing, false, !alwaysClip);
   if (!sawHidden_ || alwaysClip) return m;
   const bool cut = cutShort_;
   const int32_t c = ClipOnSphere(ppx, ppy, n, closed, closing, clipMode);
@@ -447,15 +476,13 @@ int32_t CMapComm::ConvertItemWhole(const int32_t* ppx, const int32_t* ppy, int32
     return c;
   }
   if (!cut) return m;
-  CopyPoints(ppx, ppy, n);
-  return z_LHTtoPICXY_Map(mode, n, closing);
+  return z_LHTtoPICXY_Map(ppx, ppy, mode, n, closing);
 }
 
 int32_t CMapComm::LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t lpm_in,
                                  int32_t ysosu) {
   if (ysosu < 0 || !lpx_) return -1;
-  CopyPoints(ppx, ppy, ysosu);
-  return z_LHTtoPICXY_Map(lpm_in, ysosu);
+  return z_LHTtoPICXY_Map(ppx, ppy, lpm_in, ysosu);
 }
 
 // ---- Drawing ---------------------------------------------------------------
@@ -494,22 +521,23 @@ void CMapComm::DrawStrokes(int32_t n, bool closed) {
   // neighbouring tile's outline, which the neighbour's fill covers, so the
   // last point is set too (a wide pen covers it by itself).
   const bool thin = picprn_ == 0 && applied_.width <= 1 && applied_.style == 0;
-  DrawSegments(n, closed, &CMapComm::Stroked, thin ? std::optional(applied_.fore) : std::nullopt);
+  DrawSegments(n, closed, [this](int32_t a, int32_t b) { return Stroked(a, b); },
+               thin ? std::optional(applied_.fore) : std::nullopt);
 }
 
-void CMapComm::DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32_t, int32_t) const,
-                            std::optional<int32_t> lastPixel) {
+template <class Keep>
+void CMapComm::DrawSegments(int32_t n, bool closed, Keep kept, std::optional<int32_t> lastPixel) {
   const int32_t count = n + 1;
   const int32_t segments = closed ? count : n;
   if (segments <= 0) return;
-  auto kept = [&](int32_t a, int32_t b) { return (this->*keep)(a, b); };
+  auto next = [count](int32_t a) { return a + 1 == count ? 0 : a + 1; };
   // A closed outline starts after a gap, so that a piece running over
   // point 0 is drawn as one.
   int32_t start = 0;
   if (closed) {
     int32_t s = 0;
-    while (s < count && kept(s, (s + 1) % count)) ++s;
-    if (s < count) start = (s + 1) % count;
+    while (s < count && kept(s, next(s))) ++s;
+    if (s < count) start = next(s);
   }
   const platform::PointL* p = pts_.data();
   platform::PointL* run = run_.data();
@@ -522,14 +550,15 @@ void CMapComm::DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32
     }
     last = -1;
   };
-  for (int32_t k = 0; k < segments; ++k) {
-    const int32_t a = (start + k) % count, b = (a + 1) % count;
+  for (int32_t k = 0, a = start; k < segments; ++k) {
+    const int32_t b = next(a);
     if (!kept(a, b)) {
       flush();
-      continue;
+    } else {
+      if (last < 0) run[++last] = p[a];
+      run[++last] = p[b];
     }
-    if (last < 0) run[++last] = p[a];
-    run[++last] = p[b];
+    a = b;
   }
   flush();
 }
@@ -550,7 +579,7 @@ void CMapComm::DrawEdgedArea(int32_t n, bool contour) {
     s.setForeColor(pen_.fill);
     s.setDrawWidth(1);
     s.setDrawStyle(0);
-    DrawSegments(n, true, &CMapComm::FillEdged, pen_.fill);
+    DrawSegments(n, true, [this](int32_t a, int32_t b) { return FillEdged(a, b); }, pen_.fill);
     s.setForeColor(applied_.fore);
     s.setDrawWidth(applied_.width);
     s.setDrawStyle(applied_.style);

@@ -105,6 +105,7 @@
 #include <optional>
 #include <vector>
 
+#include "geo/CLhtPic.h"
 #include "geo/Cpal.h"
 #include "mapengine/MapColors.h"
 #include "platform/Surface.h"
@@ -296,19 +297,20 @@ class CMapComm {
   void Maphyojisubcolor(int32_t code);
   void Maphyojisub2_print(const int32_t* ppx, const int32_t* ppy, int32_t ppi, int16_t mode,
                           bool mhyokoline, const uint8_t* closing);
-  // Copies positions 0..n into the point list (grown when needed, with one
-  // spare place for closing an outline).
-  void CopyPoints(const int32_t* ppx, const int32_t* ppy, int32_t n);
-  // Converts the point list in place; answers the last index kept. Each
-  // point kept gets its edge flags (closing from the caller's flags of its
-  // position, rim or away from the engine), and anyEdge_ says whether any
-  // point has one.
+  // Room in the point list for points 0..n and one spare place for
+  // closing an outline.
+  void Room(int32_t n);
+  // Converts positions 0..n into the point list; answers the last index
+  // kept. Each point kept gets its edge flags (closing from the caller's
+  // flags of its position, rim or away from the engine), and anyEdge_ says
+  // whether any point has one.
   // edgeFlags: closing holds the edge flags themselves (a clipped list).
   // stopAtHidden: the conversion ends at the first hidden globe position
   // when the view clips on the sphere (cutShort_ then says so; what was
   // converted is to be replaced by the clipped item).
-  int32_t z_LHTtoPICXY_Map(int16_t mode, int32_t n, const uint8_t* closing = nullptr,
-                           bool edgeFlags = false, bool stopAtHidden = false);
+  int32_t z_LHTtoPICXY_Map(const int32_t* ppx, const int32_t* ppy, int16_t mode, int32_t n,
+                           const uint8_t* closing = nullptr, bool edgeFlags = false,
+                           bool stopAtHidden = false);
   // Whether the view clips on the sphere (the clip prepared for it).
   bool ClipReady();
   // After a conversion that met hidden globe positions: clips positions
@@ -350,8 +352,8 @@ class CMapComm {
   // Draws the segments of points 0..n (closed: and back to 0) that keep
   // answers true for, piece by piece in the current pen; with lastPixel,
   // each piece's last point is set in that colour too.
-  void DrawSegments(int32_t n, bool closed, bool (CMapComm::*keep)(int32_t, int32_t) const,
-                    std::optional<int32_t> lastPixel);
+  template <class Keep>
+  void DrawSegments(int32_t n, bool closed, Keep keep, std::optional<int32_t> lastPixel);
   // An area with edge points: filled (on the picture, unless as a contour)
   // with a thin edge of its fill colour but along tile sides, then framed
   // where stroked.
@@ -396,6 +398,8 @@ class CMapComm {
   // One piece of a line or outline being drawn, and the fill of an area
   // with edge points; pts_ stays as converted.
   std::vector<platform::PointL> run_;
+  // The engine's answers for one run of positions being converted.
+  std::vector<geo::CLhtPic::Projected> projected_;
 };
 
 }  // namespace mapengine

@@ -1,5 +1,6 @@
 // CMapMake: the drawing of the map's layers (the files are CMapMake.cpp).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -36,7 +37,7 @@ constexpr bool Among(int32_t style, std::initializer_list<int> features) {
 // How the drawer treats an item of a style.
 enum class Treatment { Line, Area, Class, Series2, EveryPoint, PrefBorder, Break, Other };
 
-Treatment TreatmentOf(int32_t style) {
+constexpr Treatment TreatmentByCode(int32_t style) {
   if (Among(style, {0x09, 0x20, 0x2A})) return Treatment::Line;
   if (Among(style, {0x0A, 0x30, 0x3A, 0x45})) return Treatment::Area;
   if (style >= MapStyleCode(0x21) && style <= MapStyleCode(0x29)) return Treatment::Class;
@@ -45,6 +46,18 @@ Treatment TreatmentOf(int32_t style) {
   if (style == MapStyle::PrefectureBorder) return Treatment::PrefBorder;
   if (style == MapStyle::Break) return Treatment::Break;
   return Treatment::Other;
+}
+
+// TreatmentByCode for every item, by a table of the style numbers below
+// 0x48 (every style treated apart is one of them).
+Treatment TreatmentOf(int32_t style) {
+  static constexpr auto kTable = [] {
+    std::array<Treatment, 0x48> t{};
+    for (int nn = 0; nn < static_cast<int>(t.size()); ++nn) t[static_cast<size_t>(nn)] = TreatmentByCode(MapStyleCode(nn));
+    return t;
+  }();
+  const uint32_t nn = static_cast<uint32_t>(style) - static_cast<uint32_t>(MapStyleCode(0));
+  return nn < kTable.size() ? kTable[nn] : Treatment::Other;
 }
 
 // Chapters whose area items join the pending ring.
@@ -534,7 +547,16 @@ bool CMapMake::z_Maphyojisub2_dset2(const MapFile& file, int32_t u, int32_t v, i
     int32_t* px = bufX_.data();
     int32_t* py = bufY_.data();
     int32_t n = pending_;
-    if (wrap_ == 0) {
+    if (wrap_ == 0 && t == 1) {
+      // Every point in order, the common case: one pass the compiler can
+      // widen.
+      const MapRecord* r = rec.data() + u;
+      for (int64_t j = 0; j < count; ++j) {
+        px[n + j] = r[j].a;
+        py[n + j] = r[j].b;
+      }
+      n += static_cast<int32_t>(count);
+    } else if (wrap_ == 0) {
       for (int64_t j = 0, i = u; j < count; ++j, i += t) {
         const MapRecord& r = rec[static_cast<size_t>(i)];
         px[n] = r.a;

@@ -126,4 +126,37 @@ class MapFile {
   int64_t byteLength_ = 0;
 };
 
+// Entry and Item run once per item of every drawing: inline, beside the
+// drawer's loop.
+inline MapFile::EntryState MapFile::Entry(int32_t i, MapEntry& e) const {
+  const int64_t n = size();
+  if (i < 0 || i >= n) return EntryState::Bad;
+  const MapRecord& entry = records_[static_cast<size_t>(i)];
+  const int32_t h = entry.a;
+  if (h < 0 || h >= n) return EntryState::Bad;
+  const MapRecord& header = records_[static_cast<size_t>(h)];
+  const int64_t s = header.a;
+  const int64_t p = header.b;
+  if (s == 0) return EntryState::Skip;  // empty item
+  // Style at S-1, box at S and S+1, points S+2 .. P-1.
+  if (s < 0 || s + 1 >= n || p < s + 2 || p > n) return EntryState::Bad;
+  e.header = h;
+  e.first = static_cast<int32_t>(s);
+  e.end = static_cast<int32_t>(p);
+  e.kind = MapEntryKind::Of(entry.b);
+  return EntryState::Ok;
+}
+
+inline MapItem MapFile::Item(const MapEntry& e) const {
+  MapItem it;
+  const size_t s = static_cast<size_t>(e.first);
+  it.style = records_[s - 1].a;
+  it.x1 = records_[s].a;
+  it.y1 = records_[s].b;
+  it.x2 = records_[s + 1].a;
+  it.y2 = records_[s + 1].b;
+  it.points = std::span<const MapRecord>(records_).subspan(s + 2, static_cast<size_t>(e.end) - (s + 2));
+  return it;
+}
+
 }  // namespace mapengine

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "runtime/Error.h"
 
@@ -971,4 +972,66 @@ TEST(CLhtPic, AProjectionNumberSetAloneChoosesItsFormulas) {
   const Out o = pixel(p, 1500000, 500000);
   EXPECT_EQ(o.x, kPsmx);
   EXPECT_EQ(o.y, kPsmy);
+}
+
+TEST(CLhtPic, RunsAnswerAsEachPositionAlone) {
+  // ProjectRun and ShowsOnGlobeRun hold the view's values through a run and
+  // decide whole stretches of it at once; every answer must still be the
+  // single call's. The runs walk along parallels and meridians in small
+  // steps, across the globe's horizon, and hold repeated, far-out and
+  // polar positions.
+  std::vector<int32_t> xs, ys;
+  for (const int32_t lat : {0, 350000, -640000, 899990}) {
+    for (int32_t lon = -1800000; lon <= 1800000; lon += 997) {
+      xs.push_back(lon);
+      ys.push_back(lat);
+    }
+  }
+  for (int32_t lat = -900000; lat <= 900000; lat += 613) {
+    xs.push_back(450000);
+    ys.push_back(lat);
+  }
+  const int32_t odd[][2] = {{1350000, 350000}, {1350000, 350000}, {9000000, 100000},
+                            {-7300000, 950000},  {100, 8000000},   {2250000, 0},
+                            {2250001, 0},        {-3599999, -899999}};
+  for (const auto& q : odd) {
+    xs.push_back(q[0]);
+    ys.push_back(q[1]);
+  }
+  const int32_t count = static_cast<int32_t>(xs.size());
+  for (const ViewCase& v : kViews) {
+    CLhtPic p = makeView(v);
+    std::vector<uint8_t> shown(xs.size());
+    const bool hidden = p.ShowsOnGlobeRun(xs.data(), ys.data(), count, shown.data());
+    bool anyHidden = false;
+    for (int32_t i = 0; i < count; ++i) {
+      const bool alone = p.ShowsOnGlobe(xs[i], ys[i]);
+      anyHidden |= !alone;
+      ASSERT_EQ(shown[i] != 0, alone) << v.name << " at " << xs[i] << "," << ys[i];
+    }
+    EXPECT_EQ(hidden, anyHidden) << v.name;
+
+    std::vector<CLhtPic::Projected> run(xs.size());
+    for (const int16_t mode : {0, -1, -2, -3}) {
+      for (const int16_t linego : {0, -1}) {
+        ASSERT_EQ(p.ProjectRun(xs.data(), ys.data(), count, mode, linego, run.data()), count);
+        for (int32_t i = 0; i < count; ++i) {
+          const CLhtPic::Projected r = p.Project(xs[i], ys[i], mode, linego);
+          ASSERT_TRUE(run[i].x == r.x && run[i].y == r.y && run[i].factor == r.factor &&
+                      run[i].quadrant == r.quadrant)
+              << v.name << " mode " << mode << " at " << xs[i] << "," << ys[i];
+        }
+        // Until the first hidden position moved onto the rim, and no further.
+        int32_t first = count;
+        for (int32_t i = 0; i < count; ++i) {
+          if (run[i].quadrant != 0) {
+            first = i + 1;
+            break;
+          }
+        }
+        EXPECT_EQ(p.ProjectRun(xs.data(), ys.data(), count, mode, linego, run.data(), true), first)
+            << v.name << " mode " << mode;
+      }
+    }
+  }
 }
