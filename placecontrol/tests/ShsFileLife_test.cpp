@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -300,17 +301,26 @@ TEST(ShsFileLife, AFileBeyondTheCeilingIsReportedAndNeitherCopiedNorRead) {
     std::ofstream(r.root / "huge.zml");
   }
   fs::resize_file(r.root / "huge.zml", static_cast<std::uintmax_t>(runtime::kMaxWholeFileBytes) + 1);  // sparse
+  // Working copies go to a temporary folder of this test's own, so that
+  // what other tests copy meanwhile is not looked at.
+  const fs::path tmp = r.root / "tmp";
+  fs::create_directories(tmp);
+  const char* was = std::getenv("TMPDIR");
+  const std::string before = was ? was : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
   r.Request(63, u"huge.zml");
+  if (was) {
+    ::setenv("TMPDIR", before.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
   EXPECT_EQ(r.m.OpenSetCount(), 0);
   EXPECT_EQ(r.host.Errors(), (std::vector<ustring>{u"7 JOpensubfile"}));
   platform::TakeDialogRecords();
-  const fs::path own = fs::temp_directory_path() / ("zarvo-" + std::to_string(::geteuid()));
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(own, ec)) {
-    // Other tests' working copies come and go in the same folder meanwhile.
-    std::error_code gone;
-    const std::uintmax_t size = e.file_size(gone);
-    if (!gone) EXPECT_LT(size, 1u << 20) << e.path() << ": no copy of the huge file";
+  for (const auto& e : fs::recursive_directory_iterator(tmp, ec)) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_LT(e.file_size(), 1u << 20) << e.path() << ": no copy of the huge file";
   }
 }
 
