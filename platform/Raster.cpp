@@ -404,6 +404,15 @@ void Polyline(const Bitmap& bm, Coverage& cov, const int32_t* xy, int n, bool cl
   Polyline(bm, cov, xy, n, closed, pen, Rows{0, bm.h});
 }
 
+void Polygon(const Bitmap& bm, Coverage& cov, PolygonBuffers& buffers, const int32_t* xy, int n, int fillMode,
+             const Brush& brush, const Pen& pen, Rows rows) {
+  if (brush.visible()) {
+    PolygonSpans(buffers, xy, n, fillMode, rows.top, rows.bottom,
+                 [&](int64_t y, int64_t a, int64_t b) { FillSpan(bm, static_cast<int>(y), a, b, brush); });
+  }
+  Polyline(bm, cov, xy, n, true, pen, rows);
+}
+
 // ---------------------------------------------------------------------------
 
 namespace detail {

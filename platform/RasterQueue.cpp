@@ -160,7 +160,7 @@ struct Queue::Round {
   }
 };
 
-Queue::Queue() = default;
+Queue::Queue() : round_(std::make_unique<Round>()) {}
 Queue::~Queue() { Wait(); }
 
 Queue::Figure& Queue::Add(Kind kind, const int32_t* xy, int n, int penWidth) {
@@ -221,12 +221,7 @@ void Queue::Part::DrawBand(const Bitmap& bm, Rows rows, Coverage& cov, PolygonBu
         raster::Polyline(bm, cov, p, f.count, false, f.pen, rows);
         break;
       case kPolygon:
-        if (f.brush.visible()) {
-          const Brush& brush = f.brush;
-          PolygonSpans(polygon, p, f.count, f.fillMode, rows.top, rows.bottom,
-                       [&](int64_t y, int64_t a, int64_t b) { FillSpan(bm, static_cast<int>(y), a, b, brush); });
-        }
-        raster::Polyline(bm, cov, p, f.count, true, f.pen, rows);
+        raster::Polygon(bm, cov, polygon, p, f.count, f.fillMode, f.brush, f.pen, rows);
         break;
     }
   }
@@ -247,14 +242,18 @@ void Queue::Wait() {
   parts_[1 - queuing_].Clear();
 }
 
-void Queue::Start(const Bitmap& bm) {
-  Part& part = parts_[queuing_];
-  const int threads = std::min(DrawThreads(), bm.h / kBandRows);
-  if (part.figures.empty() || threads <= 1) return;
-  Wait();
-  if (!round_) round_ = std::make_unique<Round>();
+int Queue::Threads(const Bitmap& bm) { return std::min(DrawThreads(), bm.h / kBandRows); }
+
+uint64_t Queue::Launch(const Part& part, const Bitmap& bm, int threads) {
   round_->Set(part, bm, threads);
-  ticket_ = ThePool().Start(threads - 1, &Round::Job, round_.get());
+  return ThePool().Start(threads - 1, &Round::Job, round_.get());
+}
+
+void Queue::Start(const Bitmap& bm) {
+  const int threads = Threads(bm);
+  if (parts_[queuing_].figures.empty() || threads <= 1) return;
+  Wait();
+  ticket_ = Launch(parts_[queuing_], bm, threads);
   if (ticket_ != 0) queuing_ = 1 - queuing_;  // else it waits for Draw
 }
 
@@ -262,13 +261,11 @@ void Queue::Draw(const Bitmap& bm, Coverage& cov, PolygonBuffers& polygon) {
   Wait();
   Part& part = parts_[queuing_];
   if (part.figures.empty()) return;
-  const int threads = std::min(DrawThreads(), bm.h / kBandRows);
+  const int threads = Threads(bm);
   if (threads <= 1 || part.work < kSharedWork) {
     part.DrawBand(bm, Rows{0, bm.h}, cov, polygon);
   } else {
-    if (!round_) round_ = std::make_unique<Round>();
-    round_->Set(part, bm, threads);
-    const uint64_t ticket = ThePool().Start(threads - 1, &Round::Job, round_.get());
+    const uint64_t ticket = Launch(part, bm, threads);
     Round::Job(round_.get(), cov, polygon);  // the caller takes bands too
     if (ticket != 0) ThePool().Wait(ticket);
   }

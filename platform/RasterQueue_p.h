@@ -74,6 +74,11 @@ class Queue {
   // What the helpers share while they draw a part.
   struct Round;
 
+  // The threads that draw a part on bm.
+  static int Threads(const Bitmap& bm);
+  // Hands the part to the helpers; answers their round's ticket, 0 when
+  // there are none.
+  uint64_t Launch(const Part& part, const Bitmap& bm, int threads);
   // Appends the points to the queuing part and answers the figure, with the
   // rows the points span widened by the pen.
   Figure& Add(Kind kind, const int32_t* xy, int n, int penWidth);

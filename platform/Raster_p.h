@@ -208,6 +208,10 @@ struct PolygonBuffers;
 template <class F>
 void PolygonSpans(PolygonBuffers& buffers, const int32_t* xy, int n, int fillMode, int64_t yMin,
                   int64_t yMax, F&& span);
+// A filled polygon: its inside with the brush (when it shows), then its
+// closed outline with the pen, both within the rows.
+void Polygon(const Bitmap& bm, Coverage& cov, PolygonBuffers& buffers, const int32_t* xy, int n, int fillMode,
+             const Brush& brush, const Pen& pen, Rows rows);
 
 // Outline and fill of an axis-aligned ellipse; arcs and pies restrict both to
 // the angles a0..a1 (radians, counter-clockwise from the positive x axis, y

@@ -693,14 +693,8 @@ bool Surface::Polygon(const int32_t* xy, int count) {
   Prepare();
   Impl& s = *d_;
   const raster::Bitmap bm = s.bitmap();
-  const raster::Brush brush = s.MakeBrush();
-  if (brush.visible()) {
-    raster::PolygonSpans(s.polygon, xy, count, s.polyFillMode, 0, bm.h,
-                         [&](int64_t y, int64_t a, int64_t b) {
-                           raster::FillSpan(bm, static_cast<int>(y), a, b, brush);
-                         });
-  }
-  raster::Polyline(bm, s.cov, xy, count, true, s.MakePen(s.foreColor));
+  raster::Polygon(bm, s.cov, s.polygon, xy, count, s.polyFillMode, s.MakeBrush(), s.MakePen(s.foreColor),
+                  raster::Rows{0, bm.h});
   AfterDraw();
   return true;
 }

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Application_p.h"
+
 namespace platform {
 
 namespace {
-
-QString ToQt(runtime::ustring_view s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
 
 // Qt's painter draws the glyphs of fonts up to this many pixels from its
 // glyph cache, each at a whole pixel of the text's origin: the same text
@@ -69,7 +67,7 @@ TextCache::Text& TextCache::Find(runtime::ustring_view text) {
 }
 
 int TextCache::Measure(Text& t, runtime::ustring_view text) {
-  if (t.width < 0) t.width = QFontMetrics(current_->font).horizontalAdvance(ToQt(text));
+  if (t.width < 0) t.width = QFontMetrics(current_->font).horizontalAdvance(ToQString(text));
   return t.width;
 }
 
@@ -118,7 +116,7 @@ void TextCache::Capture(Text& t, runtime::ustring_view text, const QImage& like)
   on.setDotsPerMeterX(like.dotsPerMeterX());
   on.setDotsPerMeterY(like.dotsPerMeterY());
   on.fill(kBlack);
-  Paint(on, room, room, ToQt(text), 0, kWhite, 0, true);
+  Paint(on, room, room, ToQString(text), 0, kWhite, 0, true);
   std::vector<Run> runs;
   const int W = int(w), H = int(h);
   for (int r = 0; r < H; ++r) {
@@ -200,7 +198,7 @@ void TextCache::Draw(QImage& target, int64_t x, int64_t y, runtime::ustring_view
     ++maskDrawings_;
     return;
   }
-  Paint(target, px, py, ToQt(text), t.width, fore, back, transparent);
+  Paint(target, px, py, ToQString(text), t.width, fore, back, transparent);
 }
 
 }  // namespace platform
